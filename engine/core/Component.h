@@ -1,0 +1,69 @@
+#pragma once
+// Component: behaviour attached to a GameObject. The scene calls the life-cycle hooks:
+//
+//   OnCreated       once, the first time the object is active in the hierarchy
+//   OnEnabled       each time the component becomes active and enabled (right after OnCreated)
+//   OnFirstUpdate   once, at the start of the first frame in which it is active and enabled,
+//                   before any component's OnUpdate of that frame
+//   OnUpdate        every frame while active and enabled
+//   OnDisabled      each time it stops being active and enabled, and before OnDestroyed
+//   OnDestroyed     once, at the end of the frame in which its object was destroyed (only if
+//                   OnCreated ran)
+//   OnApplicationPause(paused), OnApplicationQuit   to every created component
+//
+// A component belongs to exactly one object and is owned by it.
+#include <cstddef>
+#include <string>
+
+#include "engine/core/Ref.h"
+
+namespace hl {
+
+class GameObject;
+class Scene;
+class Transform;
+
+class Component {
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    Scene& scene() const;
+
+    // The component's own switch; it runs only when also active in the hierarchy.
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled and its object active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+    bool WasCreated() const { return created_; }
+
+    const Lifetime& GetLifetime() const { return life_; }
+
+    virtual void OnCreated() {}
+    virtual void OnEnabled() {}
+    virtual void OnFirstUpdate() {}
+    virtual void OnUpdate() {}
+    virtual void OnDisabled() {}
+    virtual void OnDestroyed() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+
+private:
+    friend class GameObject;
+    friend class Scene;
+
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;    // the component's own flag
+    bool created_ = false;   // OnCreated has run
+    bool running_ = false;   // OnEnabled ran without a matching OnDisabled
+    bool started_ = false;   // OnFirstUpdate has run
+    bool destroyed_ = false; // OnDestroyed has run
+    std::size_t sceneIndex_ = 0;
+    Lifetime life_;
+};
+
+}  // namespace hl

@@ -1,0 +1,73 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Scene.h"
+
+namespace hl {
+
+GameObject::GameObject(Scene& scene, std::string name) : scene_(scene), name_(std::move(name)), transform_(*this) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::ActiveInHierarchy() const {
+    for (const Transform* t = &transform_; t; t = t->Parent())
+        if (!t->gameObject().activeSelf_) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    if (!born_) {
+        activeSelf_ = active;
+        return;
+    }
+    bool wasActive = ActiveInHierarchy();
+    activeSelf_ = active;
+    bool nowActive = ActiveInHierarchy();
+    if (wasActive && !nowActive) scene_.Deactivate(*this);
+    if (!wasActive && nowActive) scene_.Activate(*this);
+}
+
+Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
+    Component* raw = component.get();
+    Attach(std::move(component));
+    return raw;
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    Component* c = component.get();
+    c->owner_ = this;
+    components_.push_back(std::move(component));
+    scene_.Register(c);
+    if (born_ && ActiveInHierarchy()) {
+        c->created_ = true;
+        c->OnCreated();
+        if (c->enabled_ && !c->running_ && ActiveInHierarchy()) scene_.RunEnable(*c);
+    }
+}
+
+GameObject* GameObject::Find(const std::string& path) const {
+    const GameObject* at = this;
+    std::size_t start = 0;
+    while (at && start <= path.size()) {
+        std::size_t slash = path.find('/', start);
+        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const GameObject* next = nullptr;
+        for (Transform* child : at->transform_.Children())
+            if (child->gameObject().Name() == part && !child->gameObject().destroyRequested_) {
+                next = &child->gameObject();
+                break;
+            }
+        at = next;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return const_cast<GameObject*>(at);
+}
+
+std::string GameObject::Path() const {
+    std::string path = name_;
+    for (const Transform* t = transform_.Parent(); t; t = t->Parent()) path = t->gameObject().Name() + "/" + path;
+    return path;
+}
+
+}  // namespace hl

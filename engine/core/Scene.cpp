@@ -1,0 +1,230 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+
+namespace hl {
+
+Scene::Scene(std::uint32_t seed) : random_(seed) {}
+
+Scene::~Scene() {
+    tearingDown_ = true;
+    for (GameObject* root : Roots()) DestroyNow(*root);
+}
+
+GameObject* Scene::NewObject(std::string name, GameObject* parent, bool born) {
+    auto owned = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject* obj = owned.get();
+    obj->born_ = born;
+    obj->sceneIndex_ = objects_.size();
+    objects_.push_back(std::move(owned));
+    if (parent) obj->transform().SetParent(&parent->transform(), false);
+    return obj;
+}
+
+GameObject* Scene::CreateObject(std::string name, GameObject* parent) { return NewObject(std::move(name), parent, true); }
+
+GameObject* Scene::CreateDormant(std::string name, GameObject* parent) { return NewObject(std::move(name), parent, false); }
+
+void Scene::Birth(GameObject* root) {
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        o->born_ = true;
+        for (Transform* child : o->transform().Children()) stack.push_back(&child->gameObject());
+    }
+    if (root->ActiveInHierarchy()) Activate(*root);
+}
+
+void Scene::Register(Component* component) {
+    component->sceneIndex_ = components_.size();
+    components_.push_back(component);
+}
+
+void Scene::RunEnable(Component& c) {
+    if (c.running_ || c.destroyed_) return;
+    c.running_ = true;
+    c.OnEnabled();
+}
+
+void Scene::RunDisable(Component& c) {
+    if (!c.running_) return;
+    c.running_ = false;
+    c.OnDisabled();
+}
+
+void Scene::Activate(GameObject& object) {
+    // Callbacks may change the tree; walk copies and re-check activity as we go.
+    Ref<GameObject> self(&object);
+    std::vector<Component*> comps;
+    for (auto& c : object.components_) comps.push_back(c.get());
+    for (Component* c : comps) {
+        if (!self || !object.ActiveInHierarchy()) return;
+        if (!c->created_) {
+            c->created_ = true;
+            c->OnCreated();
+        }
+        if (c->enabled_ && object.ActiveInHierarchy()) RunEnable(*c);
+    }
+    std::vector<Ref<GameObject>> children;
+    for (Transform* t : object.transform().Children()) children.emplace_back(&t->gameObject());
+    for (auto& child : children)
+        if (child && child->activeSelf_ && child->born_ && child->ActiveInHierarchy()) Activate(*child);
+}
+
+void Scene::Deactivate(GameObject& object) {
+    for (auto& c : object.components_) RunDisable(*c);
+    std::vector<Ref<GameObject>> children;
+    for (Transform* t : object.transform().Children()) children.emplace_back(&t->gameObject());
+    for (auto& child : children)
+        if (child && child->activeSelf_) Deactivate(*child);
+}
+
+void Scene::Destroy(GameObject* object) {
+    if (!object || object->destroyRequested_) return;
+    std::vector<GameObject*> stack{object};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        o->destroyRequested_ = true;
+        for (Transform* child : o->transform().Children()) stack.push_back(&child->gameObject());
+    }
+    pendingDestroy_.push_back(object);
+}
+
+void Scene::DestroyImmediate(GameObject* object) {
+    if (object) DestroyNow(*object);
+}
+
+void Scene::DestroyNow(GameObject& object) {
+    // Collect the subtree, parent before children.
+    std::vector<GameObject*> tree{&object};
+    for (std::size_t i = 0; i < tree.size(); ++i)
+        for (Transform* child : tree[i]->transform().Children()) tree.push_back(&child->gameObject());
+    for (GameObject* o : tree) o->destroyRequested_ = true;
+
+    for (GameObject* o : tree)
+        for (auto& c : o->components_) RunDisable(*c);
+    for (GameObject* o : tree)
+        for (auto& c : o->components_)
+            if (c->created_ && !c->destroyed_) {
+                c->destroyed_ = true;
+                c->OnDestroyed();
+            }
+
+    object.transform().SetParent(nullptr, false);
+    for (GameObject* o : tree) {
+        for (auto& c : o->components_) {
+            c->life_.End();
+            components_[c->sceneIndex_] = nullptr;
+        }
+        o->life_.End();
+    }
+    // Free children first so no transform points at a freed parent.
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) objects_[(*it)->sceneIndex_].reset();
+}
+
+void Scene::FlushDestroys() {
+    while (!pendingDestroy_.empty()) {
+        std::vector<Ref<GameObject>> batch;
+        for (GameObject* o : pendingDestroy_) batch.emplace_back(o);
+        pendingDestroy_.clear();
+        for (auto& o : batch)
+            if (o) DestroyNow(*o);
+    }
+}
+
+void Scene::Step(float dt) {
+    inFrame_ = true;
+    time_.frameCount += 1;
+    time_.unscaledDeltaTime = dt;
+    time_.deltaTime = dt * time_.timeScale;
+    time_.unscaledTime += dt;
+    time_.time += time_.deltaTime;
+    time_.realtimeSinceStartup += dt;
+
+    std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->running_ && !c->started_) {
+            c->started_ = true;
+            c->OnFirstUpdate();
+        }
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->running_ && c->started_) c->OnUpdate();
+    }
+
+    auto runStage = [this](bool render) {
+        std::vector<std::pair<FrameStage, FrameSystem*>> systems = systems_;
+        for (auto& [stage, system] : systems)
+            if ((stage == FrameStage::Render) == render && stage != FrameStage::Input) system->Step(time_);
+    };
+    runStage(false);
+    FlushDestroys();
+    runStage(true);
+    Compact();
+    inFrame_ = false;
+}
+
+void Scene::ApplicationPause(bool paused) {
+    std::vector<Component*> comps = components_;
+    for (Component* c : comps)
+        if (c && c->created_ && !c->destroyed_ && c->life_.Alive()) c->OnApplicationPause(paused);
+}
+
+void Scene::ApplicationQuit() {
+    std::vector<Component*> comps = components_;
+    for (Component* c : comps)
+        if (c && c->created_ && !c->destroyed_ && c->life_.Alive()) c->OnApplicationQuit();
+}
+
+void Scene::Compact() {
+    std::size_t deadComponents = std::count(components_.begin(), components_.end(), nullptr);
+    if (deadComponents > 256 && deadComponents * 2 > components_.size()) {
+        components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+        for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->sceneIndex_ = i;
+    }
+    std::size_t deadObjects = std::count(objects_.begin(), objects_.end(), nullptr);
+    if (deadObjects > 256 && deadObjects * 2 > objects_.size()) {
+        objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+        for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->sceneIndex_ = i;
+    }
+}
+
+std::vector<GameObject*> Scene::Roots() const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (o && !o->transform().Parent()) out.push_back(o.get());
+    return out;
+}
+
+std::vector<GameObject*> Scene::Objects() const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (o) out.push_back(o.get());
+    return out;
+}
+
+GameObject* Scene::Find(const std::string& path) const {
+    std::size_t slash = path.find('/');
+    std::string head = path.substr(0, slash);
+    for (auto& o : objects_)
+        if (o && !o->transform().Parent() && o->Name() == head && !o->destroyRequested_)
+            return slash == std::string::npos ? o.get() : o->Find(path.substr(slash + 1));
+    return nullptr;
+}
+
+void Scene::AddSystem(FrameStage stage, FrameSystem* system) {
+    systems_.emplace_back(stage, system);
+    std::stable_sort(systems_.begin(), systems_.end(),
+                     [](auto& a, auto& b) { return static_cast<int>(a.first) < static_cast<int>(b.first); });
+}
+
+void Scene::RemoveSystem(FrameSystem* system) {
+    systems_.erase(std::remove_if(systems_.begin(), systems_.end(), [&](auto& p) { return p.second == system; }),
+                   systems_.end());
+}
+
+}  // namespace hl

@@ -1,0 +1,119 @@
+#pragma once
+// Scene: owns the objects, runs the frame loop and holds the engine services components reach
+// through it (time, random source, and the systems of the other engine folders).
+//
+// One frame (Step):
+//   1. time advances
+//   2. OnFirstUpdate for every component that has not had it, in creation order
+//   3. OnUpdate for every active and enabled component, in creation order
+//   4. frame systems in stage order: Navigation, Animation, Routines, Tweens
+//   5. deferred destroys (OnDisabled, OnDestroyed, then the object is freed)
+//   6. Render systems
+// Components created during steps 2-4 get their first update in the next frame.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+
+namespace hl {
+
+enum class FrameStage { Input = 0, Navigation = 1, Animation = 2, Routines = 3, Tweens = 4, Render = 5 };
+
+class FrameSystem {
+public:
+    virtual ~FrameSystem() = default;
+    virtual void Step(const Time& time) = 0;
+};
+
+class Scene {
+public:
+    explicit Scene(std::uint32_t seed = 1);
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    ~Scene();  // destroys every object (OnDisabled, OnDestroyed)
+
+    // A new active object, born at once: components added to it are created and enabled.
+    GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+    // An object that stays dormant (no callbacks) until Birth(root) is called on its root; loaders
+    // assemble a whole tree this way, then bring it to life in one go.
+    GameObject* CreateDormant(std::string name, GameObject* parent = nullptr);
+    // Brings a dormant tree to life: OnCreated + OnEnabled for each component of each active
+    // object, depth first, component order.
+    void Birth(GameObject* root);
+
+    // Deferred to the end of the frame; the object and its children.
+    void Destroy(GameObject* object);
+    // Destroys at once (outside a frame: tests, unloading).
+    void DestroyImmediate(GameObject* object);
+
+    // Runs one frame of dt seconds (scaled by time().timeScale).
+    void Step(float dt);
+    void ApplicationPause(bool paused);
+    void ApplicationQuit();
+
+    const Time& time() const { return time_; }
+    void SetTimeScale(float s) { time_.timeScale = s; }
+    void SetRealtime(double seconds) { time_.realtimeSinceStartup = seconds; }
+    Random& random() { return random_; }
+    bool InFrame() const { return inFrame_; }
+
+    // Root objects in creation order.
+    std::vector<GameObject*> Roots() const;
+    // Object by path from a root ("Root/Child"), or null.
+    GameObject* Find(const std::string& path) const;
+    // Every live object in creation order.
+    std::vector<GameObject*> Objects() const;
+    template <class T>
+    std::vector<T*> FindAll() const {
+        std::vector<T*> out;
+        for (Component* c : components_)
+            if (c)
+                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        return out;
+    }
+
+    // Frame systems: not owned; must outlive the scene or be removed first.
+    void AddSystem(FrameStage stage, FrameSystem* system);
+    void RemoveSystem(FrameSystem* system);
+
+    // Engine services by type (tween manager, routine scheduler, navigation, audio...). Not owned.
+    template <class T>
+    void SetService(T* service) { services_[std::type_index(typeid(T))] = service; }
+    template <class T>
+    T* GetService() const {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    GameObject* NewObject(std::string name, GameObject* parent, bool born);
+    void Register(Component* component);
+    void Activate(GameObject& object);    // propagate "became active in hierarchy"
+    void Deactivate(GameObject& object);  // propagate "no longer active in hierarchy"
+    void RunEnable(Component& c);
+    void RunDisable(Component& c);
+    void DestroyNow(GameObject& object);
+    void FlushDestroys();
+    void Compact();
+
+    std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null after destruction
+    std::vector<Component*> components_;                // creation order; null after destruction
+    std::vector<GameObject*> pendingDestroy_;
+    std::vector<std::pair<FrameStage, FrameSystem*>> systems_;
+    std::unordered_map<std::type_index, void*> services_;
+    Time time_;
+    Random random_;
+    bool inFrame_ = false;
+    bool tearingDown_ = false;
+};
+
+}  // namespace hl
