@@ -57,9 +57,10 @@ Quat LookRotation(const Vec3& forward, const Vec3& up) {
 }
 
 float AngleBetween(const Quat& a, const Quat& b) {
-    float d = std::abs(glm::dot(glm::normalize(a), glm::normalize(b)));
-    d = std::min(d, 1.0f);
-    return Deg(2.0f * std::acos(d));
+    // atan2 keeps precision for tiny angles where acos of a dot product would not.
+    Quat rel = glm::inverse(glm::normalize(a)) * glm::normalize(b);
+    float s = glm::length(Vec3(rel.x, rel.y, rel.z));
+    return Deg(2.0f * std::atan2(s, std::abs(rel.w)));
 }
 
 Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees) {
