@@ -1,0 +1,91 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace hl::app {
+namespace {
+
+bool ParseDouble(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    std::istringstream in(text);
+    in >> out;
+    return in && in.eof() && std::isfinite(out);
+}
+
+bool ParseUint32(const std::string& text, std::uint32_t& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+}  // namespace
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* name) -> const std::string* {
+            if (i + 1 >= args.size()) {
+                r.error = std::string(name) + " needs a value";
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--seconds") {
+            const std::string* v = value("--seconds");
+            if (!v) return r;
+            if (!ParseDouble(*v, o.seconds) || o.seconds <= 0) {
+                r.error = "--seconds expects a positive number, got '" + *v + "'";
+                return r;
+            }
+        } else if (a == "--seed") {
+            const std::string* v = value("--seed");
+            if (!v) return r;
+            if (!ParseUint32(*v, o.seed)) {
+                r.error = "--seed expects a whole number from 0 to 4294967295, got '" + *v + "'";
+                return r;
+            }
+        } else if (a == "--save-dir" || a == "--data-dir" || a == "--export-save" || a == "--import-save") {
+            const std::string* v = value(a.c_str());
+            if (!v) return r;
+            if (v->empty()) {
+                r.error = a + " expects a path";
+                return r;
+            }
+            if (a == "--save-dir") o.saveDir = *v;
+            else if (a == "--data-dir") o.dataDir = *v;
+            else if (a == "--export-save") o.exportSave = *v;
+            else o.importSave = *v;
+        } else if (a == "--new-game") {
+            o.newGame = true;
+        } else {
+            r.error = "unknown argument '" + a + "'";
+            return r;
+        }
+    }
+    int saveTools = (o.exportSave ? 1 : 0) + (o.importSave ? 1 : 0) + (o.newGame ? 1 : 0);
+    if (saveTools > 1) r.error = "--export-save, --import-save and --new-game cannot be combined";
+    return r;
+}
+
+std::string Usage(const std::string& program) {
+    return "usage: " + program +
+           " [--headless] [--seconds N] [--seed S] [--save-dir D] [--data-dir P]\n"
+           "       " + program + " --export-save FILE | --import-save FILE | --new-game [--save-dir D]\n"
+           "  --headless         run without a window at a fixed 1/60 s per frame\n"
+           "  --seconds N        simulated seconds to run headless (default 10)\n"
+           "  --seed S           seed of the random source (default 1)\n"
+           "  --save-dir D       where the save database lives (default $XDG_DATA_HOME/hearthline)\n"
+           "  --data-dir P       where the game data lives (default: found automatically)\n"
+           "  --export-save FILE write the saved game as JSON text to FILE\n"
+           "  --import-save FILE check the JSON text in FILE and make it the saved game\n"
+           "  --new-game         keep the current save aside and start a new game\n";
+}
+
+}  // namespace hl::app

@@ -1,0 +1,31 @@
+#pragma once
+// The game's command line. Parsing never exits; the caller prints usage and exits 2 on error.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hl::app {
+
+struct Options {
+    bool headless = false;
+    bool help = false;
+    double seconds = 10.0;            // simulated seconds for a headless run
+    std::uint32_t seed = 1;
+    std::optional<std::string> saveDir;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> exportSave;  // write the saved text to this file and exit
+    std::optional<std::string> importSave;  // validate and store the text of this file and exit
+    bool newGame = false;                   // keep the old save aside and start over
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the arguments were understood
+    bool ok() const { return error.empty(); }
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string Usage(const std::string& program);
+
+}  // namespace hl::app

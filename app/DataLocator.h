@@ -1,0 +1,21 @@
+#pragma once
+// Finds the game's data folder: the --data-dir option, beside the executable, the installed share
+// folder, then the source tree the binary was built from. A folder counts when it has scenes/.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hl::app {
+
+struct DataSearch {
+    std::optional<std::filesystem::path> found;
+    std::vector<std::filesystem::path> tried;  // in order, for the error message
+};
+
+DataSearch LocateData(const std::optional<std::string>& explicitDir, const std::filesystem::path& executable,
+                      const std::vector<std::filesystem::path>& builtInCandidates);
+
+bool LooksLikeDataDir(const std::filesystem::path& dir);
+
+}  // namespace hl::app

@@ -1,0 +1,46 @@
+// hearthline: the game's executable. Parses the command line, finds the data and runs the game.
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/DataLocator.h"
+#include "app/HeadlessPlayer.h"
+
+namespace {
+
+std::filesystem::path ExecutablePath(const char* argv0) {
+    std::error_code ec;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::absolute(argv0) : self;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace hl::app;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    ParseResult parsed = ParseCommandLine(args);
+    const std::string program = "hearthline";
+    if (!parsed.ok()) {
+        std::cerr << program << ": " << parsed.error << "\n" << Usage(program);
+        return 2;
+    }
+    const Options& options = parsed.options;
+    if (options.help) {
+        std::cout << Usage(program);
+        return 0;
+    }
+
+    DataSearch data = LocateData(options.dataDir, ExecutablePath(argv[0]),
+                                 {HEARTHLINE_INSTALL_DATA_DIR, HEARTHLINE_SOURCE_DATA_DIR});
+    if (!data.found) {
+        std::cerr << program << ": no game data found (a folder with scenes/); looked in:\n";
+        for (auto& p : data.tried) std::cerr << "  " << p.string() << "\n";
+        return options.dataDir ? 2 : 1;
+    }
+
+    if (!options.headless) std::cout << "hearthline: there is no window yet; running the headless player\n";
+    return RunHeadless(HeadlessRun{options, *data.found, std::cout});
+}

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/CommandLine.h"
+#include "app/DataLocator.h"
+
+namespace hl::app {
+namespace {
+
+TEST(CommandLine, UnderstandsEveryOption) {
+    ParseResult r = ParseCommandLine({"--headless", "--seconds", "2.5", "--seed", "99", "--save-dir", "/tmp/s",
+                                      "--data-dir", "/tmp/d"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_DOUBLE_EQ(r.options.seconds, 2.5);
+    EXPECT_EQ(r.options.seed, 99u);
+    EXPECT_EQ(r.options.saveDir.value(), "/tmp/s");
+    EXPECT_EQ(r.options.dataDir.value(), "/tmp/d");
+}
+
+TEST(CommandLine, RefusesWhatItCannotUse) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string errorPart;
+    };
+    const Case cases[] = {
+        {{"--seconds"}, "--seconds needs a value"},
+        {{"--seconds", "ten"}, "positive number"},
+        {{"--seconds", "-1"}, "positive number"},
+        {{"--seconds", "nan"}, "positive number"},
+        {{"--seed", "1.5"}, "whole number"},
+        {{"--seed", "99999999999"}, "whole number"},
+        {{"--frobnicate"}, "unknown argument '--frobnicate'"},
+        {{"--save-dir", ""}, "expects a path"},
+        {{"--export-save", "a", "--new-game"}, "cannot be combined"},
+    };
+    for (const Case& c : cases) {
+        ParseResult r = ParseCommandLine(c.args);
+        EXPECT_FALSE(r.ok()) << c.args[0];
+        EXPECT_NE(r.error.find(c.errorPart), std::string::npos) << r.error;
+    }
+}
+
+TEST(DataLocator, PrefersTheExplicitFolderThenBesideTheExecutableThenBuiltIn) {
+    namespace fs = std::filesystem;
+    fs::path root = fs::temp_directory_path() / ("hl_locator_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "bin" / "data" / "scenes");
+    fs::create_directories(root / "src" / "data" / "scenes");
+    fs::create_directories(root / "empty");
+
+    DataSearch beside = LocateData(std::nullopt, root / "bin" / "hearthline", {root / "src" / "data"});
+    EXPECT_EQ(beside.found.value(), root / "bin" / "data");
+
+    fs::remove_all(root / "bin" / "data");
+    DataSearch built = LocateData(std::nullopt, root / "bin" / "hearthline", {root / "src" / "data"});
+    EXPECT_EQ(built.found.value(), root / "src" / "data");
+
+    DataSearch wrong = LocateData(std::string((root / "empty").string()), root / "bin" / "hearthline",
+                                  {root / "src" / "data"});
+    EXPECT_FALSE(wrong.found);  // an explicit folder is not second-guessed
+    EXPECT_EQ(wrong.tried.size(), 1u);
+    fs::remove_all(root);
+}
+
+struct ProcessRun {
+    int exitCode;
+    std::string output;
+};
+
+ProcessRun RunGame(const std::string& args) {
+    std::string cmd = std::string(HEARTHLINE_APP_BINARY) + " " + args + " 2>&1";
+    ProcessRun r{-1, {}};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    while (std::size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
+    int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+TEST(HeadlessPlayer, BadArgumentsPrintUsageAndExitTwo) {
+    ProcessRun r = RunGame("--headless --seconds banana");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.output.find("usage: hearthline"), std::string::npos) << r.output;
+}
+
+TEST(HeadlessPlayer, PrintsOneLinePerSimulatedSecondAndASummary) {
+    ProcessRun r = RunGame("--headless --seconds 3 --data-dir " HEARTHLINE_SOURCE_DATA_DIR);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("t=1.0s frame=60"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("t=3.0s frame=180"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("t=4.0s"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("headless run done: 3.0 s simulated in 180 frames"), std::string::npos) << r.output;
+}
+
+}  // namespace
+}  // namespace hl::app
