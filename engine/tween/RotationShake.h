@@ -24,9 +24,6 @@ public:
     RotationShake(Transform& transform, float duration, const Vec3& strength, float vibrato, float randomness,
                   bool fadeOut, Random& random);
 
-    // Euler offsets in degrees, one per key; the first and last are zero. Exposed for tests.
-    const std::vector<Vec3>& Keys() const { return keys_; }
-
 private:
     void Begin() override;
     void Apply(float p) override;
@@ -34,7 +31,7 @@ private:
 
     Transform* transform_;
     Quat start_ = IdentityQuat();
-    std::vector<Vec3> keys_;
+    std::vector<Vec3> keys_;  // Euler offsets in degrees, evenly spaced in time; first and last are 0
 };
 
 }  // namespace hl

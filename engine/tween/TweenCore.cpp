@@ -78,6 +78,7 @@ void TweenCore::Kill(bool complete) {
 }
 
 void TweenCore::Release() {
+    if (state_ == TweenState::Playing) state_ = TweenState::Killed;  // nothing left to run it with
     onComplete_ = nullptr;
     ReleaseBindings();
 }

@@ -54,7 +54,7 @@ public:
     // once (unless the target is gone, which only stops it).
     void Kill(bool complete);
     // Drops getters, setters and callback so whatever they captured is freed now, even while a
-    // handle still holds this tween.
+    // handle still holds this tween. A tween still playing becomes Killed.
     void Release();
 
 protected:

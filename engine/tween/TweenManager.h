@@ -7,7 +7,9 @@
 //   - every playing tween advances by the frame's delta (scaled, or unscaled when asked), in the
 //     order the tweens were created; the later-created of two tweens on one property therefore
 //     writes last and wins that frame, while both keep running;
-//   - a tween reads its start value when its delay is over, i.e. in its first step for no delay;
+//   - a tween reads its start value when its delay is over, i.e. in its first step for no delay,
+//     after the earlier-created tweens of that step have written (so "set to 0 at once, then
+//     tween to 0.6" started in one go really runs from 0);
 //   - when its elapsed time reaches its duration it writes the end value exactly; its completion
 //     callback runs in the same step, after every tween has advanced, in creation order;
 //   - a zero-duration tween completes at the next step, never at creation;
