@@ -181,6 +181,33 @@ TEST(TweenTiming, UnscaledTweenRunsWhileTheTimeScaleIsZero) {
     EXPECT_EQ(scaled->value, 1.0f);  // double speed: half a second of frames
 }
 
+TEST(TweenManagerSetup, CapacityIsRoomNotALimit) {
+    TweenTestScene t;
+    t.tweens.SetCapacity(2, 0);
+    std::vector<Gauge*> gauges;
+    for (int i = 0; i < 5; ++i) {
+        gauges.push_back(t.NewGauge());
+        t.FloatOn(gauges.back(), 1.0f, 0.1f);
+    }
+    t.Steps(6);
+    for (Gauge* g : gauges) EXPECT_EQ(g->value, 1.0f);
+}
+
+TEST(TweenManagerSetup, ManagerOffersItselfToItsSceneAndLeavesWhenDestroyed) {
+    Scene scene;
+    Gauge* g = scene.CreateObject("gauge")->AddComponent<Gauge>();
+    {
+        TweenManager tweens(scene);
+        EXPECT_EQ(scene.GetService<TweenManager>(), &tweens);
+        tweens.FloatTo(g->GetLifetime(), [g] { return g->value; }, [g](float v) { g->value = v; }, 1.0f, 1.0f);
+        scene.Step(kFrame);
+    }
+    EXPECT_EQ(scene.GetService<TweenManager>(), nullptr);
+    const float where = g->value;
+    scene.Step(kFrame);  // must not reach the destroyed manager
+    EXPECT_EQ(g->value, where);
+}
+
 struct LoopCase {
     const char* name;
     LoopType type;
