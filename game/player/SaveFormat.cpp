@@ -238,7 +238,10 @@ private:
     static float Float(const Json& value, const std::string& place) {
         if (!value.is_number()) Refuse(place, "a number", value);
         double d = value.get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+        // The shortest text of the largest float reads as a double a little above it, which
+        // still rounds to that float; only from half a step beyond does it become infinite.
+        const double beyondFloat = static_cast<double>(std::numeric_limits<float>::max()) + std::ldexp(1.0, 103);
+        if (!std::isfinite(d) || std::fabs(d) >= beyondFloat)
             Refuse(place, "a number within the range of a float", value);
         return static_cast<float>(d);
     }
