@@ -1,0 +1,16 @@
+#pragma once
+// Backup keys: a save that is about to be set aside (unreadable, replaced by an import, or
+// dropped for a new game) is first copied to "<saveKey>.<reason>.<UTC time>", with "-2", "-3"...
+// appended when that key is already taken, so no save is ever overwritten by another.
+#include <chrono>
+#include <string>
+#include <string_view>
+
+#include "engine/store/KeyValueStore.h"
+
+namespace hl::game {
+
+std::string FreeBackupKey(const hl::KeyValueStore& store, std::string_view saveKey, std::string_view reason,
+                          std::chrono::system_clock::time_point now);
+
+}  // namespace hl::game

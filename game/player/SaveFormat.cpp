@@ -1,0 +1,376 @@
+#include "game/player/SaveFormat.h"
+
+#include <charconv>
+#include <cmath>
+#include <concepts>
+#include <cstdint>
+#include <deque>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <type_traits>
+#include <vector>
+
+namespace hl::game {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// ---------------------------------------------------------------------------------------------
+// Shapes of field the save knows
+// ---------------------------------------------------------------------------------------------
+
+struct FieldProbe {
+    template <class T>
+    void operator()(const char*, T&) {}
+};
+
+template <class T>
+concept Record = requires(T& t, FieldProbe& probe) { t.Fields(probe); };
+
+template <class T>
+struct IsSequence : std::false_type {};
+template <class T>
+struct IsSequence<std::vector<T>> : std::true_type {};
+template <class T>
+struct IsSequence<std::deque<T>> : std::true_type {};
+
+template <class T>
+struct IsShared : std::false_type {};
+template <class T>
+struct IsShared<std::shared_ptr<T>> : std::true_type {};
+
+// Highest number of each saved enumeration; every one of them runs from 0 without gaps.
+template <class E>
+constexpr int kEnumMax = -1;
+template <>
+constexpr int kEnumMax<ResourceType> = 8;
+template <>
+constexpr int kEnumMax<TechnologyType> = 18;
+template <>
+constexpr int kEnumMax<TaskStatus> = 2;
+template <>
+constexpr int kEnumMax<UnitTaskType> = 3;
+template <>
+constexpr int kEnumMax<UnitTaskClass> = 2;
+template <>
+constexpr int kEnumMax<InjuredType> = 4;
+template <>
+constexpr int kEnumMax<InjuredState> = 11;
+
+// ---------------------------------------------------------------------------------------------
+// Floats
+// ---------------------------------------------------------------------------------------------
+
+// The double whose shortest text is the float's shortest text, so the save says 0.1 for 0.1f
+// rather than 0.10000000149011612. Both forms read back to the same float; the short one is
+// what a person editing a save expects to see.
+double ShortestDouble(float value) {
+    if (!std::isfinite(value)) return 0.0;  // JSON has no form for these; a lost position is 0
+    char text[32];
+    auto written = std::to_chars(text, text + sizeof text, value);
+    double shortest = 0.0;
+    auto parsed = std::from_chars(text, written.ptr, shortest);
+    if (parsed.ec != std::errc() || static_cast<float>(shortest) != value) return static_cast<double>(value);
+    return shortest;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writer
+// ---------------------------------------------------------------------------------------------
+
+class SaveWriter {
+public:
+    // zeroed: write every field as zero whatever it holds (the form of an absent record).
+    SaveWriter(Json& out, bool zeroed) : out_(out), zeroed_(zeroed) {}
+
+    template <class T>
+    void operator()(const char* name, T& field) {
+        out_[SaveKey(name)] = Value(field);
+    }
+
+private:
+    template <class T>
+    Json Value(const T& field) const {
+        if constexpr (std::is_same_v<T, bool>) {
+            return zeroed_ ? false : field;
+        } else if constexpr (std::is_enum_v<T>) {
+            return zeroed_ ? 0 : static_cast<std::int32_t>(field);
+        } else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, std::int64_t>) {
+            return zeroed_ ? T{0} : field;
+        } else if constexpr (std::is_same_v<T, float>) {
+            return zeroed_ ? 0.0 : ShortestDouble(field);
+        } else if constexpr (std::is_same_v<T, Vec3>) {
+            Json v = Json::object();
+            v["x"] = zeroed_ ? 0.0 : ShortestDouble(field.x);
+            v["y"] = zeroed_ ? 0.0 : ShortestDouble(field.y);
+            v["z"] = zeroed_ ? 0.0 : ShortestDouble(field.z);
+            return v;
+        } else if constexpr (IsShared<T>::value) {
+            using R = typename T::element_type;
+            if (field && !zeroed_) return RecordValue(*field, false);
+            R blank;
+            return RecordValue(blank, true);
+        } else if constexpr (IsSequence<T>::value) {
+            Json list = Json::array();
+            if (!zeroed_)
+                for (const auto& element : field) list.push_back(Value(element));
+            return list;
+        } else if constexpr (Record<T>) {
+            return RecordValue(field, zeroed_);
+        } else {
+            static_assert(sizeof(T) == 0, "the save has no form for this field type");
+        }
+    }
+
+    template <class R>
+    static Json RecordValue(const R& record, bool zeroed) {
+        Json object = Json::object();
+        SaveWriter writer(object, zeroed);
+        // Fields() is the one list of saved fields; the writer only reads through it.
+        const_cast<R&>(record).Fields(writer);
+        return object;
+    }
+
+    friend std::string hl::game::WritePlayerSave(const Player&);
+
+    Json& out_;
+    bool zeroed_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Reader
+// ---------------------------------------------------------------------------------------------
+
+struct Refused : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+std::string Shown(const Json& value) {
+    std::string text = value.is_null() ? "null" : value.dump();
+    if (text.size() > 40) text = text.substr(0, 37) + "...";
+    return text;
+}
+
+[[noreturn]] void Refuse(const std::string& place, const std::string& expected, const Json& found) {
+    throw Refused(place + ": expected " + expected + ", found " + Shown(found));
+}
+
+class SaveReader {
+public:
+    SaveReader(const Json& object, std::string place) : object_(object), place_(std::move(place)) {}
+
+    template <class T>
+    void operator()(const char* name, T& field) {
+        std::string key = SaveKey(name);
+        auto it = object_.find(key);
+        if (it == object_.end()) return;  // keeps the new record's value
+        Read(*it, field, place_.empty() ? key : place_ + "." + key);
+    }
+
+    template <class R>
+    static void ReadRecord(const Json& value, R& record, const std::string& place) {
+        if (!value.is_object()) Refuse(place, "an object", value);
+        SaveReader reader(value, place);
+        record.Fields(reader);
+    }
+
+private:
+    template <class T>
+    static void Read(const Json& value, T& field, const std::string& place) {
+        if constexpr (std::is_same_v<T, bool>) {
+            if (!value.is_boolean()) Refuse(place, "true or false", value);
+            field = value.get<bool>();
+        } else if constexpr (std::is_enum_v<T>) {
+            static_assert(kEnumMax<T> >= 0, "every saved enumeration needs its range");
+            std::int64_t n = Integer(value, place, "an enumeration number");
+            if (n < 0 || n > kEnumMax<T>)
+                Refuse(place, "an enumeration number from 0 to " + std::to_string(kEnumMax<T>), value);
+            field = static_cast<T>(n);
+        } else if constexpr (std::is_same_v<T, int>) {
+            std::int64_t n = Integer(value, place, "an integer");
+            if (n < -kMaxSavedMagnitude || n > kMaxSavedMagnitude)
+                Refuse(place, "an integer within +-" + std::to_string(kMaxSavedMagnitude), value);
+            field = static_cast<int>(n);
+        } else if constexpr (std::is_same_v<T, std::int64_t>) {
+            field = Integer(value, place, "a 64-bit integer");
+        } else if constexpr (std::is_same_v<T, float>) {
+            field = Float(value, place);
+        } else if constexpr (std::is_same_v<T, Vec3>) {
+            if (!value.is_object()) Refuse(place, "a vector object {x, y, z}", value);
+            const char* axes[] = {"x", "y", "z"};
+            for (int i = 0; i < 3; ++i) {
+                auto it = value.find(axes[i]);
+                if (it != value.end()) field[i] = Float(*it, place + "." + axes[i]);
+            }
+        } else if constexpr (IsShared<T>::value) {
+            auto record = std::make_shared<typename T::element_type>();
+            ReadRecord(value, *record, place);
+            field = std::move(record);
+        } else if constexpr (IsSequence<T>::value) {
+            if (!value.is_array()) Refuse(place, "an array", value);
+            if (value.size() > kMaxSavedListLength)
+                throw Refused(place + ": " + std::to_string(value.size()) + " entries, more than the " +
+                              std::to_string(kMaxSavedListLength) + " a save may hold");
+            T list;
+            for (std::size_t i = 0; i < value.size(); ++i) {
+                auto& element = list.emplace_back();
+                Read(value[i], element, place + "[" + std::to_string(i) + "]");
+            }
+            field = std::move(list);
+        } else if constexpr (Record<T>) {
+            ReadRecord(value, field, place);
+        } else {
+            static_assert(sizeof(T) == 0, "the save has no form for this field type");
+        }
+    }
+
+    static std::int64_t Integer(const Json& value, const std::string& place, const std::string& what) {
+        if (value.is_number_integer() && !value.is_number_unsigned()) return value.get<std::int64_t>();
+        if (value.is_number_unsigned()) {
+            auto n = value.get<std::uint64_t>();
+            if (n <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+                return static_cast<std::int64_t>(n);
+        }
+        Refuse(place, what, value);
+    }
+
+    static float Float(const Json& value, const std::string& place) {
+        if (!value.is_number()) Refuse(place, "a number", value);
+        double d = value.get<double>();
+        // The shortest text of the largest float reads as a double a little above it, which
+        // still rounds to that float; only from half a step beyond does it become infinite.
+        const double beyondFloat = static_cast<double>(std::numeric_limits<float>::max()) + std::ldexp(1.0, 103);
+        if (!std::isfinite(d) || std::fabs(d) >= beyondFloat)
+            Refuse(place, "a number within the range of a float", value);
+        return static_cast<float>(d);
+    }
+
+    const Json& object_;
+    std::string place_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// What the game cannot use even though every value has the right form
+// ---------------------------------------------------------------------------------------------
+
+std::string At(const std::string& list, std::size_t i) { return SaveKey(list) + "[" + std::to_string(i) + "]"; }
+
+void AtLeast(int value, int least, const std::string& place) {
+    if (value < least) throw Refused(place + ": expected at least " + std::to_string(least) + ", found " +
+                                     std::to_string(value));
+}
+
+void AtMost(int value, int most, const std::string& place) {
+    if (value > most) throw Refused(place + ": expected at most " + std::to_string(most) + ", found " +
+                                    std::to_string(value));
+}
+
+void CheckTask(const GameTask& task, const std::string& place) {
+    const auto& needed = task.NecessaryResources();
+    const auto& reserved = task.ReservedResources();
+    const auto& delivered = task.DeliveredResources();
+    // The task walks the three lists by index and by type; lists that disagree would make it
+    // read past an end.
+    if (reserved.size() != needed.size() || delivered.size() != needed.size())
+        throw Refused(place + ": the needed, reserved and delivered lists hold " + std::to_string(needed.size()) +
+                      ", " + std::to_string(reserved.size()) + " and " + std::to_string(delivered.size()) +
+                      " entries; they must match");
+    const std::pair<const char*, const std::vector<ResourceUnit>*> lists[] = {
+        {"NecessaryResources", &needed}, {"ReservedResources", &reserved}, {"DeliveredResources", &delivered}};
+    for (const auto& [name, list] : lists) {
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const std::string entry = place + "." + At(name, i);
+            if ((*list)[i].ResourceType() != needed[i].ResourceType())
+                throw Refused(entry + ": resource " + std::to_string(static_cast<int>((*list)[i].ResourceType())) +
+                              " where the needed list has " +
+                              std::to_string(static_cast<int>(needed[i].ResourceType())));
+            AtLeast((*list)[i].ResourceCount(), 0, entry + "." + SaveKey("ResourceCount"));
+        }
+    }
+    AtLeast(task.NeedConstructionPoint(), 0, place + "." + SaveKey("NeedConstructionPoint"));
+}
+
+void CheckPlayer(const Player& player) {
+    const std::string stage = SaveKey("WorldEtap");
+    AtLeast(player.WorldEtap(), 1, stage);
+    AtMost(player.WorldEtap(), kMaxWorldEtap, stage);
+
+    CheckTask(*player.CurrentTask(), SaveKey("CurrentTask"));
+
+    for (std::size_t i = 0; i < player.PlayerTechnologies().size(); ++i) {
+        const std::string place = At("PlayerTechnologies", i) + "." + SaveKey("TechnologyLevel");
+        AtLeast(player.PlayerTechnologies()[i].TechnologyLevel(), 0, place);
+        AtMost(player.PlayerTechnologies()[i].TechnologyLevel(), kMaxTechnologyLevel, place);
+    }
+
+    for (std::size_t i = 0; i < player.PlayerWarehouses().size(); ++i) {
+        const PlayerWarehouse& w = *player.PlayerWarehouses()[i];
+        const std::string place = At("PlayerWarehouses", i) + ".";
+        AtLeast(w.ResourceCells(), 0, place + SaveKey("ResourceCells"));
+        AtLeast(w.AllCells(), 0, place + SaveKey("AllCells"));
+        AtLeast(w.FreeCells(), 0, place + SaveKey("FreeCells"));
+        AtLeast(w.ReservedResources(), 0, place + SaveKey("ReservedResources"));
+    }
+
+    for (std::size_t i = 0; i < player.Injureds().size(); ++i) {
+        const Injured& survivor = *player.Injureds()[i];
+        const std::string place = At("Injureds", i) + ".";
+        AtLeast(survivor.FrozenPoint(), 0, place + SaveKey("FrozenPoint"));
+        if (const auto& task = survivor.InjuredTask())
+            AtLeast(task->NeedResources().ResourceCount(), 0,
+                    place + SaveKey("InjuredTask") + "." + SaveKey("NeedResources") + "." + SaveKey("ResourceCount"));
+    }
+
+    if (player.DateLastRateTry().value < 0)
+        throw Refused(SaveKey("DateLastRateTry") + ".value: expected a file time of at least 0, found " +
+                      std::to_string(player.DateLastRateTry().value));
+}
+
+}  // namespace
+
+std::string SaveKey(std::string_view fieldName) {
+    // The two plain fields of the record keep their names; everything else is a property.
+    if (fieldName == "IsRateUs" || fieldName == "value") return std::string(fieldName);
+    std::string key;
+    key.reserve(fieldName.size() + 18);
+    key += '<';
+    key += fieldName;
+    key += ">k__BackingField";
+    return key;
+}
+
+std::string WritePlayerSave(const Player& player) {
+    return SaveWriter::RecordValue(player, false).dump();
+}
+
+PlayerReadResult ReadPlayerSave(std::string_view text) {
+    PlayerReadResult result;
+    if (text.size() > kMaxSaveTextBytes) {
+        result.error = "the text is " + std::to_string(text.size()) + " bytes, more than the " +
+                       std::to_string(kMaxSaveTextBytes) + " a save may hold";
+        return result;
+    }
+    Json document;
+    try {
+        document = Json::parse(text.begin(), text.end());
+    } catch (const Json::parse_error& e) {
+        result.error = "not valid JSON at byte " + std::to_string(e.byte) + ": " + e.what();
+        return result;
+    }
+    if (!document.is_object()) {
+        result.error = "(top): expected an object, found " + Shown(document);
+        return result;
+    }
+    try {
+        auto player = std::make_unique<Player>();
+        SaveReader::ReadRecord(document, *player, "");
+        CheckPlayer(*player);
+        result.player = std::move(player);
+    } catch (const Refused& e) {
+        result.error = e.what();
+    }
+    return result;
+}
+
+}  // namespace hl::game

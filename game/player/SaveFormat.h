@@ -1,0 +1,47 @@
+#pragma once
+// The saved form of the Player: one compact JSON text, members in field declaration order.
+//
+// Keys: a field that the game treats as a property is stored as "<Name>k__BackingField"; the two
+// plain fields, IsRateUs and the date's value, keep their own names. Enumerations are integers,
+// an absent record (a survivor without a task) is written as that record with every field zero,
+// floats are written in the shortest form that reads back to the same float, and the text never
+// holds null.
+//
+// Reading starts from a new Player: a member that is present overwrites its field at any depth,
+// a missing member keeps the new record's value, and unknown members are ignored. A text the
+// game cannot use is refused as a whole, with the place and the reason (see docs/saves.md):
+// not JSON, a value of the wrong JSON type or null, an unknown enumeration number, a negative
+// count, a stage or level out of range, a global task whose three lists disagree, or absurd
+// sizes. The player is never half-read: either the whole text reads or nothing does.
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "game/player/Player.h"
+
+namespace hl::game {
+
+// Limits that no save of the game comes near; beyond them the text is refused.
+inline constexpr std::size_t kMaxSaveTextBytes = 16u * 1024u * 1024u;
+inline constexpr std::size_t kMaxSavedListLength = 10'000;
+inline constexpr int kMaxSavedMagnitude = 1'000'000'000;  // any saved integer, either sign
+inline constexpr int kMaxWorldEtap = 10'000;
+inline constexpr int kMaxTechnologyLevel = 10'000;
+
+// The key under which a field is stored.
+std::string SaveKey(std::string_view fieldName);
+
+// The save text of `player`.
+std::string WritePlayerSave(const Player& player);
+
+struct PlayerReadResult {
+    std::unique_ptr<Player> player;  // null when the text was refused
+    std::string error;               // "<place>: <what is wrong>" when refused
+    explicit operator bool() const { return player != nullptr; }
+};
+
+// Reads a save text. Never throws for bad text; the result says why it was refused.
+PlayerReadResult ReadPlayerSave(std::string_view text);
+
+}  // namespace hl::game

@@ -1,0 +1,89 @@
+#include "game/player/SaveTools.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <optional>
+
+#include "game/player/SaveBackup.h"
+#include "game/player/SaveFormat.h"
+
+namespace hl::game {
+namespace {
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+SaveToolResult Failed(std::string message) { return {false, std::move(message)}; }
+
+// Writes beside the target and renames, so an interrupted export never leaves half a file where
+// a good backup used to be.
+std::optional<std::string> WriteWholeFile(const std::string& path, const std::string& text) {
+    const std::string temporary = path + ".tmp";
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (!file) return std::string(std::strerror(errno));
+    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    int writeError = errno;
+    bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
+        std::remove(temporary.c_str());
+        return std::string(std::strerror(written ? errno : writeError));
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::string reason = std::strerror(errno);
+        std::remove(temporary.c_str());
+        return reason;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+SaveToolResult ExportSave(const hl::KeyValueStore& store, const std::string& filePath, std::string_view saveKey) {
+    std::optional<std::string> text;
+    try {
+        text = store.Find(std::string(saveKey));
+    } catch (const std::exception& e) {
+        return Failed("could not read " + Quoted(saveKey) + " from the store: " + e.what());
+    }
+    if (!text || text->empty()) return Failed("there is no saved player under " + Quoted(saveKey));
+    if (auto error = WriteWholeFile(filePath, *text))
+        return Failed("could not write " + filePath + ": " + *error);
+    return {true, "exported the saved player to " + filePath};
+}
+
+SaveToolResult ImportSave(hl::KeyValueStore& store, std::string_view text, std::string_view saveKey,
+                          std::chrono::system_clock::time_point now) {
+    PlayerReadResult read = ReadPlayerSave(text);
+    if (!read) return Failed("the text is not a save the game can use, nothing was changed: " + read.error);
+    const std::string key(saveKey);
+    try {
+        std::string message = "imported the saved player";
+        std::optional<std::string> current = store.Find(key);
+        if (current && !current->empty()) {
+            std::string backupKey = FreeBackupKey(store, saveKey, "replaced", now);
+            store.SetString(backupKey, *current);
+            message += "; the save it replaced is kept under " + Quoted(backupKey);
+        }
+        store.SetString(key, WritePlayerSave(*read.player));
+        return {true, message};
+    } catch (const std::exception& e) {
+        return Failed("could not store the imported player: " + std::string(e.what()));
+    }
+}
+
+SaveToolResult NewGame(hl::KeyValueStore& store, std::string_view saveKey, std::chrono::system_clock::time_point now) {
+    const std::string key(saveKey);
+    try {
+        std::optional<std::string> current = store.Find(key);
+        if (!current) return {true, "there is no saved player; the next start creates a new one"};
+        std::string backupKey = FreeBackupKey(store, saveKey, "newgame", now);
+        store.SetString(backupKey, *current);
+        store.DeleteKey(key);
+        return {true, "the saved player is kept under " + Quoted(backupKey) + "; the next start creates a new one"};
+    } catch (const std::exception& e) {
+        return Failed("could not set the saved player aside: " + std::string(e.what()));
+    }
+}
+
+}  // namespace hl::game

@@ -1,0 +1,38 @@
+#pragma once
+// Save tools behind the command line (--export-save, --import-save, --new-game): back up,
+// restore and reset the saved player without opening the game. See docs/saves.md.
+//
+// Each returns whether it did its job and a message for the person running it: what was done,
+// or why nothing was. None of them throws for a bad file, a bad text or a failing store.
+#include <chrono>
+#include <string>
+#include <string_view>
+
+#include "engine/store/KeyValueStore.h"
+
+namespace hl::game {
+
+inline constexpr std::string_view kPlayerSaveKey = "_playerSave";
+
+struct SaveToolResult {
+    bool ok = false;
+    std::string message;
+};
+
+// Writes the saved text, as stored, to `filePath` (replacing the file). Fails when there is no
+// save or the file cannot be written.
+SaveToolResult ExportSave(const hl::KeyValueStore& store, const std::string& filePath,
+                          std::string_view saveKey = kPlayerSaveKey);
+
+// Reads `text` with the game's own reading rules and, when it reads, stores it in the game's
+// compact form; the save it replaces is kept under a backup key first. A text that does not
+// read is refused with the reason, and the current save stays as it was.
+SaveToolResult ImportSave(hl::KeyValueStore& store, std::string_view text, std::string_view saveKey = kPlayerSaveKey,
+                          std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
+
+// Keeps the current save under a backup key and removes it, so the next start creates a new
+// player. Succeeds without doing anything when there is no save.
+SaveToolResult NewGame(hl::KeyValueStore& store, std::string_view saveKey = kPlayerSaveKey,
+                       std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
+
+}  // namespace hl::game

@@ -1,0 +1,220 @@
+#include "game/player/PlayerStorage.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "game/audio/SoundManagerEvents.h"
+#include "game/audio/VibrationController.h"
+#include "game/core/GameEvents.h"
+#include "game/player/SaveFormat.h"
+#include "game/tools/Metrica.h"
+#include "tests/game/player/FakeKeyValueStore.h"
+#include "tests/game/player/SaveFixtures.h"
+
+namespace hl::game {
+namespace {
+
+using testing::CompactFixture;
+using testing::FakeKeyValueStore;
+
+class RecordingSink final : public hl::AnalyticsSink {
+public:
+    std::vector<std::pair<std::string, hl::AnalyticsParams>> events;
+    void ReportEvent(const std::string& name, const hl::AnalyticsParams& params) override { events.emplace_back(name, params); }
+    void Flush() override {}
+};
+
+class PlayerStorageTest : public ::testing::Test {
+protected:
+    FakeKeyValueStore store;
+    hl::Random random{1};
+    PlayerStorage storage;
+    std::vector<std::string> logLines;
+    std::vector<std::string> events;  // the order of load-time events
+    hl::log::Sink previousSink;
+    RecordingSink analytics;
+    std::chrono::system_clock::time_point now = JsonDateTime::FromFileTime(133537536000000000);
+
+    void SetUp() override {
+        storage.SetStore(&store);
+        storage.SetRandom(&random);
+        storage.SetUtcClock([this] { return now; });
+        previousSink = hl::log::SetSink([this](std::string_view line) { logLines.emplace_back(line); });
+        GameManagerEvents::PlayerLoadedAction.SubscribeFn(this, [this] { events.push_back("loaded"); });
+        Player::ChangeTechAction.SubscribeFn(this, [this](TechnologyType) { events.push_back("tech"); });
+        Metrica::SetSink(&analytics);
+    }
+    void TearDown() override {
+        hl::log::SetSink(previousSink);
+        GameManagerEvents::PlayerLoadedAction.UnsubscribeFn(this);
+        Player::ChangeTechAction.UnsubscribeFn(this);
+        Metrica::SetSink(nullptr);
+        SoundManagerEvents::CanPlayMusic = SoundManagerEvents::CanPlaySounds = true;
+        VibrationController::SetCanVibration(true);
+    }
+};
+
+TEST_F(PlayerStorageTest, AnEmptyStoreStartsANewPlayerWithoutWritingIt) {
+    storage.LoadPlayer();
+    const Player& p = storage.ConcretePlayer();
+    EXPECT_EQ(p.WorldEtap(), 1);
+    ASSERT_EQ(p.PlayerTechnologies().size(), 1u);
+    EXPECT_EQ(p.PlayerTechnologies()[0], Technology(TechnologyType::Hearth, 1));
+    EXPECT_TRUE(p.PlayerWarehouses().empty());
+    ASSERT_EQ(p.Injureds().size(), 1u);
+    EXPECT_EQ(p.Injureds()[0]->FrozenPoint(), 0);
+    EXPECT_TRUE(p.Injureds()[0]->IsActive());
+    EXPECT_EQ(p.Injureds()[0]->GetInjuredState(), InjuredState::Froze);
+    EXPECT_EQ(p.Injureds()[0]->InjuredTask(), nullptr);
+    EXPECT_TRUE(p.IsMusicOn() && p.IsSoundOn() && p.IsVibrationOn());
+    // The hearth is announced before the player is, so the flow can skip that save.
+    EXPECT_EQ(events, (std::vector<std::string>{"tech", "loaded"}));
+    EXPECT_EQ(store.writes, 0);
+    EXPECT_TRUE(logLines.empty());
+}
+
+TEST_F(PlayerStorageTest, ASavedPlayerIsLoadedAndItsSettingsApplied) {
+    store.values["_playerSave"] = CompactFixture("camp_in_progress.json");
+    storage.LoadPlayer();
+    EXPECT_EQ(WritePlayerSave(storage.ConcretePlayer()), CompactFixture("camp_in_progress.json"));
+    EXPECT_FALSE(SoundManagerEvents::CanPlayMusic);
+    EXPECT_TRUE(SoundManagerEvents::CanPlaySounds);
+    EXPECT_FALSE(VibrationController::CanVibration());
+    EXPECT_EQ(events, (std::vector<std::string>{"loaded"}));
+}
+
+TEST_F(PlayerStorageTest, SavingAndLoadingInANewRunGivesTheSamePlayer) {
+    storage.LoadPlayer();
+    storage.AddNewInjured();
+    storage.ConcretePlayer().Injureds()[1]->SavePosition({0.7f, -2.5f, 1e-3f});
+    storage.ConcretePlayer().SetIsSoundOn(false);
+    ASSERT_TRUE(storage.SavePlayer());
+    const std::string saved = store.values.at("_playerSave");
+
+    PlayerStorage nextRun;
+    nextRun.SetStore(&store);
+    nextRun.LoadPlayer();
+    EXPECT_EQ(WritePlayerSave(nextRun.ConcretePlayer()), saved);
+    const Injured& newcomer = *nextRun.ConcretePlayer().Injureds()[1];
+    EXPECT_EQ(newcomer.FrozenPoint(), 20);  // FullFreezing of the default configuration
+    EXPECT_FALSE(newcomer.IsActive());
+    EXPECT_EQ(newcomer.InjuredPosition(), Vec3(0.7f, -2.5f, 1e-3f));
+}
+
+TEST_F(PlayerStorageTest, AnUnreadableSaveIsKeptAsideAndANewPlayerStarts) {
+    const std::vector<std::string> unreadable = {
+        "{\"<WorldEtap>k__BackingField\":",                                           // cut short
+        "{\"<WorldEtap>k__BackingField\":\"two\"}",                                   // wrong type
+        "{\"<PlayerTechnologies>k__BackingField\":[{\"<TechnologyType>k__BackingField\":99}]}",  // unknown enum
+        "{\"<PlayerWarehouses>k__BackingField\":[{\"<FreeCells>k__BackingField\":-3}]}",        // negative count
+    };
+    for (const std::string& text : unreadable) {
+        FakeKeyValueStore local;
+        local.values["_playerSave"] = text;
+        PlayerStorage run;
+        run.SetStore(&local);
+        run.SetUtcClock([this] { return now; });
+        logLines.clear();
+        events.clear();
+        run.LoadPlayer();
+
+        const std::string backupKey = "_playerSave.unreadable.2024-03-01T08:00:00Z";
+        ASSERT_EQ(local.values.count(backupKey), 1u) << text;
+        EXPECT_EQ(local.values.at(backupKey), text);
+        ASSERT_EQ(logLines.size(), 1u) << text;
+        EXPECT_EQ(logLines[0].rfind("[save] ", 0), 0u) << logLines[0];
+        EXPECT_NE(logLines[0].find(backupKey), std::string::npos) << logLines[0];
+        EXPECT_EQ(run.ConcretePlayer().PlayerTechnologies()[0], Technology(TechnologyType::Hearth, 1)) << text;
+        EXPECT_EQ(events.back(), "loaded");
+        // The copy is safe, so the new player may be saved over the old key.
+        EXPECT_TRUE(run.SavePlayer());
+        EXPECT_TRUE(ReadPlayerSave(local.values.at("_playerSave")));
+        EXPECT_EQ(local.values.at(backupKey), text);
+    }
+}
+
+TEST_F(PlayerStorageTest, ASecondUnreadableSaveInTheSameSecondGetsItsOwnKey) {
+    store.values["_playerSave"] = "nonsense";
+    store.values["_playerSave.unreadable.2024-03-01T08:00:00Z"] = "older nonsense";
+    storage.LoadPlayer();
+    EXPECT_EQ(store.values.at("_playerSave.unreadable.2024-03-01T08:00:00Z"), "older nonsense");
+    EXPECT_EQ(store.values.at("_playerSave.unreadable.2024-03-01T08:00:00Z-2"), "nonsense");
+}
+
+TEST_F(PlayerStorageTest, WhenTheBadSaveCannotBeKeptThisRunNeverWritesOverIt) {
+    store.values["_playerSave"] = "nonsense";
+    store.failWrites = true;
+    storage.LoadPlayer();
+    EXPECT_EQ(events.back(), "loaded");
+    store.failWrites = false;
+    EXPECT_FALSE(storage.SavePlayer());
+    EXPECT_EQ(store.values.at("_playerSave"), "nonsense");
+}
+
+TEST_F(PlayerStorageTest, WhenTheStoreCannotBeReadThisRunNeverWritesOverIt) {
+    store.values["_playerSave"] = CompactFixture("camp_in_progress.json");
+    store.failReads = true;
+    storage.LoadPlayer();
+    EXPECT_EQ(events.back(), "loaded");
+    EXPECT_EQ(storage.ConcretePlayer().WorldEtap(), 1);
+    store.failReads = false;
+    EXPECT_FALSE(storage.SavePlayer());
+    EXPECT_EQ(store.values.at("_playerSave"), CompactFixture("camp_in_progress.json"));
+}
+
+TEST_F(PlayerStorageTest, AFailedWriteIsLoggedAndNotReportedAsSaved) {
+    storage.LoadPlayer();
+    store.failWrites = true;
+    EXPECT_FALSE(storage.SavePlayer());
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_NE(logLines[0].find("database is locked"), std::string::npos);
+    store.failWrites = false;
+    EXPECT_TRUE(storage.SavePlayer());  // the game went on and the next save lands
+}
+
+TEST_F(PlayerStorageTest, ThePlaceholderIsNeverSavedOverARealSave) {
+    store.values["_playerSave"] = CompactFixture("camp_in_progress.json");
+    EXPECT_FALSE(storage.SavePlayer());
+    EXPECT_EQ(store.values.at("_playerSave"), CompactFixture("camp_in_progress.json"));
+}
+
+TEST_F(PlayerStorageTest, RateUsIsOfferedAgainOnceTheDelayHasPassed) {
+    storage.LoadPlayer();
+    Player& p = storage.ConcretePlayer();
+    EXPECT_TRUE(storage.PlayerCanRate());  // never asked
+    const auto delta = std::chrono::seconds(259200);
+    p.SetDateLastRateTry(JsonDateTime(now - delta + std::chrono::seconds(1)));
+    EXPECT_FALSE(storage.PlayerCanRate());
+    p.SetDateLastRateTry(JsonDateTime(now - delta));
+    EXPECT_TRUE(storage.PlayerCanRate());
+    p.SetIsRateUs(true);
+    EXPECT_FALSE(storage.PlayerCanRate());
+}
+
+TEST_F(PlayerStorageTest, RateUsAnswersAreRecordedAndReportedWithTheirReason) {
+    storage.LoadPlayer();
+    storage.TryRateUS(RateUsResult::NoRate);
+    EXPECT_FALSE(storage.ConcretePlayer().IsRateUs());
+    EXPECT_EQ(storage.ConcretePlayer().DateLastRateTry(), JsonDateTime(now));
+    now += std::chrono::hours(1);
+    storage.TryRateUS(RateUsResult::Rate);
+    EXPECT_TRUE(storage.ConcretePlayer().IsRateUs());
+    ASSERT_EQ(analytics.events.size(), 2u);
+    EXPECT_EQ(analytics.events[0].second, (hl::AnalyticsParams{{"show_reason", "new_player"}, {"rate_result", "1"}}));
+    EXPECT_EQ(analytics.events[1].second, (hl::AnalyticsParams{{"show_reason", "after_pause_retry"}, {"rate_result", "5"}}));
+}
+
+TEST(JsonDateTime, FileTimesConvertBothWays) {
+    using namespace std::chrono;
+    EXPECT_EQ(JsonDateTime(system_clock::time_point{}).value, JsonDateTime::kUnixEpoch);
+    const auto moment = sys_days{year{2024} / 3 / 1} + hours(8);
+    EXPECT_EQ(JsonDateTime(moment).value, 133537536000000000);
+    EXPECT_EQ(JsonDateTime(133537536000000000).ToDateTime(), moment);
+    EXPECT_EQ(FormatUtc(moment), "2024-03-01T08:00:00Z");
+}
+
+}  // namespace
+}  // namespace hl::game

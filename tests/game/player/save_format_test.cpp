@@ -1,0 +1,239 @@
+#include "game/player/SaveFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "tests/game/player/SaveFixtures.h"
+
+namespace hl::game {
+namespace {
+
+using testing::CompactFixture;
+using testing::ExpectSameSave;
+using testing::MakeCampPlayer;
+using Json = nlohmann::ordered_json;
+
+std::unique_ptr<Player> MakeNewPlayer() {
+    hl::Random random(1);
+    auto player = std::make_unique<Player>();
+    player->AddUpgradeTechnology(TechnologyType::Hearth, false);
+    player->AddInjured(0, true, random);
+    return player;
+}
+
+// --- the written form ---
+
+TEST(SaveFormat, NewPlayerIsWrittenExactlyAsTheFixture) { ExpectSameSave(WritePlayerSave(*MakeNewPlayer()), "new_player.json"); }
+
+TEST(SaveFormat, CampWithTaskWarehouseAndSurvivorsIsWrittenExactlyAsTheFixture) {
+    ExpectSameSave(WritePlayerSave(*MakeCampPlayer()), "camp_in_progress.json");
+}
+
+TEST(SaveFormat, FloatsAreWrittenInTheirShortestFormAndReadBackBitForBit) {
+    const std::vector<float> values = {0.1f,  -3.7f, 1.0f / 3.0f, 16777216.0f, 1e-45f, std::numeric_limits<float>::max(),
+                                       -0.0f, 5e-8f, 123456.79f,  0.3f};
+    for (float value : values) {
+        Player player;
+        hl::Random random(1);
+        player.AddInjured(0, true, random);
+        player.Injureds()[0]->SavePosition({value, 0.0f, 0.0f});
+        std::string text = WritePlayerSave(player);
+        PlayerReadResult read = ReadPlayerSave(text);
+        ASSERT_TRUE(read) << read.error;
+        float back = read.player->Injureds()[0]->InjuredPosition().x;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(back), std::bit_cast<std::uint32_t>(value)) << value;
+    }
+    Player player;
+    hl::Random random(1);
+    player.AddInjured(0, true, random);
+    player.Injureds()[0]->SavePosition({0.1f, -3.7f, 0.3f});
+    EXPECT_NE(WritePlayerSave(player).find(R"({"x":0.1,"y":-3.7,"z":0.3})"), std::string::npos);
+}
+
+TEST(SaveFormat, APositionThatIsNotANumberIsWrittenAsZeroNeverAsNull) {
+    Player player;
+    hl::Random random(1);
+    player.AddInjured(0, true, random);
+    player.Injureds()[0]->SavePosition({std::nanf(""), std::numeric_limits<float>::infinity(), 2.0f});
+    std::string text = WritePlayerSave(player);
+    EXPECT_EQ(text.find("null"), std::string::npos);
+    ASSERT_TRUE(ReadPlayerSave(text));
+    EXPECT_NE(text.find(R"({"x":0.0,"y":0.0,"z":2.0})"), std::string::npos);
+}
+
+// --- reading ---
+
+TEST(SaveFormat, SavingAndReadingBackKeepsEveryField) {
+    auto camp = MakeCampPlayer();
+    const std::string text = WritePlayerSave(*camp);
+    PlayerReadResult read = ReadPlayerSave(text);
+    ASSERT_TRUE(read) << read.error;
+    // Every serialized field takes part in the text, so equal texts mean equal fields.
+    EXPECT_EQ(WritePlayerSave(*read.player), text);
+
+    const Player& p = *read.player;
+    EXPECT_EQ(p.WorldEtap(), 2);
+    EXPECT_EQ(p.DateLastRateTry().value, 133537536000000000);
+    EXPECT_EQ(*p.CurrentTask(), *camp->CurrentTask());
+    ASSERT_EQ(p.Injureds().size(), 2u);
+    EXPECT_EQ(p.Injureds()[0]->InjuredPosition(), Vec3(1.5f, 0.1f, -3.7f));
+    ASSERT_TRUE(p.Injureds()[0]->InjuredTask());
+    EXPECT_EQ(*p.Injureds()[0]->InjuredTask(), *camp->Injureds()[0]->InjuredTask());
+    EXPECT_EQ(p.PlayerWarehouses()[0]->FreeCells(), 3);
+    EXPECT_EQ(p.PlayerWarehouses()[0]->ReservedResources(), 1);
+}
+
+TEST(SaveFormat, TheFixturesReadBackToTheirOwnText) {
+    for (const char* name : {"new_player.json", "camp_in_progress.json"}) {
+        PlayerReadResult read = ReadPlayerSave(testing::ReadFixture(name));
+        ASSERT_TRUE(read) << name << ": " << read.error;
+        EXPECT_EQ(WritePlayerSave(*read.player), CompactFixture(name)) << name;
+    }
+}
+
+TEST(SaveFormat, MissingMembersKeepTheNewRecordsValuesAtAnyDepth) {
+    PlayerReadResult read = ReadPlayerSave(R"({"<WorldEtap>k__BackingField":3,
+        "<Injureds>k__BackingField":[{"<FrozenPoint>k__BackingField":4}],
+        "<DateLastRateTry>k__BackingField":{}})");
+    ASSERT_TRUE(read) << read.error;
+    const Player& p = *read.player;
+    EXPECT_EQ(p.WorldEtap(), 3);
+    EXPECT_TRUE(p.IsMusicOn());
+    EXPECT_TRUE(p.IsSoundOn());
+    EXPECT_TRUE(p.IsVibrationOn());
+    EXPECT_FALSE(p.IsRateUs());
+    EXPECT_EQ(p.CurrentTask()->GetTaskStatus(), TaskStatus::None);
+    EXPECT_TRUE(p.PlayerTechnologies().empty());
+    EXPECT_EQ(p.DateLastRateTry().value, 0);
+    ASSERT_EQ(p.Injureds().size(), 1u);
+    EXPECT_EQ(p.Injureds()[0]->FrozenPoint(), 4);
+    EXPECT_EQ(p.Injureds()[0]->InjuredTask(), nullptr);  // not in the text, so not there
+    EXPECT_FALSE(p.Injureds()[0]->IsActive());
+}
+
+TEST(SaveFormat, UnknownMembersAreIgnoredAtAnyDepth) {
+    Json save = Json::parse(CompactFixture("camp_in_progress.json"));
+    save["<SeasonPass>k__BackingField"] = {{"tier", 3}};
+    save["<CurrentTask>k__BackingField"]["extra"] = "ignored";
+    save["<Injureds>k__BackingField"][0]["<InjuredPosition>k__BackingField"]["w"] = 1;
+    save["<PlayerWarehouses>k__BackingField"][0]["<Colour>k__BackingField"] = nullptr;
+    PlayerReadResult read = ReadPlayerSave(save.dump());
+    ASSERT_TRUE(read) << read.error;
+    EXPECT_EQ(WritePlayerSave(*read.player), CompactFixture("camp_in_progress.json"));
+}
+
+TEST(SaveFormat, ASurvivorSavedWithoutATaskComesBackWithAZeroedTask) {
+    auto player = MakeNewPlayer();
+    ASSERT_EQ(player->Injureds()[0]->InjuredTask(), nullptr);
+    PlayerReadResult read = ReadPlayerSave(WritePlayerSave(*player));
+    ASSERT_TRUE(read) << read.error;
+    const auto& task = read.player->Injureds()[0]->InjuredTask();
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(*task, UnitTask());
+    EXPECT_EQ(task->GetTaskStatus(), TaskStatus::None);
+}
+
+// --- texts the game cannot use ---
+
+struct RefusedCase {
+    const char* name;
+    std::string text;
+    const char* place;  // expected at the start of the error, or in it
+};
+
+std::string Edited(const std::function<void(Json&)>& edit) {
+    Json save = Json::parse(CompactFixture("camp_in_progress.json"));
+    edit(save);
+    return save.dump();
+}
+
+const char* kTask = "<CurrentTask>k__BackingField";
+const char* kInjureds = "<Injureds>k__BackingField";
+const char* kWarehouses = "<PlayerWarehouses>k__BackingField";
+const char* kTechs = "<PlayerTechnologies>k__BackingField";
+
+std::vector<RefusedCase> RefusedCases() {
+    return {
+        {"not JSON", "{\"<WorldEtap>k__BackingField\":1,", "not valid JSON"},
+        {"garbage", "\x01\x02 not a save", "not valid JSON"},
+        {"a list at the top", "[1,2,3]", "(top): expected an object"},
+        {"deeply nested brackets", std::string(100000, '['), "not valid JSON"},
+        {"a string for the stage", Edited([](Json& s) { s["<WorldEtap>k__BackingField"] = "2"; }),
+         "<WorldEtap>k__BackingField: expected an integer"},
+        {"a fraction for a count",
+         Edited([](Json& s) { s[kWarehouses][0]["<AllCells>k__BackingField"] = 10.5; }),
+         "<PlayerWarehouses>k__BackingField[0].<AllCells>k__BackingField: expected an integer"},
+        {"null for a flag", Edited([](Json& s) { s["<IsMusicOn>k__BackingField"] = nullptr; }),
+         "<IsMusicOn>k__BackingField: expected true or false, found null"},
+        {"an object where a list belongs", Edited([](Json& s) { s[kTechs] = Json::object(); }),
+         "<PlayerTechnologies>k__BackingField: expected an array"},
+        {"a number where a record belongs", Edited([](Json& s) { s[kTask] = 7; }),
+         "<CurrentTask>k__BackingField: expected an object"},
+        {"an unknown technology", Edited([](Json& s) { s[kTechs][1]["<TechnologyType>k__BackingField"] = 19; }),
+         "<PlayerTechnologies>k__BackingField[1].<TechnologyType>k__BackingField: expected an enumeration number from 0 to 18"},
+        {"an unknown survivor state", Edited([](Json& s) { s[kInjureds][1]["<GetInjuredState>k__BackingField"] = -1; }),
+         "<Injureds>k__BackingField[1].<GetInjuredState>k__BackingField"},
+        {"a negative stock", Edited([](Json& s) { s[kWarehouses][0]["<ResourceCells>k__BackingField"] = -4; }),
+         "<PlayerWarehouses>k__BackingField[0].<ResourceCells>k__BackingField: expected at least 0, found -4"},
+        {"negative frozen points", Edited([](Json& s) { s[kInjureds][0]["<FrozenPoint>k__BackingField"] = -1; }),
+         "<Injureds>k__BackingField[0].<FrozenPoint>k__BackingField"},
+        {"stage 0", Edited([](Json& s) { s["<WorldEtap>k__BackingField"] = 0; }), "<WorldEtap>k__BackingField: expected at least 1"},
+        {"a level out of range", Edited([](Json& s) { s[kTechs][0]["<TechnologyLevel>k__BackingField"] = 50000; }),
+         "<PlayerTechnologies>k__BackingField[0].<TechnologyLevel>k__BackingField: expected at most 10000"},
+        {"an integer beyond 32 bits", Edited([](Json& s) { s[kTask]["<BusySurvivors>k__BackingField"] = 1LL << 40; }),
+         "<CurrentTask>k__BackingField.<BusySurvivors>k__BackingField: expected an integer within"},
+        {"a position beyond a float", Edited([](Json& s) { s[kInjureds][0]["<InjuredPosition>k__BackingField"]["y"] = 1e39; }),
+         "<InjuredPosition>k__BackingField.y: expected a number within the range of a float"},
+        {"task lists of different lengths",
+         Edited([](Json& s) { s[kTask]["<DeliveredResources>k__BackingField"].erase(1); }),
+         "<CurrentTask>k__BackingField: the needed, reserved and delivered lists hold 2, 2 and 1 entries"},
+        {"task lists naming different resources",
+         Edited([](Json& s) { s[kTask]["<ReservedResources>k__BackingField"][1]["<ResourceType>k__BackingField"] = 3; }),
+         "<CurrentTask>k__BackingField.<ReservedResources>k__BackingField[1]: resource 3 where the needed list has 2"},
+        {"a negative reserved count",
+         Edited([](Json& s) { s[kTask]["<ReservedResources>k__BackingField"][0]["<ResourceCount>k__BackingField"] = -2; }),
+         "<ReservedResources>k__BackingField[0].<ResourceCount>k__BackingField: expected at least 0"},
+        {"a negative date", Edited([](Json& s) { s["<DateLastRateTry>k__BackingField"]["value"] = -5; }),
+         "<DateLastRateTry>k__BackingField.value"},
+        {"absurdly many survivors", Edited([](Json& s) {
+             Json many = Json::array();
+             for (int i = 0; i < 10001; ++i) many.push_back(Json::object());
+             s[kInjureds] = many;
+         }),
+         "<Injureds>k__BackingField: 10001 entries"},
+        {"an absurdly long text", std::string(kMaxSaveTextBytes + 1, ' '), "bytes, more than"},
+    };
+}
+
+TEST(SaveFormat, TextsTheGameCannotUseAreRefusedWithThePlace) {
+    for (const RefusedCase& c : RefusedCases()) {
+        PlayerReadResult read = ReadPlayerSave(c.text);
+        EXPECT_FALSE(read) << c.name;
+        EXPECT_NE(read.error.find(c.place), std::string::npos) << c.name << ": " << read.error;
+    }
+}
+
+TEST(SaveFormat, ValuesARealGameCanReachAreKept) {
+    // A recipe without construction points leaves -1 blows after its completing blow, and the
+    // busy count drifts below zero when survivors finish parts of a task that was replaced.
+    std::string text = Edited([](Json& s) {
+        s[kTask]["<RestConstructionPoint>k__BackingField"] = -1;
+        s[kTask]["<BusySurvivors>k__BackingField"] = -2;
+        s[kWarehouses][0]["<ResourceCells>k__BackingField"] = 0;
+        s[kInjureds][1]["<FrozenPoint>k__BackingField"] = 5000;
+    });
+    PlayerReadResult read = ReadPlayerSave(text);
+    ASSERT_TRUE(read) << read.error;
+    EXPECT_EQ(read.player->CurrentTask()->RestConstructionPoint(), -1);
+    EXPECT_EQ(read.player->CurrentTask()->BusySurvivors(), -2);
+    EXPECT_EQ(read.player->Injureds()[1]->FrozenPoint(), 5000);
+}
+
+}  // namespace
+}  // namespace hl::game

@@ -1,0 +1,107 @@
+#include "game/player/SaveTools.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "game/player/PlayerStorage.h"
+#include "tests/game/player/FakeKeyValueStore.h"
+#include "tests/game/player/SaveFixtures.h"
+
+namespace hl::game {
+namespace {
+
+using testing::CompactFixture;
+using testing::FakeKeyValueStore;
+
+const auto kNow = JsonDateTime::FromFileTime(133537536000000000);  // 2024-03-01T08:00:00Z
+
+std::string TempPath(const char* name) {
+    return (std::filesystem::temp_directory_path() / (std::string("hearthline-") + name)).string();
+}
+
+std::string FileText(const std::string& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+TEST(SaveTools, ExportWritesTheSavedTextAsStored) {
+    FakeKeyValueStore store;
+    store.values["_playerSave"] = CompactFixture("camp_in_progress.json");
+    const std::string path = TempPath("export.json");
+    SaveToolResult result = ExportSave(store, path);
+    EXPECT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(FileText(path), CompactFixture("camp_in_progress.json"));
+    std::remove(path.c_str());
+}
+
+TEST(SaveTools, ExportFailsWithoutASaveOrAWritablePlace) {
+    FakeKeyValueStore store;
+    SaveToolResult none = ExportSave(store, TempPath("never.json"));
+    EXPECT_FALSE(none.ok);
+    EXPECT_NE(none.message.find("no saved player"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(TempPath("never.json")));
+
+    store.values["_playerSave"] = "{}";
+    const std::string bad = "/nonexistent-dir/save.json";
+    SaveToolResult unwritable = ExportSave(store, bad);
+    EXPECT_FALSE(unwritable.ok);
+    EXPECT_NE(unwritable.message.find(bad), std::string::npos) << unwritable.message;
+}
+
+TEST(SaveTools, ImportRefusesATextThatDoesNotReadAndKeepsTheCurrentSave) {
+    const std::string bad[] = {"not json", "{\"<WorldEtap>k__BackingField\":-1}", "[]"};
+    for (const std::string& text : bad) {
+        FakeKeyValueStore store;
+        store.values["_playerSave"] = CompactFixture("new_player.json");
+        SaveToolResult result = ImportSave(store, text, kPlayerSaveKey, kNow);
+        EXPECT_FALSE(result.ok) << text;
+        EXPECT_NE(result.message.find("nothing was changed"), std::string::npos) << result.message;
+        EXPECT_EQ(store.values.size(), 1u) << text;
+        EXPECT_EQ(store.values.at("_playerSave"), CompactFixture("new_player.json"));
+    }
+}
+
+TEST(SaveTools, ImportStoresTheGamesOwnFormAndKeepsTheReplacedSave) {
+    FakeKeyValueStore store;
+    store.values["_playerSave"] = CompactFixture("new_player.json");
+    SaveToolResult result = ImportSave(store, testing::ReadFixture("camp_in_progress.json"), kPlayerSaveKey, kNow);
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(store.values.at("_playerSave"), CompactFixture("camp_in_progress.json"));
+    EXPECT_EQ(store.values.at("_playerSave.replaced.2024-03-01T08:00:00Z"), CompactFixture("new_player.json"));
+    EXPECT_NE(result.message.find("_playerSave.replaced.2024-03-01T08:00:00Z"), std::string::npos);
+}
+
+TEST(SaveTools, NewGameSetsTheSaveAsideSoTheNextStartIsNew) {
+    FakeKeyValueStore store;
+    store.values["_playerSave"] = CompactFixture("camp_in_progress.json");
+    SaveToolResult result = NewGame(store, kPlayerSaveKey, kNow);
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_FALSE(store.HasKey("_playerSave"));
+    EXPECT_EQ(store.values.at("_playerSave.newgame.2024-03-01T08:00:00Z"), CompactFixture("camp_in_progress.json"));
+
+    PlayerStorage storage;
+    storage.SetStore(&store);
+    storage.LoadPlayer();
+    EXPECT_EQ(storage.ConcretePlayer().WorldEtap(), 1);
+    EXPECT_EQ(storage.ConcretePlayer().Injureds().size(), 1u);
+
+    EXPECT_TRUE(NewGame(store, kPlayerSaveKey, kNow).ok);  // nothing to set aside is fine
+}
+
+TEST(SaveTools, AFailingStoreIsReportedNotThrown) {
+    FakeKeyValueStore store;
+    store.values["_playerSave"] = CompactFixture("new_player.json");
+    store.failWrites = true;
+    EXPECT_FALSE(NewGame(store, kPlayerSaveKey, kNow).ok);
+    EXPECT_FALSE(ImportSave(store, CompactFixture("camp_in_progress.json"), kPlayerSaveKey, kNow).ok);
+    EXPECT_EQ(store.values.at("_playerSave"), CompactFixture("new_player.json"));
+}
+
+}  // namespace
+}  // namespace hl::game
