@@ -7,6 +7,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
+#include "game/audio/SoundManagerEvents.h"
 #include "game/core/Types.h"
 
 namespace hl::game {
@@ -14,9 +15,8 @@ namespace hl::game {
 // Answers whether a continuous sound should keep looping.
 using SoundCondition = std::function<bool()>;
 
-class SoundManager : public Component {
+class SoundManager : public Component, public SoundManagerEvents {
 public:
-    static inline Event<SoundType> PlaySomeSoundOnce;
     static inline Event<SoundType, Vec3> PlaySomeSoundOnceAtPosition;
     static inline Event<SoundType, SoundCondition> PlaySomeSoundContinuous;
     static inline Event<SoundType, SoundCondition, Transform*> PlaySomeSoundContinuousAtTransform;

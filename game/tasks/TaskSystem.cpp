@@ -1,5 +1,8 @@
 #include "game/tasks/TaskSystem.h"
 
+#include "game/core/DependencyContainer.h"
+#include "game/world/BuildingController.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -81,7 +84,7 @@ bool TaskSystem::StartNextLevelOf(TechnologyType type) {
 void TaskSystem::TargetBuildingReaction() {
     if (!globalTask_ || globalTask_->GetTaskStatus() == TaskStatus::None) return;
     if (dependencyContainerSO)
-        if (GlobalTaskSite* site = dependencyContainerSO->FindTaskSite(globalTask_->ProductionPlace()))
+        if (BuildingController* site = dependencyContainerSO->GetBuilding(globalTask_->ProductionPlace()))
             site->ReactToGlobalTask(*globalTask_);
     TaskProgressAction.Raise();
 }

@@ -28,26 +28,7 @@
 
 namespace hl::game {
 
-class TaskSystem;
-
-// What the dispatcher needs of a building: which technology it is, and the call that lets it
-// show the global task's progress.
-class GlobalTaskSite {
-public:
-    virtual ~GlobalTaskSite() = default;
-    virtual TechnologyType BuildingType() const = 0;
-    virtual void ReactToGlobalTask(GameTask& task) = 0;
-};
-
-// What the dispatcher needs of the scene registry.
-class TaskRegistry {
-public:
-    virtual ~TaskRegistry() = default;
-    // The registry's reference to the scene's one dispatcher.
-    virtual void SetGlobalTaskSystem(TaskSystem* taskSystem) = 0;
-    // The first registered building of `type`, or null when there is none or it is gone.
-    virtual GlobalTaskSite* FindTaskSite(TechnologyType type) const = 0;
-};
+class DependencyContainer;
 
 class TaskSystem : public hl::Component {
 public:
@@ -60,7 +41,7 @@ public:
 
     // Scene-set fields (references to assets are not owned).
     PlayerStorage* playerStorageSO = nullptr;
-    TaskRegistry* dependencyContainerSO = nullptr;
+    DependencyContainer* dependencyContainerSO = nullptr;
     ResourceStorage* resourceStorageSO = nullptr;
     GameStorage* gameStorageSO = nullptr;
     RecipeStorage* recipeStorageSO = nullptr;

@@ -3,10 +3,11 @@
 // raises them on its own.
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "game/tools/VideoMakerEvents.h"
 
 namespace hl::game {
 
-class VideoMaker : public Component {
+class VideoMaker : public Component, public VideoMakerEvents {
 public:
     static inline Event<> SwitchOffInjuredUIAction;
     static inline Event<> SwitchOnInjuredUIAction;
@@ -21,7 +22,6 @@ public:
     static inline Event<> MoveRightAction;
     static inline Event<> MoveForwardAction;
     static inline Event<> MoveBackwardAction;
-    static inline Event<> StartTaskAction;
 };
 
 }  // namespace hl::game

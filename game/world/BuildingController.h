@@ -25,7 +25,7 @@ public:
 
     // The dispatcher tells the building about the global task. Overridden once buildings show
     // their construction state.
-    virtual void ReactToGlobalTask(const GameTask& task) { (void)task; }
+    virtual void ReactToGlobalTask(GameTask& task) { (void)task; }
 
     template <class V>
     void Fields(V& v) {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
+#include "game/core/DependencyContainer.h"
+#include "game/world/BuildingController.h"
 #include "game/audio/SoundManagerEvents.h"
 #include "game/core/GameEvents.h"
 #include "game/tools/VideoMakerEvents.h"
@@ -15,27 +17,11 @@
 namespace hl::game {
 namespace {
 
-class FakeSite final : public GlobalTaskSite {
+// A building that records what the dispatcher tells it.
+class FakeSite final : public BuildingController {
 public:
-    explicit FakeSite(TechnologyType type) : type_(type) {}
-    TechnologyType BuildingType() const override { return type_; }
     void ReactToGlobalTask(GameTask& task) override { seen.push_back(task.NewTech()); }
     std::vector<TechnologyType> seen;
-
-private:
-    TechnologyType type_;
-};
-
-class FakeRegistry final : public TaskRegistry {
-public:
-    TaskSystem* registered = nullptr;
-    std::vector<FakeSite*> sites;
-    void SetGlobalTaskSystem(TaskSystem* taskSystem) override { registered = taskSystem; }
-    GlobalTaskSite* FindTaskSite(TechnologyType type) const override {
-        for (FakeSite* site : sites)
-            if (site->BuildingType() == type) return site;
-        return nullptr;
-    }
 };
 
 Recipe Build(TechnologyType tech, int level, int points, std::vector<ResourceUnit> needs) {
@@ -47,8 +33,8 @@ class TaskSystemTest : public ::testing::Test {
 protected:
     testing::FakeKeyValueStore store;
     PlayerStorage storage;
-    FakeRegistry registry;
-    FakeSite woodSite{TechnologyType::WoodWarehouse};
+    DependencyContainer registry;
+    FakeSite* woodSitePtr = nullptr;
     ResourceStorage resources{{Resource(ResourceType::Wood, 1), Resource(ResourceType::Stone, 1),
                                Resource(ResourceType::Ore, 2)}};
     RecipeStorage recipes{{Build(TechnologyType::WoodWarehouse, 1, 2, {{ResourceType::Wood, 2}}),
@@ -63,7 +49,9 @@ protected:
 
     void SetUp() override {
         storage.SetStore(&store);
-        registry.sites.push_back(&woodSite);
+        woodSitePtr = scene.CreateObject("WoodWarehouse")->AddComponent<FakeSite>();
+        woodSitePtr->buildingType = TechnologyType::WoodWarehouse;
+        registry.AddBuilding(woodSitePtr);
         GameManagerEvents::SelectNewGlobalTask.SubscribeFn(this, [this] { ++selected; });
         TaskSystem::TaskProgressAction.SubscribeFn(this, [this] { ++progressShown; });
         SoundManagerEvents::PlaySomeSoundOnce.SubscribeFn(this, [this](SoundType s) { sounds.push_back(s); });
@@ -214,13 +202,13 @@ TEST_F(TaskSystemTest, SubTasksFollowTheGlobalTaskThenTheWarehouses) {
 TEST_F(TaskSystemTest, LoadingWithAnAutomaticSequenceReplacesTheSavedTask) {
     Start({TechnologyType::WoodWarehouse, TechnologyType::Smelter, TechnologyType::Forge});
     storage.LoadPlayer();
-    EXPECT_EQ(registry.registered, tasks);
+    EXPECT_EQ(registry.GlobalTaskSystem(), tasks);
     ASSERT_NE(tasks->GetGlobalTask(), nullptr);
     EXPECT_EQ(tasks->GetGlobalTask(), player().CurrentTask().get());
     EXPECT_EQ(tasks->GetGlobalTask()->NewTech(), TechnologyType::WoodWarehouse);
     EXPECT_EQ(selected, 1);
     // Once when the task is set, once more as the last step of the load.
-    EXPECT_EQ(woodSite.seen, (std::vector<TechnologyType>(2, TechnologyType::WoodWarehouse)));
+    EXPECT_EQ(woodSitePtr->seen, (std::vector<TechnologyType>(2, TechnologyType::WoodWarehouse)));
     EXPECT_FALSE(tasks->IsTaskComplite());
 }
 
