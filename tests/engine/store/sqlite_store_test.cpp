@@ -1,0 +1,238 @@
+#include "engine/store/SqliteStore.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/engine/store/TempDirectory.h"
+
+namespace hl {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+std::set<std::string> NamesIn(const fs::path& directory) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+// Runs `attempt` the way the game would, as an ordinary user. Root opens read-only files for
+// writing, which would hide exactly the failures under test, so as root the attempt runs in a
+// child that first drops to the unprivileged "nobody" ids. Answers what the attempt answered.
+bool RunUnprivileged(const std::function<bool()>& attempt) {
+    if (geteuid() != 0) return attempt();
+    const pid_t child = fork();
+    if (child == 0) {
+        bool ok = false;
+        if (setgid(65534) == 0 && setuid(65534) == 0) ok = attempt();
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// True when opening `database` throws a StoreError whose message names the database.
+bool OpenFailsNamingThePath(const fs::path& database) {
+    try {
+        SqliteStore store(database);
+    } catch (const StoreError& error) {
+        return std::string(error.what()).find(database.string()) != std::string::npos;
+    } catch (...) {
+    }
+    return false;
+}
+
+TEST(SqliteStore, EverythingWrittenIsThereAfterCloseAndReopen) {
+    testing::TempDirectory directory;
+    const fs::path database = directory / "hearthline.db";
+    const std::vector<std::pair<std::string, std::string>> entries = {
+        {"_playerSave", R"({"<WorldEtap>k__BackingField":3,"<IsMusicOn>k__BackingField":true})"},
+        {"large", std::string(3 * 1024 * 1024, 'x') + "end"},  // bigger than a page, a WAL frame and the cache
+        {"unicode", "Зима близко — 冬 ❄️"},
+        {"empty", ""},
+        {std::string("nul\0key", 7), std::string("nul\0value", 9)},
+    };
+    {
+        SqliteStore store(database);
+        for (const auto& [key, value] : entries) store.SetString(key, value);
+        store.SetString("deleted", "soon gone");
+        store.DeleteKey("deleted");
+        store.SetString("_playerSave", entries[0].second);  // rewriting the same value is harmless
+    }
+    SqliteStore reopened(database);
+    for (const auto& [key, value] : entries) {
+        ASSERT_TRUE(reopened.HasKey(key)) << key;
+        EXPECT_TRUE(reopened.GetString(key, "fallback") == value) << key;
+    }
+    EXPECT_FALSE(reopened.HasKey("deleted"));
+    EXPECT_EQ(reopened.GetString("missing", "fallback"), "fallback");
+}
+
+TEST(SqliteStore, RelativePathIsAPlainFileNameNeverAnSqliteUri) {
+    testing::TempDirectory directory;
+    const fs::path previous = fs::current_path();
+    fs::current_path(directory.Path());
+    // Read as a URI this would be a throw-away in-memory database and the save would vanish.
+    const fs::path odd = "file:saves.db?mode=memory";
+    {
+        SqliteStore store(odd);
+        store.SetString("k", "v");
+        EXPECT_EQ(store.Path(), directory.Path() / odd);
+    }
+    fs::current_path(previous);
+    ASSERT_TRUE(fs::exists(directory / odd));
+    EXPECT_EQ(SqliteStore(directory / odd).GetString("k"), "v");
+}
+
+// The value written at step `index` of crash round `round`: a header saying which it is, then a
+// long body that differs from every other write in every byte, so a torn or mixed value shows.
+std::string CrashValue(int round, long index) {
+    const std::string header = std::to_string(round) + ":" + std::to_string(index) + ":";
+    const char fill = static_cast<char>('a' + (round * 7 + index) % 26);
+    return header + std::string(192 * 1024, fill) + ":end";
+}
+
+TEST(SqliteStore, WriterKilledMidSaveLeavesOneWholeValue) {
+    testing::TempDirectory directory;
+    const fs::path database = directory / "hearthline.db";
+    for (int round = 0; round < 5; ++round) {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(ready[0]);
+            try {
+                SqliteStore store(database);
+                for (long index = 0;; ++index) {
+                    store.SetString("_playerSave", CrashValue(round, index));
+                    if (index == 0 && write(ready[1], "w", 1) != 1) _exit(2);
+                }
+            } catch (...) {
+                _exit(3);
+            }
+        }
+        close(ready[1]);
+        char signal = 0;
+        const bool firstWriteCommitted = read(ready[0], &signal, 1) == 1;
+        close(ready[0]);
+        // Vary the moment of death so it falls at different points of a write.
+        std::this_thread::sleep_for(std::chrono::milliseconds(3 + 11 * round));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(firstWriteCommitted) << "the writer died before its first save, status " << status;
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer stopped by itself, status " << status;
+
+        SqliteStore store(database);
+        const std::optional<std::string> value = store.Find("_playerSave");
+        ASSERT_TRUE(value.has_value()) << "round " << round;
+        int writtenRound = -1;
+        long writtenIndex = -1;
+        ASSERT_EQ(std::sscanf(value->c_str(), "%d:%ld:", &writtenRound, &writtenIndex), 2) << "round " << round;
+        EXPECT_EQ(writtenRound, round) << "a committed save of this round was lost";
+        EXPECT_TRUE(*value == CrashValue(writtenRound, writtenIndex))
+            << "round " << round << ": value of write " << writtenIndex << " is not whole (" << value->size() << " bytes)";
+    }
+}
+
+struct BadFile {
+    const char* name;
+    std::string bytes;
+};
+
+class SqliteStoreRefusesBadFile : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(SqliteStoreRefusesBadFile, WithThePathInTheErrorAndTheFileUntouched) {
+    testing::TempDirectory directory;
+    const fs::path database = directory / "hearthline.db";
+    WriteBytes(database, GetParam().bytes);
+
+    try {
+        SqliteStore store(database);
+        FAIL() << "opened a file that is not a database";
+    } catch (const StoreError& error) {
+        EXPECT_NE(std::string(error.what()).find(database.string()), std::string::npos) << error.what();
+        EXPECT_EQ(error.Where(), database.string());
+    }
+    EXPECT_TRUE(ReadBytes(database) == GetParam().bytes) << "the bad file was changed";
+    EXPECT_EQ(NamesIn(directory.Path()), std::set<std::string>{"hearthline.db"}) << "files were left beside it";
+}
+
+std::string Garbage(std::size_t size) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 2654435761u) >> 13);
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SqliteStoreRefusesBadFile,
+    ::testing::Values(BadFile{"ShortText", "my notes\n"},
+                      BadFile{"LongText", std::string(8192, 'q') + "\n"},
+                      BadFile{"BinaryGarbage", Garbage(4096)},
+                      // Right magic, nonsense after it: the start of a file someone truncated by hand.
+                      BadFile{"DatabaseHeaderThenJunk", std::string("SQLite format 3\0", 16) + Garbage(200)}),
+    [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
+
+TEST(SqliteStore, PathThatCannotHoldADatabaseIsAnErrorNamingIt) {
+    testing::TempDirectory directory;
+    WriteBytes(directory / "plain-file", "x");
+    fs::create_directory(directory / "a-directory");
+    for (const fs::path& database : {directory / "missing-dir" / "hearthline.db",
+                                     directory / "plain-file" / "hearthline.db",
+                                     directory / "a-directory"}) {
+        EXPECT_TRUE(OpenFailsNamingThePath(database)) << database;
+    }
+    EXPECT_EQ(NamesIn(directory.Path()), (std::set<std::string>{"a-directory", "plain-file"}));
+    EXPECT_TRUE(fs::is_empty(directory / "a-directory"));
+}
+
+TEST(SqliteStore, DatabaseThatCannotBeWrittenIsRefusedAtOpenNotAtTheFirstSave) {
+    testing::TempDirectory directory;
+    fs::permissions(directory.Path(), fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+    const fs::path readOnlyFile = directory / "read-only" / "hearthline.db";
+    const fs::path lockedDirectory = directory / "locked" / "hearthline.db";
+    for (const fs::path& database : {readOnlyFile, lockedDirectory}) {
+        fs::create_directory(database.parent_path());
+        SqliteStore(database).SetString("_playerSave", "progress");
+    }
+    const std::string saved = ReadBytes(readOnlyFile);
+
+    const auto readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const auto enterable = readable | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    fs::permissions(readOnlyFile.parent_path(), enterable | fs::perms::others_write);
+    fs::permissions(readOnlyFile, readable);
+    // The file itself is writable, but its directory takes no log or journal file.
+    fs::permissions(lockedDirectory, readable | fs::perms::others_write | fs::perms::group_write);
+    fs::permissions(lockedDirectory.parent_path(), enterable);
+
+    EXPECT_TRUE(RunUnprivileged([&] { return OpenFailsNamingThePath(readOnlyFile); }));
+    EXPECT_TRUE(RunUnprivileged([&] { return OpenFailsNamingThePath(lockedDirectory); }));
+    EXPECT_TRUE(ReadBytes(readOnlyFile) == saved);
+    EXPECT_EQ(SqliteStore(lockedDirectory).GetString("_playerSave"), "progress");
+}
+
+}  // namespace
+}  // namespace hl
