@@ -7,6 +7,7 @@
 #include "app/CommandLine.h"
 #include "app/DataLocator.h"
 #include "app/HeadlessPlayer.h"
+#include "app/SaveCommands.h"
 
 namespace {
 
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
         std::cout << Usage(program);
         return 0;
     }
+
+    if (WantsSaveTool(options)) return RunSaveTool(options, std::cout, std::cerr);
 
     DataSearch data = LocateData(options.dataDir, ExecutablePath(argv[0]),
                                  {HEARTHLINE_INSTALL_DATA_DIR, HEARTHLINE_SOURCE_DATA_DIR});
