@@ -14,6 +14,9 @@
 //         static Json Write(const MeshName& value, WriteContext& ctx);
 //     };
 // A full specialisation wins over the built-in ones, also for pointers to a DataAsset type.
+//
+// Read in place: an object reference keeps the address of its field until the whole file's tree
+// exists, so a codec must not read a Ref into a temporary and copy it out.
 #include <concepts>
 #include <cstdint>
 #include <limits>
