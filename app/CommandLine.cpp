@@ -62,6 +62,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             else if (a == "--data-dir") o.dataDir = *v;
             else if (a == "--export-save") o.exportSave = *v;
             else o.importSave = *v;
+        } else if (a == "--biome") {
+            const std::string* v = value("--biome");
+            if (!v) return r;
+            if (*v != "winter" && *v != "western" && *v != "grass") {
+                r.error = "--biome expects winter, western or grass, got '" + *v + "'";
+                return r;
+            }
+            o.biome = *v;
         } else if (a == "--new-game") {
             o.newGame = true;
         } else {
@@ -76,11 +84,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
 
 std::string Usage(const std::string& program) {
     return "usage: " + program +
-           " [--headless] [--seconds N] [--seed S] [--save-dir D] [--data-dir P]\n"
+           " [--headless] [--seconds N] [--seed S] [--biome B] [--save-dir D] [--data-dir P]\n"
            "       " + program + " --export-save FILE | --import-save FILE | --new-game [--save-dir D]\n"
            "  --headless         run without a window at a fixed 1/60 s per frame\n"
            "  --seconds N        simulated seconds to run headless (default 10)\n"
            "  --seed S           seed of the random source (default 1)\n"
+           "  --biome B          the camp's landscape: winter (default), western or grass\n"
            "  --save-dir D       where the save database lives (default $XDG_DATA_HOME/hearthline)\n"
            "  --data-dir P       where the game data lives (default: found automatically)\n"
            "  --export-save FILE write the saved game as JSON text to FILE\n"

@@ -17,6 +17,7 @@ struct Options {
     std::optional<std::string> exportSave;  // write the saved text to this file and exit
     std::optional<std::string> importSave;  // validate and store the text of this file and exit
     bool newGame = false;                   // keep the old save aside and start over
+    std::string biome = "winter";           // which camp scene: winter, western or grass
 };
 
 struct ParseResult {

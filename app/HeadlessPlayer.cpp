@@ -4,36 +4,102 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
-#include "engine/core/Scene.h"
+#include "app/GameSession.h"
+#include "engine/assets/LoadError.h"
 #include "engine/core/Time.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/core/GameManager.h"
 
 namespace hl::app {
+namespace {
+
+// Prints every start-up event of the game flow as it is raised, with the simulated time.
+class StartupPrinter {
+public:
+    StartupPrinter(std::ostream& out, const Scene& scene) : out_(out), scene_(scene) {
+        using GM = game::GameManager;
+        Watch(GM::GameStartAction, "GameStartAction");
+        Watch(GM::PlayerLoadedAction, "PlayerLoadedAction");
+        Watch(GM::NeedShowPromoAction, "NeedShowPromoAction");
+        Watch(GM::PromoShowAction, "PromoShowAction");
+        Watch(GM::LevelPrepareAction, "LevelPrepareAction");
+        Watch(GM::LevelReadyAction, "LevelReadyAction");
+        Watch(GM::LevelStartAction, "LevelStartAction");
+    }
+    ~StartupPrinter() {
+        for (Event<>* e : watched_) e->UnsubscribeFn(this);
+    }
+
+private:
+    void Watch(Event<>& event, const char* name) {
+        watched_.push_back(&event);
+        event.SubscribeFn(this, [this, name] {
+            char line[96];
+            std::snprintf(line, sizeof line, "event %s at t=%.2fs", name, scene_.time().time);
+            out_ << line << "\n";
+        });
+    }
+    std::ostream& out_;
+    const Scene& scene_;
+    std::vector<Event<>*> watched_;
+};
+
+}  // namespace
 
 int RunHeadless(const HeadlessRun& run) {
     const float step = 1.0f / 60.0f;
     const auto frames = static_cast<std::int64_t>(std::llround(run.options.seconds * 60.0));
     auto wallStart = std::chrono::steady_clock::now();
 
-    Scene scene(run.options.seed);
-    FixedClock clock(step);
-    run.out << "headless: data " << run.dataDir.string() << ", seed " << run.options.seed << "\n";
-
-    for (std::int64_t f = 1; f <= frames; ++f) {
-        scene.Step(clock.NextFrameSeconds());
-        if (f % 60 == 0) {
-            char line[64];
-            std::snprintf(line, sizeof line, "t=%.1fs frame=%lld", scene.time().time,
-                          static_cast<long long>(scene.time().frameCount));
-            run.out << line << "\n";
-        }
+    SessionConfig config;
+    config.dataDir = run.dataDir;
+    config.scenePath = SceneForBiome(run.options.biome);
+    config.seed = run.options.seed;
+    config.version = run.version;
+    try {
+        std::optional<std::filesystem::path> dir;
+        if (run.options.saveDir) dir = *run.options.saveDir;
+        config.saveDir = SaveDirectory::Prepare(dir);
+    } catch (const StoreError& e) {
+        run.err << "hearthline: " << e.what() << "\n";
+        return 1;
     }
-    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    char summary[160];
-    std::snprintf(summary, sizeof summary, "headless run done: %.1f s simulated in %lld frames, %.3f s wall, %zu objects",
-                  scene.time().time, static_cast<long long>(scene.time().frameCount), wall, scene.Objects().size());
-    run.out << summary << std::endl;
-    return 0;
+
+    try {
+        GameSession session(config);
+        StartupPrinter printer(run.out, session.scene());
+        run.out << "headless: data " << run.dataDir.string() << ", scene " << config.scenePath << ", saves "
+                << config.saveDir.string() << ", seed " << run.options.seed << "\n";
+        session.LoadScene();
+
+        FixedClock clock(step);
+        for (std::int64_t f = 1; f <= frames; ++f) {
+            session.Step(clock.NextFrameSeconds());
+            if (f % 60 == 0) {
+                char line[64];
+                std::snprintf(line, sizeof line, "t=%.1fs frame=%lld", session.scene().time().time,
+                              static_cast<long long>(session.scene().time().frameCount));
+                run.out << line << "\n";
+            }
+        }
+        session.Quit();
+        double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        char summary[200];
+        std::snprintf(summary, sizeof summary,
+                      "headless run done: %.1f s simulated in %lld frames, %.3f s wall, %zu objects",
+                      session.scene().time().time, static_cast<long long>(session.scene().time().frameCount), wall,
+                      session.scene().Objects().size());
+        run.out << summary << std::endl;
+        return 0;
+    } catch (const LoadError& e) {
+        run.err << "hearthline: " << e.what() << "\n";
+        return 1;
+    } catch (const StoreError& e) {
+        run.err << "hearthline: " << e.what() << "\n";
+        return 1;
+    }
 }
 
 }  // namespace hl::app

@@ -45,5 +45,5 @@ int main(int argc, char** argv) {
     }
 
     if (!options.headless) std::cout << "hearthline: there is no window yet; running the headless player\n";
-    return RunHeadless(HeadlessRun{options, *data.found, std::cout});
+    return RunHeadless(HeadlessRun{options, *data.found, HEARTHLINE_VERSION, std::cout, std::cerr});
 }

@@ -93,13 +93,60 @@ TEST(HeadlessPlayer, BadArgumentsPrintUsageAndExitTwo) {
     EXPECT_NE(r.output.find("usage: hearthline"), std::string::npos) << r.output;
 }
 
+std::string TempSaveDir(const std::string& name) {
+    auto dir = std::filesystem::temp_directory_path() / ("hl_app_" + name + "_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    return dir.string();
+}
+
 TEST(HeadlessPlayer, PrintsOneLinePerSimulatedSecondAndASummary) {
-    ProcessRun r = RunGame("--headless --seconds 3 --data-dir " HEARTHLINE_SOURCE_DATA_DIR);
+    ProcessRun r = RunGame("--headless --seconds 3 --save-dir " + TempSaveDir("seconds") +
+                           " --data-dir " HEARTHLINE_SOURCE_DATA_DIR);
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("t=1.0s frame=60"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("t=3.0s frame=180"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("t=4.0s"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("headless run done: 3.0 s simulated in 180 frames"), std::string::npos) << r.output;
+}
+
+TEST(HeadlessPlayer, AFirstLaunchRunsTheStartupChainAndLeavesASaveToExport) {
+    std::string dir = TempSaveDir("first");
+    ProcessRun r = RunGame("--headless --seconds 3 --save-dir " + dir);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto at = [&](const char* text) { return r.output.find(text); };
+    ASSERT_NE(at("event GameStartAction"), std::string::npos) << r.output;
+    EXPECT_LT(at("event GameStartAction"), at("event PlayerLoadedAction")) << r.output;
+    EXPECT_LT(at("event PlayerLoadedAction"), at("event NeedShowPromoAction")) << r.output;
+
+    std::string exported = dir + "/exported.json";
+    ProcessRun e = RunGame("--export-save " + exported + " --save-dir " + dir);
+    ASSERT_EQ(e.exitCode, 0) << e.output;
+    std::ifstream in(exported);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.rfind("{\"<WorldEtap>k__BackingField\":1,", 0), 0u) << text;
+
+    // A text that does not read is refused and the save stays.
+    std::string bad = dir + "/bad.json";
+    std::ofstream(bad) << "{\"<WorldEtap>k__BackingField\":\"one\"}";
+    ProcessRun refused = RunGame("--import-save " + bad + " --save-dir " + dir);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.output.find("bad.json"), std::string::npos) << refused.output;
+    ProcessRun again = RunGame("--export-save " + exported + " --save-dir " + dir);
+    EXPECT_EQ(again.exitCode, 0);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(HeadlessPlayer, AnUnreadableDatabaseIsAnErrorAndIsLeftAlone) {
+    std::string dir = TempSaveDir("baddb");
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/hearthline.db") << "not a database";
+    ProcessRun r = RunGame("--headless --seconds 1 --save-dir " + dir);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.output.find("hearthline.db"), std::string::npos) << r.output;
+    std::ifstream in(dir + "/hearthline.db");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "not a database");
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

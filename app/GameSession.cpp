@@ -1,0 +1,44 @@
+#include "app/GameSession.h"
+
+#include "engine/assets/SceneLoader.h"
+#include "game/GameKinds.h"
+#include "game/audio/VibrationController.h"
+#include "game/player/PlayerStorage.h"
+#include "game/tools/Metrica.h"
+
+namespace hl::app {
+
+std::string SceneForBiome(const std::string& biome) {
+    if (biome == "winter" || biome == "western" || biome == "grass") return "scenes/camp_" + biome + ".json";
+    return {};
+}
+
+GameSession::GameSession(const SessionConfig& config) : config_(config), appInfo_(config.version) {
+    game::RegisterGameKinds(assetKinds_, componentKinds_);
+    store_ = std::make_unique<SqliteStore>(SaveDirectory::DatabasePath(config.saveDir));
+    assets_ = std::make_unique<AssetDatabase>(config.dataDir, assetKinds_, componentKinds_);
+    analytics_ = std::make_unique<JsonLinesAnalyticsSink>(config.saveDir / "analytics.jsonl");
+
+    scene_ = std::make_unique<Scene>(config.seed);
+    tweens_ = std::make_unique<TweenManager>(*scene_);
+    scene_->SetService<AppInfo>(&appInfo_);
+    scene_->SetService<UrlOpener>(&urls_);
+    game::VibrationController::SetHaptics(&haptics_);
+    game::Metrica::SetSink(analytics_.get());
+
+    // The save store is shared by every component that names it; give it the database first.
+    auto* storage = assets_->Load<game::PlayerStorage>("core/player_storage.json");
+    storage->SetStore(store_.get());
+    storage->SetRandom(&scene_->random());
+}
+
+GameSession::~GameSession() {
+    tweens_.reset();
+    scene_.reset();  // components save on destruction while the store still exists
+    game::Metrica::SetSink(nullptr);
+    game::VibrationController::SetHaptics(nullptr);
+}
+
+void GameSession::LoadScene() { SceneLoader(*assets_).Load(*scene_, config_.scenePath); }
+
+}  // namespace hl::app

@@ -1,0 +1,66 @@
+#pragma once
+// Everything one run of the game holds: the data, the save database, the platform backends and the
+// scene with its engine systems. The headless player drives it with a fixed clock; the window will
+// drive the same session with the real one.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/JsonLinesAnalyticsSink.h"
+#include "engine/platform/RecordingHaptics.h"
+#include "engine/platform/RecordingUrlOpener.h"
+#include "engine/platform/StaticAppInfo.h"
+#include "engine/store/SaveDirectory.h"
+#include "engine/store/SqliteStore.h"
+#include "engine/tween/TweenManager.h"
+
+namespace hl::app {
+
+struct SessionConfig {
+    std::filesystem::path dataDir;
+    std::filesystem::path saveDir;  // resolved and created
+    std::string scenePath;          // relative to dataDir, e.g. "scenes/camp_winter.json"
+    std::uint32_t seed = 1;
+    std::string version;
+};
+
+class GameSession {
+public:
+    // Opens the save database and the data. Throws StoreError or LoadError with a message naming
+    // the file and the place; nothing is written before the scene runs.
+    explicit GameSession(const SessionConfig& config);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // Loads the scene; its components are created and enabled. Throws LoadError.
+    void LoadScene();
+    void Step(float dt) { scene_->Step(dt); }
+    // The application is about to end: components save what they must.
+    void Quit() { scene_->ApplicationQuit(); }
+
+    Scene& scene() { return *scene_; }
+    AssetDatabase& assets() { return *assets_; }
+    KeyValueStore& store() { return *store_; }
+
+private:
+    SessionConfig config_;
+    AssetKinds assetKinds_;
+    ComponentKinds componentKinds_;
+    std::unique_ptr<SqliteStore> store_;
+    std::unique_ptr<AssetDatabase> assets_;
+    StaticAppInfo appInfo_;
+    RecordingHaptics haptics_;  // headless: the calls are recorded, not felt
+    RecordingUrlOpener urls_;
+    std::unique_ptr<JsonLinesAnalyticsSink> analytics_;
+    std::unique_ptr<Scene> scene_;
+    std::unique_ptr<TweenManager> tweens_;
+};
+
+// Scene file of a biome name ("winter", "western", "grass"), or empty for an unknown name.
+std::string SceneForBiome(const std::string& biome);
+
+}  // namespace hl::app
