@@ -85,19 +85,22 @@ void RoutineScheduler::Classify(Wait& wait, std::int64_t frame, std::vector<Wait
 
 void RoutineScheduler::Step(const Time& time) {
     SyncClock(time);
-    // Conditions are user code and may start routines; those land in the fresh waiting_ and are
-    // appended after the survivors, which keeps the queue in the order the waits began.
-    std::vector<Wait> pending;
-    pending.swap(waiting_);
-    std::vector<Wait> keep;
-    std::vector<Due> due;
-    keep.reserve(pending.size());
-    for (Wait& wait : pending) Classify(wait, time.frameCount, keep, due);
-    keep.insert(keep.end(), std::make_move_iterator(waiting_.begin()), std::make_move_iterator(waiting_.end()));
-    waiting_ = std::move(keep);
+    // Conditions are user code and may start routines; those land in the emptied waiting_ and are
+    // appended after the survivors, which keeps the queue in the order the waits began. The
+    // buffers are members only to keep their capacity from frame to frame.
+    looking_.clear();
+    looking_.swap(waiting_);
+    keep_.clear();
+    due_.clear();
+    for (Wait& wait : looking_) Classify(wait, time.frameCount, keep_, due_);
+    looking_.clear();
+    keep_.insert(keep_.end(), std::make_move_iterator(waiting_.begin()), std::make_move_iterator(waiting_.end()));
+    waiting_.clear();
+    waiting_.swap(keep_);
 
-    std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.wait.due < b.wait.due; });
-    for (Due& d : due) {
+    std::stable_sort(due_.begin(), due_.end(), [](const Due& a, const Due& b) { return a.wait.due < b.wait.due; });
+    // Resumptions only add to waiting_, never to due_, so walking due_ while they run is safe.
+    for (Due& d : due_) {
         if (!d.wait.Alive()) continue;  // stopped or destroyed by an earlier resumption
         detail::RoutineHandle h = d.wait.core->handle;
         if (d.outcome == Outcome::Fail) {
@@ -109,6 +112,7 @@ void RoutineScheduler::Step(const Time& time) {
             h.resume();
         }
     }
+    due_.clear();
 }
 
 }  // namespace hl

@@ -21,7 +21,7 @@
 //   the next step, so a frame yield from inside a resumption really waits for the next frame.
 //   A routine destroyed or stopped before its turn (by an earlier resumption) is skipped.
 //
-// Main thread only; Step is called by the scene.
+// Main thread only; Step is called by the scene, never from inside a routine or a wait condition.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -70,6 +70,8 @@ private:
 
     Scene& scene_;
     std::vector<Wait> waiting_;  // in the order the waits began
+    std::vector<Wait> looking_, keep_;  // Step's scratch
+    std::vector<Due> due_;
     double clock_ = 0.0;         // scaled seconds summed over the frames seen
     std::int64_t clockFrame_ = 0;
 };
