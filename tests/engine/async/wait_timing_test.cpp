@@ -38,6 +38,19 @@ TEST_F(WaitTiming, DelayResumesAtTheFirstStepThatReachesItsLength) {
     }
 }
 
+TEST(WaitRounding, OneSecondTakesExactlyOneSecondOfFramesAtCommonFrameRates) {
+    // As floats, 1/50 and 1/100 s are a little short, so their sums fall just below 1.0 s; the
+    // slack keeps the wait from slipping a whole frame late.
+    for (int rate : {50, 60, 100}) {
+        Scene scene;
+        RoutineScheduler routines(scene);
+        std::vector<std::string> trace;
+        Routine r = LogAround(scene, Delay(1000), trace);
+        for (int i = 0; i < rate + 2; ++i) scene.Step(1.0f / static_cast<float>(rate));
+        EXPECT_EQ(ResumeFrame(trace), rate) << rate << " frames per second";
+    }
+}
+
 TEST_F(WaitTiming, ResumptionComesAfterTheUpdatesAndBeforeTheTweens) {
     scene.CreateObject("probe")->AddComponent<UpdateProbe>()->log = &log;
     TweenProbe tweens;
