@@ -20,6 +20,7 @@ GameSession::GameSession(const SessionConfig& config) : config_(config), appInfo
     analytics_ = std::make_unique<JsonLinesAnalyticsSink>(config.saveDir / "analytics.jsonl");
 
     scene_ = std::make_unique<Scene>(config.seed);
+    routines_ = std::make_unique<RoutineScheduler>(*scene_);
     tweens_ = std::make_unique<TweenManager>(*scene_);
     scene_->SetService<AppInfo>(&appInfo_);
     scene_->SetService<UrlOpener>(&urls_);
@@ -34,6 +35,7 @@ GameSession::GameSession(const SessionConfig& config) : config_(config), appInfo
 
 GameSession::~GameSession() {
     tweens_.reset();
+    routines_.reset();
     scene_.reset();  // components save on destruction while the store still exists
     game::Metrica::SetSink(nullptr);
     game::VibrationController::SetHaptics(nullptr);

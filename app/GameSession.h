@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/async/RoutineScheduler.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/JsonLinesAnalyticsSink.h"
 #include "engine/platform/RecordingHaptics.h"
@@ -57,6 +58,7 @@ private:
     RecordingUrlOpener urls_;
     std::unique_ptr<JsonLinesAnalyticsSink> analytics_;
     std::unique_ptr<Scene> scene_;
+    std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<TweenManager> tweens_;
 };
 
