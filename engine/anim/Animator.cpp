@@ -255,8 +255,11 @@ bool Animator::ApplyTransitions(bool atClipEnd, bool& changed, const std::weak_p
         if (transitionsThisMoment_ >= kMaxTransitionsPerMoment) {
             if (!warnedTransitionLoop_) {
                 warnedTransitionLoop_ = true;
-                log::Info("anim", "\"" + gameObject().Path() + "\" (" + bound_->DisplayName() +
-                                      "): states keep handing over without time passing; check the transitions");
+                // Built by appending: g++ 12 at -O3 misreads a chain of + on a one-char literal.
+                std::string message = gameObject().Path();
+                message.append(" (").append(bound_->DisplayName());
+                message.append("): states keep handing over without time passing; check the transitions");
+                log::Info("anim", message);
             }
             return true;
         }
