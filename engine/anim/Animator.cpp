@@ -302,7 +302,8 @@ bool Animator::Fire(const std::string& name, const std::weak_ptr<const void>& li
     for (const auto& component : gameObject().Components())
         if (auto* receiver = dynamic_cast<AnimationEventReceiver*>(component.get()))
             receivers_.push_back({component->GetLifetime().Watch(), component.get(), receiver});
-    for (std::size_t i = 0; i < receivers_.size(); ++i) {
+    const std::size_t count = receivers_.size();
+    for (std::size_t i = 0; i < count; ++i) {
         // A receiver may have destroyed this animator; check before touching the scratch list.
         if (!StillRunning(this, life)) return false;
         const Receiver& r = receivers_[i];
