@@ -20,6 +20,7 @@ GameSession::GameSession(const SessionConfig& config) : config_(config), appInfo
     analytics_ = std::make_unique<JsonLinesAnalyticsSink>(config.saveDir / "analytics.jsonl");
 
     scene_ = std::make_unique<Scene>(config.seed);
+    animation_ = std::make_unique<AnimationSystem>(*scene_, &behaviours_);
     routines_ = std::make_unique<RoutineScheduler>(*scene_);
     tweens_ = std::make_unique<TweenManager>(*scene_);
     scene_->SetService<AppInfo>(&appInfo_);
@@ -36,6 +37,7 @@ GameSession::GameSession(const SessionConfig& config) : config_(config), appInfo
 GameSession::~GameSession() {
     tweens_.reset();
     routines_.reset();
+    animation_.reset();
     scene_.reset();  // components save on destruction while the store still exists
     game::Metrica::SetSink(nullptr);
     game::VibrationController::SetHaptics(nullptr);

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/anim/AnimationSystem.h"
+#include "engine/anim/StateBehaviourRegistry.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/async/RoutineScheduler.h"
 #include "engine/core/Scene.h"
@@ -58,6 +60,8 @@ private:
     RecordingUrlOpener urls_;
     std::unique_ptr<JsonLinesAnalyticsSink> analytics_;
     std::unique_ptr<Scene> scene_;
+    StateBehaviourRegistry behaviours_;
+    std::unique_ptr<AnimationSystem> animation_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<TweenManager> tweens_;
 };

@@ -1,5 +1,6 @@
 #include "game/GameKinds.h"
 
+#include "engine/anim/AnimatorController.h"
 #include "engine/ui/UiKinds.h"
 #include "game/core/DependencyContainer.h"
 #include "game/core/GameManager.h"
@@ -27,6 +28,7 @@ void RegisterGameKinds(AssetKinds& assets, ComponentKinds& components) {
     assets.Register<BiomeStorage>("BiomeStorage");
     assets.Register<PlayerStorage>("PlayerStorage");
     assets.Register<DependencyContainer>("DependencyContainer");
+    assets.Register<AnimatorController>("AnimatorController");
 
     RegisterUiKinds(components);
     components.Register<GameManager>("GameManager");
