@@ -76,6 +76,25 @@ std::vector<T*> Live(const Scene& scene) {
 
 float Distance(const Vec3& a, const Vec3& b) { return glm::length(a - b); }
 
+constexpr unsigned char kWalkerFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
+                                       DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+
+// Distance along the crowd's next few corners when the last of them is the end of the path;
+// infinity when the end is further off than that.
+float DistanceToEnd(const dtCrowdAgent& ag) {
+    if (ag.targetState != DT_CROWDAGENT_TARGET_VALID || ag.ncorners == 0 ||
+        !(ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END))
+        return INFINITY;
+    float left = 0;
+    Vec3 at = V(ag.npos);
+    for (int i = 0; i < ag.ncorners; ++i) {
+        Vec3 corner = V(ag.cornerVerts + 3 * i);
+        left += Distance(at, corner);
+        at = corner;
+    }
+    return left;
+}
+
 }  // namespace
 
 NavWorld::NavWorld(Scene& scene, int maxParticipants) : scene_(scene), maxParticipants_(maxParticipants) {
@@ -286,8 +305,7 @@ void NavWorld::Place(NavAgent& agent, const Vec3& where) {
     params.collisionQueryRange = params.radius * 12.0f;
     params.pathOptimizationRange = params.radius * 30.0f;
     params.separationWeight = 2.0f;
-    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
-                         DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    params.updateFlags = kWalkerFlags;
     params.obstacleAvoidanceType = 0;
     params.queryFilterType = 0;
     agent.crowdIndex_ = crowd_->addAgent(F(onMesh), &params);
@@ -346,6 +364,12 @@ void NavWorld::SyncParameters(NavAgent& agent) {
     params.maxSpeed = (agent.stopped_ || agent.arrived_) ? 0.0f : std::max(agent.speed, 0.0f);
     params.collisionQueryRange = params.radius * 12.0f;
     params.pathOptimizationRange = params.radius * 30.0f;
+    // Avoidance weighs the time to reach a wall, so an agent whose destination lies against one
+    // (a building's door) dithers in front of it for seconds. The last stretch goes straight in;
+    // collisions still keep agents apart.
+    params.updateFlags = DistanceToEnd(*ag) < std::max(3.0f * params.radius, 1.0f)
+                             ? static_cast<unsigned char>(kWalkerFlags & ~DT_CROWD_OBSTACLE_AVOIDANCE)
+                             : kWalkerFlags;
     crowd_->updateAgentParameters(agent.crowdIndex_, &params);
     // Standing still means standing still, not coasting on at whatever speed it had.
     if (params.maxSpeed == 0.0f) {
@@ -375,18 +399,10 @@ void NavWorld::WriteBack(NavAgent& agent, float dt) {
         t.SetRotation(RotateTowards(t.Rotation(), facing, agent.angularSpeed * dt));
     }
 
-    // Arrival, from the crowd's next few corners: only the path's last corner can be in reach.
-    if (agent.stoppingDistance > 0 && ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->ncorners > 0 &&
-        (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) {
-        float left = 0;
-        Vec3 at = V(ag->npos);
-        for (int i = 0; i < ag->ncorners; ++i) {
-            Vec3 corner = V(ag->cornerVerts + 3 * i);
-            left += Distance(at, corner);
-            at = corner;
-        }
+    if (agent.stoppingDistance > 0) {
+        float left = DistanceToEnd(*ag);
         // A pushed agent that has come to rest sets off again only once clearly out of reach.
-        agent.arrived_ = agent.arrived_ ? left <= agent.stoppingDistance * 1.5f : left <= agent.stoppingDistance;
+        agent.arrived_ = left <= agent.stoppingDistance * (agent.arrived_ ? 1.5f : 1.0f);
     } else {
         agent.arrived_ = false;
     }
