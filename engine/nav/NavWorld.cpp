@@ -1,0 +1,437 @@
+#include "engine/nav/NavWorld.h"
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <type_traits>
+
+#include "engine/core/Log.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavObstacle.h"
+#include "engine/nav/NavSceneData.h"
+
+namespace hl {
+
+static_assert(std::is_same_v<dtPolyRef, unsigned int>, "polygon refs are kept as unsigned int");
+
+void NavWorld::QueryDeleter::operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
+void NavWorld::CrowdDeleter::operator()(dtCrowd* c) const { dtFreeCrowd(c); }
+
+namespace {
+
+constexpr int kQueryNodes = 2048;
+constexpr int kMaxPathPolys = 512;
+constexpr int kMaxCorners = 256;
+// A transform further than this from where the last step left it was moved by someone else.
+constexpr float kMovedEpsilon = 1e-3f;
+
+const float* F(const Vec3& v) { return &v.x; }
+Vec3 V(const float* f) { return {f[0], f[1], f[2]}; }
+
+// Every polygon of the mesh carries the walkable flag; this filter takes them all.
+const dtQueryFilter& AllAreas() {
+    static const dtQueryFilter filter = [] {
+        dtQueryFilter f;
+        f.setIncludeFlags(0xffff);
+        f.setExcludeFlags(0);
+        return f;
+    }();
+    return filter;
+}
+
+NavBox GroundBox(const NavGround& g) {
+    glm::mat4 m = g.transform().LocalToWorld();
+    NavBox box;
+    box.plane = g.size.y <= 0;
+    for (int i = 0; i < 8; ++i) {
+        Vec3 local{(i & 1 ? 0.5f : -0.5f) * g.size.x, (i & 2) ? 0.0f : -std::max(g.size.y, 0.0f),
+                   (i & 4 ? 0.5f : -0.5f) * g.size.z};
+        box.corners[i] = Vec3(m * glm::vec4(local, 1.0f));
+    }
+    return box;
+}
+
+NavBox CarveBox(const NavCarve& c) {
+    glm::mat4 m = c.transform().LocalToWorld();
+    NavBox box;
+    for (int i = 0; i < 8; ++i) {
+        Vec3 local = Vec3{i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f} * c.size;
+        box.corners[i] = Vec3(m * glm::vec4(local, 1.0f));
+    }
+    return box;
+}
+
+template <class T>
+std::vector<T*> Live(const Scene& scene) {
+    std::vector<T*> out;
+    for (T* t : scene.FindAll<T>())
+        if (t->IsActiveAndEnabled() && !t->gameObject().IsDestroyRequested()) out.push_back(t);
+    return out;
+}
+
+float Distance(const Vec3& a, const Vec3& b) { return glm::length(a - b); }
+
+constexpr unsigned char kWalkerFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
+                                       DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+
+// Distance along the crowd's next few corners when the last of them is the end of the path;
+// infinity when the end is further off than that.
+float DistanceToEnd(const dtCrowdAgent& ag) {
+    if (ag.targetState != DT_CROWDAGENT_TARGET_VALID || ag.ncorners == 0 ||
+        !(ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END))
+        return INFINITY;
+    float left = 0;
+    Vec3 at = V(ag.npos);
+    for (int i = 0; i < ag.ncorners; ++i) {
+        Vec3 corner = V(ag.cornerVerts + 3 * i);
+        left += Distance(at, corner);
+        at = corner;
+    }
+    return left;
+}
+
+}  // namespace
+
+NavWorld::NavWorld(Scene& scene, int maxParticipants) : scene_(scene), maxParticipants_(maxParticipants) {
+    scene_.SetService<NavWorld>(this);
+    scene_.AddSystem(FrameStage::Navigation, this);
+}
+
+NavWorld::~NavWorld() {
+    for (NavAgent* a : agents_) {
+        a->world_ = nullptr;
+        a->crowdIndex_ = -1;
+        a->destination_.reset();
+    }
+    for (NavObstacle* o : obstacles_) {
+        o->world_ = nullptr;
+        o->crowdIndex_ = -1;
+    }
+    scene_.RemoveSystem(this);
+    if (scene_.GetService<NavWorld>() == this) scene_.SetService<NavWorld>(nullptr);
+}
+
+NavBuildResult NavWorld::Build() {
+    DropCrowd();
+    crowd_.reset();
+    query_.reset();
+    mesh_.reset();
+
+    NavBuildResult result;
+    std::vector<NavSurface*> surfaces = Live<NavSurface>(scene_);
+    if (surfaces.size() != 1) {
+        result.error = surfaces.empty() ? "the scene has no active NavSurface to take the build parameters from"
+                                        : "the scene has more than one active NavSurface (" +
+                                              surfaces[0]->gameObject().Path() + ", " +
+                                              surfaces[1]->gameObject().Path() + ")";
+    } else {
+        std::vector<NavBox> grounds, carves;
+        for (NavGround* g : Live<NavGround>(scene_)) grounds.push_back(GroundBox(*g));
+        for (NavCarve* c : Live<NavCarve>(scene_)) carves.push_back(CarveBox(*c));
+        NavMeshBuildResult built = BuildNavMesh(*surfaces[0], grounds, carves);
+        result.error = built.error;
+        result.polygonCount = built.polygonCount;
+        mesh_ = std::move(built.mesh);
+    }
+    if (!mesh_) {
+        log::Info("nav", "cannot build the navigation mesh: " + result.error);
+        return result;
+    }
+
+    const NavSurface& s = *surfaces[0];
+    agentRadius_ = s.agentRadius;
+    agentHeight_ = s.agentHeight;
+    cellSize_ = s.cellSize;
+
+    query_.reset(dtAllocNavMeshQuery());
+    crowd_.reset(dtAllocCrowd());
+    // The crowd's neighbour grid is sized for its largest member; leave room for agents that
+    // join later with a little more.
+    float largest = s.agentRadius;
+    for (NavAgent* a : Live<NavAgent>(scene_)) largest = std::max(largest, a->radius);
+    for (NavObstacle* o : Live<NavObstacle>(scene_)) largest = std::max(largest, o->radius);
+    crowdMaxRadius_ = std::max(largest * 1.5f, 0.1f);
+    if (!query_ || dtStatusFailed(query_->init(mesh_.get(), kQueryNodes)) || !crowd_ ||
+        !crowd_->init(maxParticipants_, crowdMaxRadius_, mesh_.get())) {
+        crowd_.reset();
+        query_.reset();
+        mesh_.reset();
+        result.error = "out of memory setting up navigation queries";
+        log::Info("nav", result.error);
+        return result;
+    }
+    dtObstacleAvoidanceParams avoidance{};
+    avoidance.velBias = 0.5f;
+    avoidance.weightDesVel = 2.0f;
+    avoidance.weightCurVel = 0.75f;
+    avoidance.weightSide = 0.75f;
+    avoidance.weightToi = 2.5f;
+    avoidance.horizTime = 2.5f;
+    avoidance.gridSize = 33;
+    avoidance.adaptiveDivs = 7;
+    avoidance.adaptiveRings = 2;
+    avoidance.adaptiveDepth = 3;
+    crowd_->setObstacleAvoidanceParams(0, &avoidance);
+    *crowd_->getEditableFilter(0) = AllAreas();
+
+    // Whoever was enabled before the mesh existed (a loader births the scene first) joins now.
+    for (NavAgent* a : Live<NavAgent>(scene_)) Join(*a);
+    for (NavObstacle* o : Live<NavObstacle>(scene_)) Join(*o);
+    for (NavAgent* a : agents_) Place(*a, a->transform().Position());
+    for (NavObstacle* o : obstacles_) Place(*o, o->transform().Position());
+
+    result.ok = true;
+    std::ostringstream msg;
+    msg << "built the navigation mesh: " << result.polygonCount << " polygons";
+    log::Info("nav", msg.str());
+    return result;
+}
+
+float NavWorld::SnapDistance() const { return 2.0f * agentRadius_ + cellSize_; }
+
+unsigned int NavWorld::Snap(const Vec3& p, Vec3& onMesh) const {
+    if (!query_) return 0;
+    const Vec3 half{SnapDistance(), agentHeight_, SnapDistance()};
+    dtPolyRef ref = 0;
+    float nearest[3];
+    // Success with a zero ref just means nothing is in the box.
+    if (dtStatusFailed(query_->findNearestPoly(F(p), F(half), &AllAreas(), &ref, nearest)) || ref == 0) return 0;
+    onMesh = V(nearest);
+    return ref;
+}
+
+std::optional<Vec3> NavWorld::SamplePosition(const Vec3& point, float maxDistance) const {
+    if (!query_ || !(maxDistance >= 0)) return std::nullopt;
+    const Vec3 half{maxDistance, maxDistance, maxDistance};
+    dtPolyRef ref = 0;
+    float nearest[3];
+    if (dtStatusFailed(query_->findNearestPoly(F(point), F(half), &AllAreas(), &ref, nearest)) || ref == 0)
+        return std::nullopt;
+    // The search is a box; the answer must also lie within the sphere.
+    if (Distance(V(nearest), point) > maxDistance) return std::nullopt;
+    return V(nearest);
+}
+
+NavPath NavWorld::CalculatePath(const Vec3& from, const Vec3& to) const {
+    NavPath path;
+    Vec3 start, end;
+    dtPolyRef startRef = Snap(from, start);
+    dtPolyRef endRef = Snap(to, end);
+    if (startRef == 0 || endRef == 0) return path;
+
+    dtPolyRef polys[kMaxPathPolys];
+    int count = 0;
+    dtStatus status = query_->findPath(startRef, endRef, F(start), F(end), &AllAreas(), polys, &count, kMaxPathPolys);
+    if (dtStatusFailed(status) || count == 0) return path;
+    bool partial = dtStatusDetail(status, DT_PARTIAL_RESULT) || polys[count - 1] != endRef;
+    if (partial) {
+        float closest[3];
+        if (dtStatusSucceed(query_->closestPointOnPoly(polys[count - 1], F(end), closest, nullptr))) end = V(closest);
+    }
+
+    float corners[kMaxCorners * 3];
+    int cornerCount = 0;
+    if (dtStatusFailed(query_->findStraightPath(F(start), F(end), polys, count, corners, nullptr, nullptr,
+                                                &cornerCount, kMaxCorners)))
+        return path;
+    path.status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
+    for (int i = 0; i < cornerCount; ++i) path.corners.push_back(V(corners + 3 * i));
+    return path;
+}
+
+float NavWorld::ClampRadius(float radius, const std::string& who) const {
+    if (radius <= crowdMaxRadius_) return std::max(radius, 0.0f);
+    log::Info("nav", who + ": radius " + std::to_string(radius) + " is above the crowd's " +
+                         std::to_string(crowdMaxRadius_) + " (rebuild to make room); using that");
+    return crowdMaxRadius_;
+}
+
+void NavWorld::Join(NavAgent& agent) {
+    if (agent.world_ == this) return;
+    agents_.push_back(&agent);
+    agent.world_ = this;
+    agent.crowdIndex_ = -1;
+    if (crowd_) Place(agent, agent.transform().Position());
+}
+
+void NavWorld::Leave(NavAgent& agent) {
+    RemoveFromCrowd(agent.crowdIndex_);
+    agent.destination_.reset();
+    agent.arrived_ = false;
+    agent.world_ = nullptr;
+    agents_.erase(std::remove(agents_.begin(), agents_.end(), &agent), agents_.end());
+}
+
+void NavWorld::Join(NavObstacle& obstacle) {
+    if (obstacle.world_ == this) return;
+    obstacles_.push_back(&obstacle);
+    obstacle.world_ = this;
+    obstacle.crowdIndex_ = -1;
+    if (crowd_) Place(obstacle, obstacle.transform().Position());
+}
+
+void NavWorld::Leave(NavObstacle& obstacle) {
+    RemoveFromCrowd(obstacle.crowdIndex_);
+    obstacle.world_ = nullptr;
+    obstacles_.erase(std::remove(obstacles_.begin(), obstacles_.end(), &obstacle), obstacles_.end());
+}
+
+void NavWorld::RemoveFromCrowd(int& crowdIndex) {
+    if (crowd_ && crowdIndex >= 0) crowd_->removeAgent(crowdIndex);
+    crowdIndex = -1;
+}
+
+void NavWorld::DropCrowd() {
+    for (NavAgent* a : agents_) RemoveFromCrowd(a->crowdIndex_);
+    for (NavObstacle* o : obstacles_) RemoveFromCrowd(o->crowdIndex_);
+}
+
+void NavWorld::Place(NavAgent& agent, const Vec3& where) {
+    RemoveFromCrowd(agent.crowdIndex_);
+    agent.lastWritten_ = agent.transform().Position();
+    Vec3 onMesh;
+    if (!crowd_ || Snap(where, onMesh) == 0) return;  // tried again at every step
+
+    dtCrowdAgentParams params{};
+    params.radius = ClampRadius(agent.radius, agent.gameObject().Path());
+    params.height = agent.height;
+    params.maxAcceleration = agent.acceleration;
+    params.maxSpeed = agent.speed;
+    params.collisionQueryRange = params.radius * 12.0f;
+    params.pathOptimizationRange = params.radius * 30.0f;
+    params.separationWeight = 2.0f;
+    params.updateFlags = kWalkerFlags;
+    params.obstacleAvoidanceType = 0;
+    params.queryFilterType = 0;
+    agent.crowdIndex_ = crowd_->addAgent(F(onMesh), &params);
+    if (agent.crowdIndex_ < 0) {
+        log::Info("nav", agent.gameObject().Path() + ": the crowd is full; the agent stands still");
+        return;
+    }
+    SyncParameters(agent);
+    agent.transform().SetPosition(onMesh);
+    agent.lastWritten_ = agent.transform().Position();
+    if (agent.destination_) RequestMove(agent);
+}
+
+void NavWorld::Place(NavObstacle& obstacle, const Vec3& where) {
+    RemoveFromCrowd(obstacle.crowdIndex_);
+    obstacle.lastSeen_ = where;
+    Vec3 onMesh;
+    dtPolyRef ref = crowd_ ? Snap(where, onMesh) : 0;
+    if (ref == 0) return;
+
+    dtCrowdAgentParams params{};
+    params.radius = ClampRadius(obstacle.radius, obstacle.gameObject().Path());
+    params.height = obstacle.height;
+    params.maxAcceleration = 0;
+    params.maxSpeed = 0;
+    params.collisionQueryRange = std::max(params.radius, 0.1f);
+    params.pathOptimizationRange = std::max(params.radius, 0.1f);
+    params.separationWeight = 0;
+    params.updateFlags = 0;
+    obstacle.crowdIndex_ = crowd_->addAgent(F(onMesh), &params);
+    if (obstacle.crowdIndex_ < 0) {
+        log::Info("nav", obstacle.gameObject().Path() + ": the crowd is full; the obstacle blocks nobody");
+        return;
+    }
+    obstacle.polygon_ = ref;
+    obstacle.standing_ = onMesh;
+}
+
+void NavWorld::RequestMove(NavAgent& agent) {
+    Vec3 target;
+    dtPolyRef ref = Snap(*agent.destination_, target);
+    if (ref == 0 || !crowd_->requestMoveTarget(agent.crowdIndex_, ref, F(target))) {
+        agent.destination_.reset();
+        return;
+    }
+    agent.destination_ = target;
+    agent.arrived_ = false;
+}
+
+void NavWorld::SyncParameters(NavAgent& agent) {
+    const dtCrowdAgent* ag = crowd_->getAgent(agent.crowdIndex_);
+    dtCrowdAgentParams params = ag->params;
+    params.radius = std::min(std::max(agent.radius, 0.0f), crowdMaxRadius_);
+    params.height = agent.height;
+    params.maxAcceleration = std::max(agent.acceleration, 0.0f);
+    params.maxSpeed = (agent.stopped_ || agent.arrived_) ? 0.0f : std::max(agent.speed, 0.0f);
+    params.collisionQueryRange = params.radius * 12.0f;
+    params.pathOptimizationRange = params.radius * 30.0f;
+    // Avoidance weighs the time to reach a wall, so an agent whose destination lies against one
+    // (a building's door) dithers in front of it for seconds. The last stretch goes straight in;
+    // collisions still keep agents apart.
+    params.updateFlags = DistanceToEnd(*ag) < std::max(3.0f * params.radius, 1.0f)
+                             ? static_cast<unsigned char>(kWalkerFlags & ~DT_CROWD_OBSTACLE_AVOIDANCE)
+                             : kWalkerFlags;
+    crowd_->updateAgentParameters(agent.crowdIndex_, &params);
+    // Standing still means standing still, not coasting on at whatever speed it had.
+    if (params.maxSpeed == 0.0f) {
+        dtCrowdAgent* editable = crowd_->getEditableAgent(agent.crowdIndex_);
+        dtVset(editable->vel, 0, 0, 0);
+    }
+}
+
+void NavWorld::Hold(NavObstacle& obstacle) {
+    dtCrowdAgent* ag = crowd_->getEditableAgent(obstacle.crowdIndex_);
+    dtVcopy(ag->npos, F(obstacle.standing_));
+    dtVset(ag->vel, 0, 0, 0);
+    dtVset(ag->nvel, 0, 0, 0);
+    dtVset(ag->dvel, 0, 0, 0);
+    ag->corridor.reset(obstacle.polygon_, F(obstacle.standing_));
+}
+
+void NavWorld::WriteBack(NavAgent& agent, float dt) {
+    const dtCrowdAgent* ag = crowd_->getAgent(agent.crowdIndex_);
+    Transform& t = agent.transform();
+    t.SetPosition(V(ag->npos));
+    agent.lastWritten_ = t.Position();
+
+    Vec3 flat{ag->vel[0], 0.0f, ag->vel[2]};
+    if (agent.updateRotation && glm::length(flat) > 1e-3f) {
+        Quat facing = LookRotation(glm::normalize(flat), kUp);
+        t.SetRotation(RotateTowards(t.Rotation(), facing, agent.angularSpeed * dt));
+    }
+
+    if (agent.stoppingDistance > 0) {
+        float left = DistanceToEnd(*ag);
+        // A pushed agent that has come to rest sets off again only once clearly out of reach.
+        agent.arrived_ = left <= agent.stoppingDistance * (agent.arrived_ ? 1.5f : 1.0f);
+    } else {
+        agent.arrived_ = false;
+    }
+}
+
+void NavWorld::Step(const Time& time) {
+    if (!crowd_) return;
+    // Work on copies: nothing here enables or disables components, but stay safe if it ever does.
+    std::vector<NavAgent*> agents = agents_;
+    std::vector<NavObstacle*> obstacles = obstacles_;
+
+    for (NavAgent* a : agents) {
+        Vec3 now = a->transform().Position();
+        if (a->crowdIndex_ < 0 || Distance(now, a->lastWritten_) > kMovedEpsilon) Place(*a, now);
+        if (a->crowdIndex_ >= 0) SyncParameters(*a);
+    }
+    for (NavObstacle* o : obstacles) {
+        Vec3 now = o->transform().Position();
+        if (o->crowdIndex_ < 0 || Distance(now, o->lastSeen_) > kMovedEpsilon) Place(*o, now);
+    }
+
+    float dt = time.deltaTime;
+    if (dt <= 0) return;
+    crowd_->update(dt, nullptr);
+
+    for (NavObstacle* o : obstacles)
+        if (o->crowdIndex_ >= 0) Hold(*o);
+    for (NavAgent* a : agents)
+        if (a->crowdIndex_ >= 0) WriteBack(*a, dt);
+}
+
+}  // namespace hl

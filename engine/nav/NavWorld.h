@@ -1,0 +1,102 @@
+#pragma once
+// NavWorld: the navigation mesh of one scene, the queries on it and the crowd that moves the
+// scene's NavAgents over it.
+//
+// Life cycle: construct it with its scene (it offers itself as the scene's NavWorld service and
+// joins the Navigation frame stage), call Build() once the scene has loaded, and destroy it
+// before the scene. Build() may be called again to rebuild; agents and obstacles then rejoin
+// the new mesh where they stand.
+//
+// Each Navigation step: agents and obstacles that were moved by someone else since the last
+// step are placed where they now stand; the crowd steers every agent along its path, avoiding
+// the others; agent positions (height taken from the mesh) and facing are written back to their
+// transforms; standing obstacles are held in place.
+//
+// All positions are world space, world units; times are the frame's scaled delta time.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/nav/NavMeshBuilder.h"
+#include "engine/nav/NavPath.h"
+
+class dtNavMeshQuery;
+class dtCrowd;
+
+namespace hl {
+
+class NavAgent;
+class NavObstacle;
+
+struct NavBuildResult {
+    bool ok = false;
+    std::string error;     // "[nav] ..." is logged as well; empty when ok
+    int polygonCount = 0;
+    explicit operator bool() const { return ok; }
+};
+
+class NavWorld final : public FrameSystem {
+public:
+    // maxParticipants: agents plus obstacles that can be on the mesh at once.
+    explicit NavWorld(Scene& scene, int maxParticipants = 256);
+    NavWorld(const NavWorld&) = delete;
+    NavWorld& operator=(const NavWorld&) = delete;
+    ~NavWorld() override;
+
+    // Builds the mesh from the scene's one active NavSurface and its active NavGround and
+    // NavCarve components. On failure the world has no mesh (every query answers Invalid or
+    // nothing, agents stand still) and the result says why.
+    NavBuildResult Build();
+    bool IsBuilt() const { return mesh_ != nullptr; }
+
+    // The path from the mesh point at `from` to the mesh point at `to`. Either end further than
+    // SnapDistance() from the mesh makes the path Invalid.
+    NavPath CalculatePath(const Vec3& from, const Vec3& to) const;
+    // The mesh point nearest to `point` within maxDistance (a sphere), over every area; nothing
+    // when the mesh has no point that close or there is no mesh.
+    std::optional<Vec3> SamplePosition(const Vec3& point, float maxDistance) const;
+    // How far (horizontally) a path end, a destination or an agent may lie off the mesh and
+    // still be moved onto it: twice the agent radius plus a cell.
+    float SnapDistance() const;
+
+    void Step(const Time& time) override;
+
+    struct QueryDeleter { void operator()(dtNavMeshQuery* q) const; };
+    struct CrowdDeleter { void operator()(dtCrowd* c) const; };
+
+private:
+    friend class NavAgent;
+    friend class NavObstacle;
+
+    // Called by agents and obstacles as they are enabled and disabled.
+    void Join(NavAgent& agent);
+    void Leave(NavAgent& agent);
+    void Join(NavObstacle& obstacle);
+    void Leave(NavObstacle& obstacle);
+
+    // The nearest mesh polygon and point within the snap box around `p`; ref 0 when none.
+    unsigned int Snap(const Vec3& p, Vec3& onMesh) const;
+    void Place(NavAgent& agent, const Vec3& where);
+    void Place(NavObstacle& obstacle, const Vec3& where);
+    void RemoveFromCrowd(int& crowdIndex);
+    void RequestMove(NavAgent& agent);
+    void SyncParameters(NavAgent& agent);
+    void WriteBack(NavAgent& agent, float dt);
+    void Hold(NavObstacle& obstacle);
+    void DropCrowd();
+    float ClampRadius(float radius, const std::string& who) const;
+
+    Scene& scene_;
+    int maxParticipants_;
+    NavMeshPtr mesh_;
+    std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
+    std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
+    float agentRadius_ = 0, agentHeight_ = 0, cellSize_ = 0;
+    float crowdMaxRadius_ = 0;
+    std::vector<NavAgent*> agents_;
+    std::vector<NavObstacle*> obstacles_;
+};
+
+}  // namespace hl
