@@ -1,6 +1,8 @@
 #include "app/GameSession.h"
 
+#include "engine/assets/LoadError.h"
 #include "engine/assets/SceneLoader.h"
+#include "engine/nav/NavSceneData.h"
 #include "game/GameKinds.h"
 #include "game/audio/VibrationController.h"
 #include "game/player/PlayerStorage.h"
@@ -20,6 +22,7 @@ GameSession::GameSession(const SessionConfig& config) : config_(config), appInfo
     analytics_ = std::make_unique<JsonLinesAnalyticsSink>(config.saveDir / "analytics.jsonl");
 
     scene_ = std::make_unique<Scene>(config.seed);
+    nav_ = std::make_unique<NavWorld>(*scene_);
     animation_ = std::make_unique<AnimationSystem>(*scene_, &behaviours_);
     routines_ = std::make_unique<RoutineScheduler>(*scene_);
     tweens_ = std::make_unique<TweenManager>(*scene_);
@@ -38,11 +41,20 @@ GameSession::~GameSession() {
     tweens_.reset();
     routines_.reset();
     animation_.reset();
+    nav_.reset();
     scene_.reset();  // components save on destruction while the store still exists
     game::Metrica::SetSink(nullptr);
     game::VibrationController::SetHaptics(nullptr);
 }
 
-void GameSession::LoadScene() { SceneLoader(*assets_).Load(*scene_, config_.scenePath); }
+void GameSession::LoadScene() {
+    SceneLoader(*assets_).Load(*scene_, config_.scenePath);
+    // A scene without walkable ground (the interface-only camp of early builds) simply has no
+    // navigation; a scene that has ground but cannot build is a data error.
+    if (!scene_->FindAll<NavSurface>().empty()) {
+        NavBuildResult built = nav_->Build();
+        if (!built.ok) throw LoadError(config_.scenePath, "navigation", built.error);
+    }
+}
 
 }  // namespace hl::app

@@ -11,6 +11,7 @@
 #include "engine/anim/StateBehaviourRegistry.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/async/RoutineScheduler.h"
+#include "engine/nav/NavWorld.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/JsonLinesAnalyticsSink.h"
 #include "engine/platform/RecordingHaptics.h"
@@ -60,6 +61,7 @@ private:
     RecordingUrlOpener urls_;
     std::unique_ptr<JsonLinesAnalyticsSink> analytics_;
     std::unique_ptr<Scene> scene_;
+    std::unique_ptr<NavWorld> nav_;
     StateBehaviourRegistry behaviours_;
     std::unique_ptr<AnimationSystem> animation_;
     std::unique_ptr<RoutineScheduler> routines_;

@@ -1,6 +1,9 @@
 #include "game/GameKinds.h"
 
 #include "engine/anim/AnimatorController.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavObstacle.h"
+#include "engine/nav/NavSceneData.h"
 #include "engine/ui/UiKinds.h"
 #include "game/core/DependencyContainer.h"
 #include "game/core/GameManager.h"
@@ -31,6 +34,11 @@ void RegisterGameKinds(AssetKinds& assets, ComponentKinds& components) {
     assets.Register<AnimatorController>("AnimatorController");
 
     RegisterUiKinds(components);
+    components.Register<NavSurface>("NavSurface");
+    components.Register<NavGround>("NavGround");
+    components.Register<NavCarve>("NavCarve");
+    components.Register<NavAgent>("NavAgent");
+    components.Register<NavObstacle>("NavObstacle");
     components.Register<GameManager>("GameManager");
     components.Register<UIController>("UIController");
     components.Register<PromoPanelController>("PromoPanelController");
