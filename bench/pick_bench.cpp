@@ -24,13 +24,19 @@ struct Camp {
         ground->size = {400, 1, 400};
         for (int i = 0; i < count; ++i) {
             hl::GameObject* o = scene.CreateObject("Thing");
-            o->transform().SetPosition({static_cast<float>(i % 20) * 3.0f - 30.0f, 1.0f,
-                                        static_cast<float>(i / 20) * 3.0f - 30.0f});
+            o->transform().SetPosition(
+                {static_cast<float>(i % 20) * 3.0f - 30.0f, 1.0f, static_cast<float>(i / 20) * 3.0f - 30.0f});
             o->transform().SetEulerAngles({0, static_cast<float>(i * 37 % 360), 0});
             switch (i % 3) {
-                case 0: o->AddComponent<hl::CapsuleCollider>(); break;
-                case 1: o->AddComponent<hl::SphereCollider>(); break;
-                default: o->AddComponent<hl::BoxCollider>()->size = {2, 2, 2}; break;
+                case 0:
+                    o->AddComponent<hl::CapsuleCollider>();
+                    break;
+                case 1:
+                    o->AddComponent<hl::SphereCollider>();
+                    break;
+                default:
+                    o->AddComponent<hl::BoxCollider>()->size = {2, 2, 2};
+                    break;
             }
         }
         hl::GameObject* cameraObject = scene.CreateObject("Camera");
@@ -48,7 +54,8 @@ struct Camp {
 void BM_PickFromScreen(benchmark::State& state) {
     Camp camp(static_cast<int>(state.range(0)));
     std::vector<hl::Vec2> taps;
-    for (int i = 0; i < 64; ++i) taps.push_back({static_cast<float>(i * 97 % 1080), static_cast<float>(i * 389 % 1920)});
+    for (int i = 0; i < 64; ++i)
+        taps.push_back({static_cast<float>(i * 97 % 1080), static_cast<float>(i * 389 % 1920)});
     std::size_t next = 0;
     for (auto _ : state) {
         auto hit = camp.world.PickFromScreen(*camp.camera, taps[next]);

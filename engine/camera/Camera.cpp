@@ -20,7 +20,7 @@ float Camera::OrthographicSize() const {
     return orthographicSize_ >= kMinOrthographicSize ? orthographicSize_ : kMinOrthographicSize;
 }
 
-float Camera::FarClipPlane() const { return far_ >= near_ + kMinDepthRange ? far_ : near_ + kMinDepthRange; }
+float Camera::FarPlane() const { return far_ >= near_ + kMinDepthRange ? far_ : near_ + kMinDepthRange; }
 
 void Camera::SetClipPlanes(float nearPlane, float farPlane) {
     near_ = nearPlane;
@@ -40,7 +40,7 @@ glm::mat4 Camera::ViewMatrix() const {
 glm::mat4 Camera::ProjectionMatrix() const {
     float halfHeight = OrthographicSize();
     float halfWidth = halfHeight * Aspect();
-    return glm::orthoLH_NO(-halfWidth, halfWidth, -halfHeight, halfHeight, near_, FarClipPlane());
+    return glm::orthoLH_NO(-halfWidth, halfWidth, -halfHeight, halfHeight, near_, FarPlane());
 }
 
 Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {

@@ -24,20 +24,20 @@ public:
     static constexpr Vec2 kDefaultScreenSize{1080, 1920};
     static constexpr float kMinOrthographicSize = 0.01f;
 
-    Color backgroundColor{0.2f, 0.25f, 0.3f, 1.0f};  // what the renderer clears to
+    Color clearColor{0.2f, 0.25f, 0.3f, 1.0f};  // what the renderer clears to
 
     template <class V>
     void Fields(V& v) {
         v("orthographicSize", orthographicSize_);
-        v("nearClipPlane", near_);
-        v("farClipPlane", far_);
-        v("backgroundColor", backgroundColor);
+        v("nearPlane", near_);
+        v("farPlane", far_);
+        v("clearColor", clearColor);
     }
 
     float OrthographicSize() const;
     void SetOrthographicSize(float halfHeight) { orthographicSize_ = halfHeight; }
-    float NearClipPlane() const { return near_; }
-    float FarClipPlane() const;
+    float NearPlane() const { return near_; }
+    float FarPlane() const;
     void SetClipPlanes(float nearPlane, float farPlane);
 
     Vec2 ScreenSize() const { return screenSize_; }

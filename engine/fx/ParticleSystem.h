@@ -10,10 +10,10 @@
 //   Stop()       ends the emission at once; particles already out live out their lifetime,
 //                unless `clear` removes them too
 //   IsPlaying()  from Play until `duration` seconds have passed (never ends while looping) or Stop
-//   IsAlive()    playing, or particles still live
+//   HasLiveParticles()    playing, or particles still live
 //
-// Particles start at the system's world position, fly in a random direction at startSpeed,
-// fall with `gravity` (world units per second squared) and die after startLifetime seconds. The
+// Particles start at the system's world position, fly in a random direction at particleSpeed,
+// fall with `gravity` (world units per second squared) and die after particleLifetime seconds. The
 // directions come from a source seeded once, at the first Play, from the scene's random source: a
 // seeded run repeats, and an effect never played takes nothing from the game's random numbers.
 #include <cstdint>
@@ -37,37 +37,37 @@ struct Particle {
 
 class ParticleSystem : public Component {
 public:
-    float duration = 1.0f;     // seconds of one play (one round when looping)
+    float duration = 1.0f;  // seconds of one play (one round when looping)
     bool looping = false;
-    bool playOnEnable = false; // starts by itself each time it is enabled
-    float startLifetime = 0.5f;
-    float startSpeed = 2.0f;
-    float startSize = 0.1f;
-    Color startColor{1, 1, 1, 1};
+    bool playOnEnable = false;  // starts by itself each time it is enabled
+    float particleLifetime = 0.5f;
+    float particleSpeed = 2.0f;
+    float particleSize = 0.1f;
+    Color particleColor{1, 1, 1, 1};
     float gravity = 0.0f;
-    float rateOverTime = 10.0f;  // particles per second while playing
+    float emissionRate = 10.0f;  // particles per second while playing
     int burstCount = 0;          // particles emitted at once when a play (or a round) begins
-    int maxParticles = 64;       // live particles at most; further emission is dropped
+    int particleLimit = 64;      // live particles at most; further emission is dropped
 
     template <class V>
     void Fields(V& v) {
         v("duration", duration);
         v("looping", looping);
         v("playOnEnable", playOnEnable);
-        v("startLifetime", startLifetime);
-        v("startSpeed", startSpeed);
-        v("startSize", startSize);
-        v("startColor", startColor);
+        v("particleLifetime", particleLifetime);
+        v("particleSpeed", particleSpeed);
+        v("particleSize", particleSize);
+        v("particleColor", particleColor);
         v("gravity", gravity);
-        v("rateOverTime", rateOverTime);
+        v("emissionRate", emissionRate);
         v("burstCount", burstCount);
-        v("maxParticles", maxParticles);
+        v("particleLimit", particleLimit);
     }
 
     void Play();
     void Stop(bool clear = false);
     bool IsPlaying() const { return playing_; }
-    bool IsAlive() const { return playing_ || !particles_.empty(); }
+    bool HasLiveParticles() const { return playing_ || !particles_.empty(); }
     // Seconds into the current round of play.
     float PlaybackTime() const { return playTime_; }
     // Live particles, oldest first, for the renderer. Read-only.

@@ -14,15 +14,16 @@ float CharacterMover::GroundHeightAt(const Vec3& feet) const {
     if (!useGroundColliders) return ground;
     const PhysicsWorld* world = scene().GetService<PhysicsWorld>();
     if (!world) return ground;
-    Ray down{feet + kUp * stepOffset, -kUp};
-    if (auto hit = world->Raycast(down, kUnlimited, groundLayerMask, &gameObject())) ground = std::max(ground, hit->point.y);
+    Ray down{feet + kUp * stepHeight, -kUp};
+    if (auto hit = world->Raycast(down, kUnlimited, groundLayerMask, &gameObject()))
+        ground = std::max(ground, hit->point.y);
     return ground;
 }
 
 Vec3 CharacterMover::Settle(Vec3 target, bool wasGrounded) {
     float ground = GroundHeightAt(target);
     // A grounded body stays on ground that drops away gently rather than hopping off every bump.
-    bool onGround = target.y <= ground || (wasGrounded && target.y - ground <= stepOffset);
+    bool onGround = target.y <= ground || (wasGrounded && target.y - ground <= stepHeight);
     if (onGround) {
         target.y = ground;
         fallSpeed_ = 0.0f;

@@ -4,10 +4,10 @@
 // The ground under a point is the highest of
 //   - the flat ground height `groundHeight` (world y), and
 //   - with `useGroundColliders`, the top of the colliders in `groundLayerMask` found by a ray cast
-//     straight down from `stepOffset` above the feet (the body's own colliders are passed over).
+//     straight down from `stepHeight` above the feet (the body's own colliders are passed over).
 // The body never ends a move below the ground: a move that would take it under is stopped on it.
-// Ground up to `stepOffset` higher is stepped onto; a grounded body follows ground that falls
-// away by up to `stepOffset` (walking down a slope) instead of leaving it. There is no sideways
+// Ground up to `stepHeight` higher is stepped onto; a grounded body follows ground that falls
+// away by up to `stepHeight` (walking down a slope) instead of leaving it. There is no sideways
 // collision: walls are the navigation's business, the mover only keeps feet on the ground.
 //
 //   Move(displacement)          moves by a world displacement now; no gravity
@@ -27,11 +27,11 @@ namespace hl {
 
 class CharacterMover : public Component {
 public:
-    float gravity = 9.81f;        // world units per second squared, downward
-    float groundHeight = 0.0f;    // world y of the flat ground
+    float gravity = 9.81f;      // world units per second squared, downward
+    float groundHeight = 0.0f;  // world y of the flat ground
     bool useGroundColliders = true;
     std::uint32_t groundLayerMask = 0xFFFFFFFFu;
-    float stepOffset = 0.3f;      // world units
+    float stepHeight = 0.3f;  // world units
 
     template <class V>
     void Fields(V& v) {
@@ -39,7 +39,7 @@ public:
         v("groundHeight", groundHeight);
         v("useGroundColliders", useGroundColliders);
         v("groundLayerMask", groundLayerMask);
-        v("stepOffset", stepOffset);
+        v("stepHeight", stepHeight);
     }
 
     void Move(const Vec3& displacement);

@@ -20,8 +20,8 @@ struct CapsuleShape {
     float radius;
 };
 
-CapsuleShape WorldCapsule(const glm::mat4& m, const Vec3& center, float radius, float height, int direction) {
-    int axis = std::clamp(direction, 0, 2);
+CapsuleShape WorldCapsule(const glm::mat4& m, const Vec3& center, float radius, float height, Axis axisName) {
+    int axis = std::clamp(static_cast<int>(axisName), 0, 2);
     float r = radius * std::max(AxisScale(m, (axis + 1) % 3), AxisScale(m, (axis + 2) % 3));
     float along = AxisScale(m, axis);
     float length = std::max(height * along, 2.0f * r);
@@ -72,12 +72,12 @@ float SphereCollider::BoundingRadius(const glm::mat4& m) const {
 }
 
 std::optional<RayContact> CapsuleCollider::Intersect(const Ray& ray, const glm::mat4& m) const {
-    CapsuleShape s = WorldCapsule(m, center, radius, height, direction);
+    CapsuleShape s = WorldCapsule(m, center, radius, height, axis);
     return RayCapsule(ray, s.a, s.b, s.radius);
 }
 
 float CapsuleCollider::BoundingRadius(const glm::mat4& m) const {
-    CapsuleShape s = WorldCapsule(m, center, radius, height, direction);
+    CapsuleShape s = WorldCapsule(m, center, radius, height, axis);
     return glm::length(s.b - s.a) * 0.5f + s.radius;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/camera/Ray.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/physics/PhysicsFields.h"
 
 namespace hl {
 
@@ -25,7 +26,7 @@ struct RayContact {
 class Collider : public Component {
 public:
     Vec3 center{0, 0, 0};
-    int layer = 0;
+    Layer layer;
 
     // The first point where the ray (unit direction) enters the shape, or none (also when it
     // starts inside).
@@ -85,21 +86,21 @@ protected:
     float BoundingRadius(const glm::mat4& localToWorld) const override;
 };
 
-// A cylinder with round ends along a local axis (`direction`: 0 x, 1 y, 2 z). `height` is the whole
+// A cylinder with round ends along a local axis (`axis`). `height` is the whole
 // length, ends included; below twice the radius it is a ball. The radius scales with the larger of
 // the two other axes' scales, the height with the scale along the axis.
 class CapsuleCollider : public Collider {
 public:
     float radius = 0.5f;
     float height = 2.0f;
-    int direction = 1;
+    Axis axis = Axis::Y;
 
     template <class V>
     void Fields(V& v) {
         ColliderFields(v);
         v("radius", radius);
         v("height", height);
-        v("direction", direction);
+        v("axis", axis);
     }
 
 protected:

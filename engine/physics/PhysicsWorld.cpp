@@ -40,31 +40,31 @@ void PhysicsWorld::Remove(Collider& collider) {
     colliders_.erase(std::find(colliders_.begin(), colliders_.end(), &collider));
 }
 
-std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& rayIn, float maxDistance, std::uint32_t layerMask,
-                                                const GameObject* ignore) const {
+std::optional<RayHit> PhysicsWorld::Raycast(const Ray& rayIn, float maxDistance, std::uint32_t layerMask,
+                                            const GameObject* ignore) const {
     float length = glm::length(rayIn.direction);
     if (!(length > 0.0f) || !(maxDistance >= 0.0f)) return std::nullopt;
     Ray ray{rayIn.origin, rayIn.direction / length};
 
-    std::optional<RaycastHit> best;
+    std::optional<RayHit> best;
     for (Collider* c : colliders_) {
-        if (c->layer < 0 || c->layer > 31 || !(layerMask & (1u << c->layer))) continue;
+        if (!(layerMask & c->layer.Bit())) continue;
         // Requested for destruction: gone for every purpose but the bookkeeping of this frame.
         if (c->gameObject().IsDestroyRequested()) continue;
         if (ignore && IsAtOrBelow(c->gameObject(), ignore)) continue;
         auto contact = c->IntersectRay(ray);
         if (!contact || contact->distance > maxDistance) continue;
         if (best && contact->distance >= best->distance) continue;
-        best = RaycastHit{c, ray.GetPoint(contact->distance), contact->normal, contact->distance};
+        best = RayHit{c, ray.GetPoint(contact->distance), contact->normal, contact->distance};
     }
     return best;
 }
 
-std::optional<RaycastHit> PhysicsWorld::PickFromScreen(const Camera& camera, Vec2 pixel, std::uint32_t layerMask) const {
-    return Raycast(camera.ScreenPointToRay(pixel), camera.FarClipPlane() - camera.NearClipPlane(), layerMask);
+std::optional<RayHit> PhysicsWorld::PickFromScreen(const Camera& camera, Vec2 pixel, std::uint32_t layerMask) const {
+    return Raycast(camera.ScreenPointToRay(pixel), camera.FarPlane() - camera.NearPlane(), layerMask);
 }
 
-std::optional<RaycastHit> PhysicsWorld::Tap(const Camera& camera, Vec2 pixel, std::uint32_t layerMask) {
+std::optional<RayHit> PhysicsWorld::Tap(const Camera& camera, Vec2 pixel, std::uint32_t layerMask) {
     auto hit = PickFromScreen(camera, pixel, layerMask);
     if (!hit) return hit;
     // Listeners may change the object's components (or destroy it); walk a checked copy.

@@ -24,18 +24,18 @@ class Scene;
 inline constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
 inline constexpr float kUnlimited = std::numeric_limits<float>::infinity();
 
-struct RaycastHit {
+struct RayHit {
     Collider* collider = nullptr;
-    Vec3 point{0, 0, 0};   // world
-    Vec3 normal{0, 1, 0};  // unit, world
-    float distance = 0.0f; // world units from the ray's origin
+    Vec3 point{0, 0, 0};    // world
+    Vec3 normal{0, 1, 0};   // unit, world
+    float distance = 0.0f;  // world units from the ray's origin
 };
 
 // A component that wants taps on its object's colliders derives from this too:
-//     class Survivor : public Component, public TapReceiver { void OnTapped(const RaycastHit&) override; };
+//     class Survivor : public Component, public TapReceiver { void OnTapped(const RayHit&) override; };
 class TapReceiver {
 public:
-    virtual void OnTapped(const RaycastHit& hit) = 0;
+    virtual void OnTapped(const RayHit& hit) = 0;
 
 protected:
     ~TapReceiver() = default;
@@ -50,15 +50,15 @@ public:
 
     // The nearest collider the ray enters within maxDistance (world units), among those whose layer
     // is in `layerMask`. Colliders on `ignore` or below it are passed over.
-    std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance = kUnlimited, std::uint32_t layerMask = kAllLayers,
-                                      const GameObject* ignore = nullptr) const;
+    std::optional<RayHit> Raycast(const Ray& ray, float maxDistance = kUnlimited, std::uint32_t layerMask = kAllLayers,
+                                  const GameObject* ignore = nullptr) const;
     // The nearest collider under a screen pixel (top-left origin, y down), between the camera's near
     // and far planes.
-    std::optional<RaycastHit> PickFromScreen(const Camera& camera, Vec2 pixel, std::uint32_t layerMask = kAllLayers) const;
+    std::optional<RayHit> PickFromScreen(const Camera& camera, Vec2 pixel, std::uint32_t layerMask = kAllLayers) const;
     // A tap on the world: picks under the pixel and calls OnTapped on every active and enabled
     // TapReceiver component of the hit collider's object, in component order. The caller hands over
     // only taps the interface did not catch. Returns what was hit, if anything.
-    std::optional<RaycastHit> Tap(const Camera& camera, Vec2 pixel, std::uint32_t layerMask = kAllLayers);
+    std::optional<RayHit> Tap(const Camera& camera, Vec2 pixel, std::uint32_t layerMask = kAllLayers);
 
     // Colliders taking part, in joining order.
     const std::vector<Collider*>& Colliders() const { return colliders_; }

@@ -7,7 +7,7 @@ void Renderer::SetSharedMaterial(Material* material) {
     instance_.reset();
 }
 
-Material* Renderer::GetMaterial() {
+Material* Renderer::OwnMaterial() {
     if (!instance_) {
         instance_ = material_ ? std::make_unique<Material>(*material_) : std::make_unique<Material>();
         // A copy belongs to no file: it must never be written back as the shared one.

@@ -2,7 +2,7 @@
 // Renderer: what every drawn thing shares, a material and a visibility switch. It is drawn while
 // it is active and enabled and `visible` is set.
 //
-// Materials: `material` is the shared material (a data asset, not owned). GetMaterial() makes,
+// Materials: `material` is the shared material (a data asset, not owned). OwnMaterial() makes,
 // on its first call, a copy for this renderer alone and from then on draws with it, so changing
 // it changes nothing else; SharedMaterial() stays the shared one, which is also what a scene file
 // names. Setting a shared material drops the copy.
@@ -21,7 +21,7 @@ public:
     void SetSharedMaterial(Material* material);
     // This renderer's own material, made on first use from the shared one (or a plain white one
     // when there is none). Owned by the renderer; valid while it lives.
-    Material* GetMaterial();
+    Material* OwnMaterial();
     bool HasOwnMaterial() const { return instance_ != nullptr; }
     // What to draw with: the renderer's own material if it has one, else the shared one (may be null).
     const Material* DrawMaterial() const { return instance_ ? instance_.get() : material_; }

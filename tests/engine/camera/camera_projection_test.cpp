@@ -68,7 +68,7 @@ TEST_P(CameraViews, TheRayFromAProjectedPointRunsThroughIt) {
         Vec3 screen = s.camera->WorldToScreenPoint(p);
         Ray ray = s.camera->ScreenPointToRay({screen.x, screen.y});
         EXPECT_NEAR(glm::length(ray.direction), 1.0f, 1e-5f);
-        ExpectVecNear(ray.GetPoint(screen.z - s.camera->NearClipPlane()), p, 2e-3f);
+        ExpectVecNear(ray.GetPoint(screen.z - s.camera->NearPlane()), p, 2e-3f);
         ExpectVecNear(s.camera->ScreenToWorldPoint(screen), p, 2e-3f);
     }
 }
@@ -84,8 +84,8 @@ TEST_P(CameraViews, TheMatricesProjectAsTheCameraDoes) {
         EXPECT_NEAR((1 - ndc.y) * 0.5f * GetParam().screen.y, screen.y, 0.05f);
     }
     // Depth runs from -1 on the near plane to +1 on the far plane, nearer is smaller.
-    glm::vec4 atNear = clip * glm::vec4(InView(0, 0, s.camera->NearClipPlane()), 1.0f);
-    glm::vec4 atFar = clip * glm::vec4(InView(0, 0, s.camera->FarClipPlane()), 1.0f);
+    glm::vec4 atNear = clip * glm::vec4(InView(0, 0, s.camera->NearPlane()), 1.0f);
+    glm::vec4 atFar = clip * glm::vec4(InView(0, 0, s.camera->FarPlane()), 1.0f);
     EXPECT_NEAR(atNear.z / atNear.w, -1.0f, 1e-3f);
     EXPECT_NEAR(atFar.z / atFar.w, 1.0f, 1e-3f);
 }
@@ -125,7 +125,7 @@ TEST(Camera, DegenerateSettingsStillGiveFiniteProjections) {
         for (int c = 0; c < 4; ++c)
             for (int r = 0; r < 4; ++r) EXPECT_TRUE(std::isfinite(m[c][r])) << "size " << size;
         EXPECT_GT(s.camera->OrthographicSize(), 0.0f);
-        EXPECT_GT(s.camera->FarClipPlane(), s.camera->NearClipPlane());
+        EXPECT_GT(s.camera->FarPlane(), s.camera->NearPlane());
     }
 }
 

@@ -61,9 +61,9 @@ TEST(ParticleSystem, ALoopKeepsPlayingAndStartsEachRoundWithItsBurst) {
     FxScene s;
     s.fx->duration = 0.25f;
     s.fx->looping = true;
-    s.fx->rateOverTime = 0;
+    s.fx->emissionRate = 0;
     s.fx->burstCount = 3;
-    s.fx->startLifetime = 0.1f;
+    s.fx->particleLifetime = 0.1f;
     s.fx->Play();
     EXPECT_EQ(s.fx->Particles().size(), 3u);
     for (int i = 0; i < 14; ++i) s.scene.Step(kFrame);  // 0.233 s: the first burst has died
@@ -80,28 +80,28 @@ TEST(ParticleSystem, ALoopKeepsPlayingAndStartsEachRoundWithItsBurst) {
 TEST(ParticleSystem, ParticlesAreEmittedAtTheRateCappedAndLiveOutTheirLifetimeAfterStop) {
     FxScene s;
     s.fx->duration = 5;
-    s.fx->rateOverTime = 30;
-    s.fx->startLifetime = 10;
-    s.fx->maxParticles = 1000;
+    s.fx->emissionRate = 30;
+    s.fx->particleLifetime = 10;
+    s.fx->particleLimit = 1000;
     s.fx->Play();
     for (int i = 0; i < 60; ++i) s.scene.Step(kFrame);
     EXPECT_NEAR(static_cast<int>(s.fx->Particles().size()), 30, 1);
     for (const Particle& p : s.fx->Particles()) {
-        EXPECT_NEAR(glm::length(p.velocity), s.fx->startSpeed, 1e-4f);
+        EXPECT_NEAR(glm::length(p.velocity), s.fx->particleSpeed, 1e-4f);
         EXPECT_LE(p.age, 1.0f + 1e-4f);
     }
 
-    s.fx->maxParticles = 40;
+    s.fx->particleLimit = 40;
     for (int i = 0; i < 120; ++i) s.scene.Step(kFrame);
     EXPECT_EQ(s.fx->Particles().size(), 40u);
 
     s.fx->Stop();
-    s.fx->startLifetime = 0;  // only new particles take it; the live ones keep their own
+    s.fx->particleLifetime = 0;  // only new particles take it; the live ones keep their own
     s.scene.Step(kFrame);
     EXPECT_EQ(s.fx->Particles().size(), 40u);
-    EXPECT_TRUE(s.fx->IsAlive());
+    EXPECT_TRUE(s.fx->HasLiveParticles());
     s.fx->Stop(true);
-    EXPECT_FALSE(s.fx->IsAlive());
+    EXPECT_FALSE(s.fx->HasLiveParticles());
 }
 
 TEST(ParticleSystem, TheSameSeedGivesTheSameParticles) {

@@ -22,7 +22,7 @@ struct PhysicsScene {
     BoxCollider* Slab(const char* name, const Vec3& center, const Vec3& size, int layer = 0) {
         auto* box = Body<BoxCollider>(name, center);
         box->size = size;
-        box->layer = layer;
+        box->layer = {layer};
         return box;
     }
     void Steps(int frames) {

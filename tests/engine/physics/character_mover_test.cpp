@@ -79,14 +79,14 @@ TEST(CharacterMover, ScaledTimeSlowsTheWalk) {
 
 TEST(CharacterMover, StepsOntoLowGroundCollidersAndIgnoresTallOnes) {
     MoverScene m({0, 0, 0}, {1, 0, 0});
-    m.Slab("Kerb", {3, 0.1f, 0}, {2, 0.2f, 4});      // top 0.2: within the step
-    m.Slab("Wall", {6, 1.0f, 0}, {1, 2.0f, 4});      // top 2: a wall, not ground
-    m.Steps(150);                                    // x = 2.5, on the kerb
+    m.Slab("Kerb", {3, 0.1f, 0}, {2, 0.2f, 4});  // top 0.2: within the step
+    m.Slab("Wall", {6, 1.0f, 0}, {1, 2.0f, 4});  // top 2: a wall, not ground
+    m.Steps(150);                                // x = 2.5, on the kerb
     EXPECT_NEAR(m.At().y, 0.2f, 1e-4f);
     EXPECT_TRUE(m.mover->IsGrounded());
-    m.Steps(180);                                    // x = 5.5, past the kerb, beside the wall
+    m.Steps(180);  // x = 5.5, past the kerb, beside the wall
     EXPECT_NEAR(m.At().y, 0.0f, 1e-4f);
-    m.Steps(60);                                     // x = 6.5, through it: no sideways collision
+    m.Steps(60);  // x = 6.5, through it: no sideways collision
     EXPECT_NEAR(m.At().y, 0.0f, 1e-4f);
 }
 
@@ -94,7 +94,7 @@ TEST(CharacterMover, FollowsAGentleSlopeDownButFallsOffALedge) {
     MoverScene m({0, 3, 0}, {2, 0, 0});
     BoxCollider* ramp = m.Slab("Ramp", {5, 2, 0}, {12, 0.2f, 4});
     ramp->transform().SetEulerAngles({0, 0, -5});  // falls by about 0.087 per unit of x
-    m.Steps(30);  // drops the half unit onto the high end of the ramp
+    m.Steps(30);                                   // drops the half unit onto the high end of the ramp
     ASSERT_TRUE(m.mover->IsGrounded());
     // The ramp ends near x = 11; all the way there the body keeps to it, never hopping off.
     for (int frame = 0; m.At().x < 10.8f; ++frame) {

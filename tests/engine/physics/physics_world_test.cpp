@@ -16,7 +16,7 @@ struct Row : PhysicsScene {
         middle = Body<BoxCollider>("Middle", {0, 0, 0.5f});
         middle->size = {2, 2, 2};
         nearest = Body<CapsuleCollider>("Near", {0, 0, 0});
-        nearest->direction = 2;  // lying along z: its front cap is at z = -1
+        nearest->axis = Axis::Z;  // lying along z: its front cap is at z = -1
     }
     SphereCollider* far;
     BoxCollider* middle;
@@ -49,7 +49,7 @@ TEST(PhysicsWorld, CollidersThatAreNotThereAreLookedThrough) {
          }},
         {"destroy requested this frame", [](Row& r) { r.scene.Destroy(&r.nearest->gameObject()); }},
         {"destroyed", [](Row& r) { r.scene.DestroyImmediate(&r.nearest->gameObject()); }},
-        {"on another layer", [](Row& r) { r.nearest->layer = 3; }},
+        {"on another layer", [](Row& r) { r.nearest->layer = {3}; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

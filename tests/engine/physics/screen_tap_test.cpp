@@ -14,7 +14,7 @@ namespace {
 struct TapLog : Component, TapReceiver {
     std::vector<std::string>* heard = nullptr;
     std::string label;
-    void OnTapped(const RaycastHit&) override { heard->push_back(label); }
+    void OnTapped(const RayHit&) override { heard->push_back(label); }
 };
 
 // The camp camera looking down at an angle over a few survivors standing on the ground.
@@ -77,7 +77,7 @@ TEST(ScreenTap, OnlyTheTappedObjectsActiveReceiversHearTheTap) {
 
 TEST(ScreenTap, AReceiverMayDestroyItsObjectWhileTheTapIsDelivered) {
     struct Vanisher : Component, TapReceiver {
-        void OnTapped(const RaycastHit&) override { scene().DestroyImmediate(&gameObject()); }
+        void OnTapped(const RayHit&) override { scene().DestroyImmediate(&gameObject()); }
     };
     Camp c;
     GameObject* ann = c.scene.Find("Ann");

@@ -47,9 +47,9 @@ TEST(Material, AChangeToTheSharedMaterialIsSeenByEveryRendererUsingIt) {
 
 TEST(Material, ARenderersOwnCopyIsNotShared) {
     Grove g;
-    Material* own = g.trees[0]->GetMaterial();
-    EXPECT_EQ(g.trees[0]->GetMaterial(), own);  // made once
-    EXPECT_EQ(own->mainTexture, "bark_winter");   // starting from the shared look
+    Material* own = g.trees[0]->OwnMaterial();
+    EXPECT_EQ(g.trees[0]->OwnMaterial(), own);   // made once
+    EXPECT_EQ(own->mainTexture, "bark_winter");  // starting from the shared look
     EXPECT_TRUE(own->AssetPath().empty());
     own->SetColor({0, 0, 1, 1});
     EXPECT_EQ(g.trees[0]->DrawMaterial()->color, (Color{0, 0, 1, 1}));
@@ -72,7 +72,7 @@ TEST(Material, ColourTweensReachTheSharedMaterialOrStopWithTheRenderersCopy) {
     g.Steps(30);
     EXPECT_EQ(g.trees[1]->DrawMaterial()->color, (Color{1, 1, 1, 0}));
 
-    Material* own = g.trees[0]->GetMaterial();
+    Material* own = g.trees[0]->OwnMaterial();
     MaterialColorTo(g.tweens, *own, {0, 0, 0, 1}, 1.0f);
     g.Steps(5);
     g.scene.Destroy(&g.trees[0]->gameObject());  // frees the copy the tween writes into
@@ -98,8 +98,8 @@ TEST(Renderer, WithoutASharedMaterialTheOwnCopyIsPlainWhite) {
     Scene scene;
     auto* r = scene.CreateObject("Rock")->AddComponent<MeshRenderer>();
     EXPECT_EQ(r->DrawMaterial(), nullptr);
-    EXPECT_EQ(r->GetMaterial()->color, (Color{1, 1, 1, 1}));
-    EXPECT_TRUE(r->GetMaterial()->mainTexture.empty());
+    EXPECT_EQ(r->OwnMaterial()->color, (Color{1, 1, 1, 1}));
+    EXPECT_TRUE(r->OwnMaterial()->mainTexture.empty());
 }
 
 }  // namespace
