@@ -1,0 +1,111 @@
+#pragma once
+// Colliders: the shapes rays and taps hit. A collider is part of the world while it is active and
+// enabled; its shape follows its object's transform every query (position, rotation, scale), so
+// moving the object moves the shape with no extra call.
+//
+//   center   offset of the shape in the object's local space (scaled with the object)
+//   layer    0..31; ray queries pass a mask of the layers they want (see PhysicsWorld)
+//
+// A ray that starts inside a shape does not hit that shape: a query from inside a body (a mover's
+// ground probe from its own feet, say) sees what lies beyond it, not the body itself.
+#include <optional>
+
+#include "engine/camera/Ray.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/physics/PhysicsFields.h"
+
+namespace hl {
+
+// Where a ray meets a shape: `distance` world units along the ray, the surface normal there.
+struct RayContact {
+    float distance = 0.0f;
+    Vec3 normal{0, 1, 0};
+};
+
+class Collider : public Component {
+public:
+    Vec3 center{0, 0, 0};
+    Layer layer;
+
+    // The first point where the ray (unit direction) enters the shape, or none (also when it
+    // starts inside).
+    std::optional<RayContact> IntersectRay(const Ray& ray) const;
+    // Centre of the shape in world space.
+    Vec3 WorldCenter() const;
+
+    void OnEnabled() override;
+    void OnDisabled() override;
+
+protected:
+    // The shape's exact test and a ball around it, both given the object's local-to-world matrix
+    // (read once per query: it walks the parent chain).
+    virtual std::optional<RayContact> Intersect(const Ray& ray, const glm::mat4& localToWorld) const = 0;
+    virtual float BoundingRadius(const glm::mat4& localToWorld) const = 0;
+
+    template <class V>
+    void ColliderFields(V& v) {
+        v("center", center);
+        v("layer", layer);
+    }
+
+private:
+    friend class PhysicsWorld;
+    bool registered_ = false;  // listed by the scene's PhysicsWorld
+};
+
+// A box of `size` (full edge lengths, local units) around the centre, turned with the object.
+class BoxCollider : public Collider {
+public:
+    Vec3 size{1, 1, 1};
+
+    template <class V>
+    void Fields(V& v) {
+        ColliderFields(v);
+        v("size", size);
+    }
+
+protected:
+    std::optional<RayContact> Intersect(const Ray& ray, const glm::mat4& localToWorld) const override;
+    float BoundingRadius(const glm::mat4& localToWorld) const override;
+};
+
+// A ball; its radius grows with the largest scale of the object's three axes.
+class SphereCollider : public Collider {
+public:
+    float radius = 0.5f;
+
+    template <class V>
+    void Fields(V& v) {
+        ColliderFields(v);
+        v("radius", radius);
+    }
+
+protected:
+    std::optional<RayContact> Intersect(const Ray& ray, const glm::mat4& localToWorld) const override;
+    float BoundingRadius(const glm::mat4& localToWorld) const override;
+};
+
+// A cylinder with round ends along a local axis (`axis`). `height` is the whole
+// length, ends included; below twice the radius it is a ball. The radius scales with the larger of
+// the two other axes' scales, the height with the scale along the axis.
+class CapsuleCollider : public Collider {
+public:
+    float radius = 0.5f;
+    float height = 2.0f;
+    Axis axis = Axis::Y;
+
+    template <class V>
+    void Fields(V& v) {
+        ColliderFields(v);
+        v("radius", radius);
+        v("height", height);
+        v("axis", axis);
+    }
+
+protected:
+    std::optional<RayContact> Intersect(const Ray& ray, const glm::mat4& localToWorld) const override;
+    float BoundingRadius(const glm::mat4& localToWorld) const override;
+};
+
+}  // namespace hl
