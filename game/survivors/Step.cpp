@@ -31,7 +31,9 @@ void Step::StartFade() {
     Renderer* renderer = stepRenderer.Get();
     auto* tweens = scene().GetService<TweenManager>();
     if (!renderer || !tweens) return;
-    Material& material = *renderer->GetMaterial();
+    Material* own = renderer->OwnMaterial();  // each footprint fades on its own
+    if (!own) return;
+    Material& material = *own;
     material.SetColor(startColor);
     fade = MaterialColorTo(*tweens, material, endColor, timeToShowStep)
                .LinkTo(GetLifetime())
