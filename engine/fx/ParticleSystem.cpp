@@ -11,6 +11,9 @@
 namespace hl {
 namespace {
 constexpr float kTwoPi = 6.28318530717958647692f;
+// Frame times summed in floats drift below the exact total (60 x 1/60 comes to 0.99999994); a
+// round that is due within this much is over, rather than one frame late.
+constexpr float kTimeSlack = 1e-5f;
 }
 
 void ParticleSystem::Play() {
@@ -52,16 +55,16 @@ void ParticleSystem::Advance(float dt) {
     Emit(due);
 
     playTime_ += dt;
-    if (playTime_ < duration) return;
+    if (playTime_ < duration - kTimeSlack) return;
     if (!looping) {
         playing_ = false;
         playTime_ = duration;
         return;
     }
     // A round of no length would wrap forever; such a loop simply never starts a new round.
-    if (duration <= 0.0f) return;
-    while (playTime_ >= duration) {
-        playTime_ -= duration;
+    if (duration <= kTimeSlack) return;
+    while (playTime_ >= duration - kTimeSlack) {
+        playTime_ = std::max(0.0f, playTime_ - duration);
         Emit(burstCount);
     }
 }

@@ -27,8 +27,9 @@ public:
     Vec3 center{0, 0, 0};
     int layer = 0;
 
-    // The first point where the ray enters the shape, or none (also when it starts inside).
-    virtual std::optional<RayContact> IntersectRay(const Ray& ray) const = 0;
+    // The first point where the ray (unit direction) enters the shape, or none (also when it
+    // starts inside).
+    std::optional<RayContact> IntersectRay(const Ray& ray) const;
     // Centre of the shape in world space.
     Vec3 WorldCenter() const;
 
@@ -36,6 +37,11 @@ public:
     void OnDisabled() override;
 
 protected:
+    // The shape's exact test and a ball around it, both given the object's local-to-world matrix
+    // (read once per query: it walks the parent chain).
+    virtual std::optional<RayContact> Intersect(const Ray& ray, const glm::mat4& localToWorld) const = 0;
+    virtual float BoundingRadius(const glm::mat4& localToWorld) const = 0;
+
     template <class V>
     void ColliderFields(V& v) {
         v("center", center);
@@ -57,7 +63,10 @@ public:
         ColliderFields(v);
         v("size", size);
     }
-    std::optional<RayContact> IntersectRay(const Ray& ray) const override;
+
+protected:
+    std::optional<RayContact> Intersect(const Ray& ray, const glm::mat4& localToWorld) const override;
+    float BoundingRadius(const glm::mat4& localToWorld) const override;
 };
 
 // A ball; its radius grows with the largest scale of the object's three axes.
@@ -70,7 +79,10 @@ public:
         ColliderFields(v);
         v("radius", radius);
     }
-    std::optional<RayContact> IntersectRay(const Ray& ray) const override;
+
+protected:
+    std::optional<RayContact> Intersect(const Ray& ray, const glm::mat4& localToWorld) const override;
+    float BoundingRadius(const glm::mat4& localToWorld) const override;
 };
 
 // A cylinder with round ends along a local axis (`direction`: 0 x, 1 y, 2 z). `height` is the whole
@@ -89,7 +101,10 @@ public:
         v("height", height);
         v("direction", direction);
     }
-    std::optional<RayContact> IntersectRay(const Ray& ray) const override;
+
+protected:
+    std::optional<RayContact> Intersect(const Ray& ray, const glm::mat4& localToWorld) const override;
+    float BoundingRadius(const glm::mat4& localToWorld) const override;
 };
 
 }  // namespace hl
