@@ -22,7 +22,9 @@ namespace {
 
 std::int64_t WholeSecondsMs(float seconds) {
     // Truncated toward zero, so 1.9 s waits one second and anything below one second not at all.
-    return static_cast<std::int64_t>(seconds) * 1000;
+    // Negative or not-a-number times from bad data wait nothing; absurd ones a day at most.
+    if (!(seconds >= 1.0f)) return 0;
+    return static_cast<std::int64_t>(std::min(seconds, 86400.0f)) * 1000;
 }
 
 }  // namespace
