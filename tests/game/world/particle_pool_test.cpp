@@ -1,0 +1,163 @@
+#include "game/world/ParticleController.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/fx/FxKinds.h"
+#include "engine/render/RenderKinds.h"
+#include "game/world/ParticleObject.h"
+#include "game/world/WHCell.h"
+#include "tests/game/world/resource_fixture.h"
+
+namespace hl::game {
+namespace {
+
+std::string EffectPrefab(const std::string& name, int type, float duration) {
+    return R"({"kind": "Prefab", "root": {"name": ")" + name +
+           R"(", "components": [{"kind": "ParticleObject", "fields": {"particleType": )" + std::to_string(type) +
+           R"(, "particleEffect": {"object": "Effect"}}}], "children": [{"name": "Effect", "components": [{"kind": "ParticleSystem", "fields": {"duration": )" +
+           std::to_string(duration) + "}}]}]}}";
+}
+
+class ParticlePoolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterFxKinds(components);
+        components.Register<ParticleObject>("ParticleObject");
+        data.Write("wood.json", EffectPrefab("Wood", 1, 0.5f));
+        data.Write("stone.json", EffectPrefab("Stone", 2, 0.5f));
+        data.Write("puff.json", EffectPrefab("Puff", 3, 1.0f));
+        data.Write("ore.json", EffectPrefab("Ore", 4, 0.5f));
+        // A template that is an instance of another keeps that one's type.
+        data.Write("big_puff.json", R"({"kind": "Prefab", "root": {"prefab": "puff.json", "name": "BigPuff"}})");
+        database = std::make_unique<AssetDatabase>(data.Root(), assets, components);
+    }
+
+    ParticleController* MakeController(std::vector<std::string> templates) {
+        GameObject* object = scene.CreateDormant("Effects");
+        auto* controller = object->AddComponent<ParticleController>();
+        for (const std::string& path : templates) controller->particles.push_back(database->Load<Prefab>(path));
+        scene.Birth(object);
+        return controller;
+    }
+    static std::vector<ParticleType> Types(const ParticleController& c) {
+        std::vector<ParticleType> out;
+        for (const auto& p : c.ParticleObjects()) out.push_back(p->Type());
+        return out;
+    }
+    static int Busy(const ParticleController& c) {
+        int n = 0;
+        for (const auto& p : c.ParticleObjects()) n += p->IsBusy() ? 1 : 0;
+        return n;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) scene.Step(1.0f / 60.0f);
+    }
+
+    testing::TempDataFolder data{"particles"};
+    AssetKinds assets;
+    ComponentKinds components;
+    std::unique_ptr<AssetDatabase> database;
+    Scene scene;
+};
+
+TEST_F(ParticlePoolTest, FifteenIdleEffectsAreMadeAtCreationInRoundsOfWoodStoneAndPuff) {
+    ParticleController* c = MakeController({"ore.json", "puff.json", "stone.json", "wood.json"});
+    using P = ParticleType;
+    std::vector<ParticleType> expected;
+    for (int i = 0; i < 5; ++i) expected.insert(expected.end(), {P::HitWood, P::HitStone, P::Puff});
+    EXPECT_EQ(Types(*c), expected);
+    for (const auto& p : c->ParticleObjects()) {
+        EXPECT_EQ(p->transform().Parent(), &c->transform());
+        EXPECT_FALSE(p->IsBusy());
+        EXPECT_FALSE(p->particleEffect->gameObject().ActiveSelf()) << "idle effects are hidden";
+    }
+}
+
+TEST_F(ParticlePoolTest, ASixthHitWithinOneDurationGrowsThePoolAndFreedEffectsAreReused) {
+    ParticleController* c = MakeController({"wood.json", "stone.json", "puff.json"});
+    for (int i = 0; i < 6; ++i) ParticleController::PlayParticleAction.Raise(Vec3(i, 0, 0), ParticleType::HitWood);
+    ASSERT_EQ(c->ParticleObjects().size(), 16u);
+    EXPECT_EQ(c->ParticleObjects().back()->Type(), ParticleType::HitWood);
+    EXPECT_EQ(Busy(*c), 6);
+    EXPECT_EQ(c->ParticleObjects()[15]->transform().Position(), Vec3(5, 0, 0));
+    EXPECT_TRUE(c->ParticleObjects()[15]->particleEffect->IsPlaying());
+
+    Frames(30);  // the hit's 0.5 s
+    EXPECT_EQ(Busy(*c), 0);
+    for (int i = 0; i < 6; ++i) ParticleController::PlayParticleAction.Raise(Vec3(0, 0, 0), ParticleType::HitWood);
+    EXPECT_EQ(c->ParticleObjects().size(), 16u) << "the pool only grows when all are busy";
+
+    Frames(30);
+    ParticleController::PlayParticleAction.Raise(Vec3(7, 7, 7), ParticleType::HitWood);
+    EXPECT_TRUE(c->ParticleObjects()[0]->IsBusy()) << "the first free one in creation order";
+    EXPECT_EQ(c->ParticleObjects()[0]->transform().Position(), Vec3(7, 7, 7));
+}
+
+TEST_F(ParticlePoolTest, AnEffectIsBusyForItsDurationInRealTimeEvenWhileTheGameIsPaused) {
+    ParticleController* c = MakeController({"wood.json", "stone.json", "puff.json"});
+    scene.SetTimeScale(0);
+    ParticleController::PlayParticleAction.Raise(Vec3(0, 0, 0), ParticleType::Puff);
+    ParticleObject* puff = c->ParticleObjects()[2].Get();
+    EXPECT_TRUE(puff->IsBusy());
+    EXPECT_TRUE(puff->particleEffect->gameObject().ActiveSelf());
+    Frames(59);
+    EXPECT_TRUE(puff->IsBusy());
+    Frames(1);
+    EXPECT_FALSE(puff->IsBusy()) << "one second of real time";
+    EXPECT_FALSE(puff->particleEffect->gameObject().ActiveSelf());
+}
+
+TEST_F(ParticlePoolTest, OreHitsAreMadeOnDemandAndADisabledControllerPlaysNothing) {
+    ParticleController* c = MakeController({"wood.json", "stone.json", "big_puff.json", "ore.json"});
+    ASSERT_EQ(c->ParticleObjects().size(), 15u);
+    EXPECT_EQ(c->ParticleObjects()[2]->Type(), ParticleType::Puff) << "an instance template keeps its type";
+    ParticleController::PlayParticleAction.Raise(Vec3(0, 0, 0), ParticleType::HitOre);
+    ASSERT_EQ(c->ParticleObjects().size(), 16u);
+    EXPECT_EQ(c->ParticleObjects().back()->Type(), ParticleType::HitOre);
+
+    c->SetEnabled(false);
+    ParticleController::PlayParticleAction.Raise(Vec3(0, 0, 0), ParticleType::HitStone);
+    EXPECT_EQ(Busy(*c), 1);
+}
+
+TEST_F(ParticlePoolTest, ATypeWithoutATemplateIsSkipped) {
+    ParticleController* c = MakeController({"wood.json"});
+    EXPECT_EQ(Types(*c), std::vector<ParticleType>(5, ParticleType::HitWood));
+    ParticleController::PlayParticleAction.Raise(Vec3(0, 0, 0), ParticleType::Puff);
+    EXPECT_EQ(c->ParticleObjects().size(), 5u);
+}
+
+// The shipped templates load with the kinds the game registers and make the effects they claim.
+TEST(ShippedWorldPrefabs, EffectAndCellTemplatesLoadAndCarryTheirComponents) {
+    AssetKinds assets;
+    ComponentKinds components;
+    RegisterFxKinds(components);
+    RegisterRenderKinds(assets, components);
+    components.Register<ParticleObject>("ParticleObject");
+    components.Register<WHCell>("WHCell");
+    AssetDatabase database(HEARTHLINE_SOURCE_DATA_DIR, assets, components);
+    Scene scene;
+    const std::pair<const char*, ParticleType> effects[] = {{"prefabs/particles/hit_wood.json", ParticleType::HitWood},
+                                                            {"prefabs/particles/hit_stone.json", ParticleType::HitStone},
+                                                            {"prefabs/particles/puff.json", ParticleType::Puff},
+                                                            {"prefabs/particles/hit_ore.json", ParticleType::HitOre}};
+    for (auto [path, type] : effects) {
+        GameObject* object = Instantiate(scene, *database.Load<Prefab>(path));
+        auto* effect = object->GetComponent<ParticleObject>();
+        ASSERT_NE(effect, nullptr) << path;
+        EXPECT_EQ(effect->Type(), type) << path;
+        ASSERT_TRUE(effect->particleEffect) << path;
+        EXPECT_GT(effect->particleEffect->duration, 0.0f) << path;
+    }
+    auto* cell = Instantiate(scene, *database.Load<Prefab>("prefabs/wh_cell.json"))->GetComponent<WHCell>();
+    ASSERT_NE(cell, nullptr);
+    EXPECT_TRUE(cell->cellUnit);
+}
+
+}  // namespace
+}  // namespace hl::game
