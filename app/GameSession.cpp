@@ -17,12 +17,14 @@ std::string SceneForBiome(const std::string& biome) {
 
 GameSession::GameSession(const SessionConfig& config) : config_(config), appInfo_(config.version) {
     game::RegisterGameKinds(assetKinds_, componentKinds_);
+    game::RegisterGameBehaviours(behaviours_);
     store_ = std::make_unique<SqliteStore>(SaveDirectory::DatabasePath(config.saveDir));
     assets_ = std::make_unique<AssetDatabase>(config.dataDir, assetKinds_, componentKinds_);
     analytics_ = std::make_unique<JsonLinesAnalyticsSink>(config.saveDir / "analytics.jsonl");
 
     scene_ = std::make_unique<Scene>(config.seed);
     nav_ = std::make_unique<NavWorld>(*scene_);
+    physics_ = std::make_unique<PhysicsWorld>(*scene_);
     animation_ = std::make_unique<AnimationSystem>(*scene_, &behaviours_);
     routines_ = std::make_unique<RoutineScheduler>(*scene_);
     tweens_ = std::make_unique<TweenManager>(*scene_);
@@ -42,6 +44,7 @@ GameSession::~GameSession() {
     routines_.reset();
     animation_.reset();
     nav_.reset();
+    physics_.reset();
     scene_.reset();  // components save on destruction while the store still exists
     game::Metrica::SetSink(nullptr);
     game::VibrationController::SetHaptics(nullptr);

@@ -12,6 +12,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/async/RoutineScheduler.h"
 #include "engine/nav/NavWorld.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/JsonLinesAnalyticsSink.h"
 #include "engine/platform/RecordingHaptics.h"
@@ -62,6 +63,7 @@ private:
     std::unique_ptr<JsonLinesAnalyticsSink> analytics_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<NavWorld> nav_;
+    std::unique_ptr<PhysicsWorld> physics_;
     StateBehaviourRegistry behaviours_;
     std::unique_ptr<AnimationSystem> animation_;
     std::unique_ptr<RoutineScheduler> routines_;

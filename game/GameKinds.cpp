@@ -1,6 +1,11 @@
 #include "game/GameKinds.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/camera/CameraKinds.h"
+#include "engine/fx/FxKinds.h"
+#include "engine/physics/PhysicsKinds.h"
+#include "engine/render/RenderKinds.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavObstacle.h"
 #include "engine/nav/NavSceneData.h"
@@ -17,7 +22,22 @@
 #include "game/ui/RateUsPanelController.h"
 #include "game/ui/SimplePanel.h"
 #include "game/ui/UIController.h"
+#include "game/survivors/BackpackCell.h"
+#include "game/survivors/BackpackController.h"
+#include "game/survivors/InjuredAnimationController.h"
+#include "game/survivors/InjuredSelectItem.h"
+#include "game/survivors/InjuredSitingController.h"
+#include "game/survivors/InjuredStorage.h"
+#include "game/survivors/RandomAnimationSelector.h"
+#include "game/survivors/Step.h"
+#include "game/survivors/StepController.h"
+#include "game/world/BeastController.h"
+#include "game/world/BiomeAdapter.h"
 #include "game/world/BiomeStorage.h"
+#include "game/world/ParticleController.h"
+#include "game/world/ParticleObject.h"
+#include "game/world/TrainController.h"
+#include "game/world/WHCell.h"
 #include "game/world/BuildingController.h"
 #include "game/world/ResourceController.h"
 
@@ -32,8 +52,14 @@ void RegisterGameKinds(AssetKinds& assets, ComponentKinds& components) {
     assets.Register<PlayerStorage>("PlayerStorage");
     assets.Register<DependencyContainer>("DependencyContainer");
     assets.Register<AnimatorController>("AnimatorController");
+    assets.Register<InjuredStorage>("InjuredStorage");
 
     RegisterUiKinds(components);
+    RegisterCameraKinds(components);
+    RegisterFxKinds(components);
+    RegisterPhysicsKinds(components);
+    RegisterRenderKinds(assets, components);
+    components.Register<Animator>("Animator");
     components.Register<NavSurface>("NavSurface");
     components.Register<NavGround>("NavGround");
     components.Register<NavCarve>("NavCarve");
@@ -49,6 +75,25 @@ void RegisterGameKinds(AssetKinds& assets, ComponentKinds& components) {
     components.Register<TaskSystem>("TaskSystem");
     components.Register<BuildingController>("BuildingController");
     components.Register<ResourceController>("ResourceController");
+    components.Register<WHCell>("WHCell");
+    components.Register<ParticleObject>("ParticleObject");
+    components.Register<ParticleController>("ParticleController");
+    components.Register<BiomeAdapter>("BiomeAdapter");
+    components.Register<TrainController>("TrainController");
+    components.Register<TrainAnimatorController>("TrainAnimatorController");
+    components.Register<BeastController>("BeastController");
+    components.Register<BeastAnimatorController>("BeastAnimatorController");
+    components.Register<InjuredAnimationController>("InjuredAnimationController");
+    components.Register<InjuredSelectItem>("InjuredSelectItem");
+    components.Register<BackpackController>("BackpackController");
+    components.Register<BackpackCell>("BackpackCell");
+    components.Register<InjuredSitingController>("InjuredSitingController");
+    components.Register<Step>("Step");
+    components.Register<StepController>("StepController");
+}
+
+void RegisterGameBehaviours(StateBehaviourRegistry& behaviours) {
+    behaviours.Add<RandomAnimationSelector>("RandomAnimationSelector");
 }
 
 }  // namespace hl::game
