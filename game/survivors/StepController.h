@@ -1,15 +1,70 @@
 #pragma once
-// Pooled footprints of the survivors and the beast.
+// StepController: pooled footprints of the survivors and the beast. Both pools are filled at game
+// start in the biome's step colours; each footfall takes the first free footprint of its pool,
+// and a footfall that finds none leaves no footprint. Footprints are never created or destroyed
+// during play.
+#include <vector>
+
+#include "engine/assets/Prefab.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 
 namespace hl::game {
 
+class BiomeStorage;
+struct Biome;
+class Step;
+
 class StepController : public Component {
 public:
+    // A survivor's footfall: world position under the foot, world rotation of the survivor.
     static inline Event<Vec3, Quat> ShowStepAction;
+    // The beast's footfall, the same payload.
     static inline Event<Vec3, Quat> ShowBeastStepAction;
+
+    BiomeStorage* biomeStorageSO = nullptr;
+    int startingStepsCount = 100;
+    const Prefab* stepPrefab = nullptr;
+    const Prefab* beastStepPrefab = nullptr;
+    Ref<Transform> stepsContainer;
+    // The beast walks alone and its prints are large and few; a small pool is plenty.
+    int startingBeastStepsCount = 16;
+
+    template <class V>
+    void Fields(V& v) {
+        v("biomeStorageSO", biomeStorageSO);
+        v("startingStepsCount", startingStepsCount);
+        v("stepPrefab", stepPrefab);
+        v("beastStepPrefab", beastStepPrefab);
+        v("stepsContainer", stepsContainer);
+        v("startingBeastStepsCount", startingBeastStepsCount);
+    }
+
+    void OnEnabled() override;
+    void OnDisabled() override;
+
+    // Handlers.
+    void GameStartReaction();
+    void ShowStep(Vec3 position, Quat rotation);
+    void ShowBeastStep(Vec3 position, Quat rotation);
+
+    const std::vector<Ref<Step>>& Steps() const { return steps; }
+    const std::vector<Ref<Step>>& BeastSteps() const { return beastSteps; }
+    // The footprint the last footfall took; null when it found none free.
+    Step* ConcreteStep() const { return concreteStep.Get(); }
+    const Biome* ConcreteBiome() const { return concreteBiome; }
+
+private:
+    void FillPool(std::vector<Ref<Step>>& pool, const Prefab* prefab, int count);
+    void ShowFrom(const std::vector<Ref<Step>>& pool, const Vec3& position, const Quat& rotation);
+
+    std::vector<Ref<Step>> steps;
+    std::vector<Ref<Step>> beastSteps;
+    Ref<Step> concreteStep;
+    const Biome* concreteBiome = nullptr;
 };
 
 }  // namespace hl::game

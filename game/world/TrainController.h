@@ -1,0 +1,92 @@
+#pragma once
+// TrainController: the opening sequence, shown once per player. The intact train rides from its
+// start to the explosion point while the camera anchor travels beside it (timeNormalRide
+// seconds), explodes, rolls to its resting place (timeExplosion seconds), and then the player is
+// marked as having watched it and PromoShowAction lets the game go on. At every level start the
+// intact train and the ride's scenery are removed and the wreck shown, watched or not.
+//
+// Needs the scene's tween manager. The tweens are bound to the train's objects and to this
+// component, so destroying either ends the sequence quietly. Main thread only.
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/tween/TweenHandle.h"
+
+namespace hl::game {
+
+class DependencyContainer;
+class PlayerStorage;
+
+class TrainController : public Component {
+public:
+    DependencyContainer* dependencyContainerSO = nullptr;
+    PlayerStorage* playerStorageSO = nullptr;
+    Ref<Transform> normalTrain;
+    Ref<Transform> brokenTrain;
+    Ref<Transform> additionaEnvironmentl;
+    Ref<Transform> startRidePosition;
+    Ref<Transform> finishRidePosition;
+    Ref<Transform> explosionTrainPosition;
+    Ref<Transform> trainCamPos;
+    Ref<Transform> startCamPosition;
+    Ref<Transform> explosionCamPosition;
+    Ref<Animator> trainAnimator;
+    float timeNormalRide = 5.0f;  // seconds from the start to the explosion
+    float timeExplosion = 5.0f;   // seconds from the explosion to the resting place
+    std::vector<Ref<ParticleSystem>> explosionParticles;
+
+    template <class V>
+    void Fields(V& v) {
+        v("dependencyContainerSO", dependencyContainerSO);
+        v("playerStorageSO", playerStorageSO);
+        v("normalTrain", normalTrain);
+        v("brokenTrain", brokenTrain);
+        v("additionaEnvironmentl", additionaEnvironmentl);
+        v("startRidePosition", startRidePosition);
+        v("finishRidePosition", finishRidePosition);
+        v("explosionTrainPosition", explosionTrainPosition);
+        v("TrainCamPos", trainCamPos);
+        v("startCamPosition", startCamPosition);
+        v("explosionCamPosition", explosionCamPosition);
+        v("trainAnimator", trainAnimator);
+        v("timeNormalRide", timeNormalRide);
+        v("timeExplosion", timeExplosion);
+        v("explosionParticles", explosionParticles);
+    }
+
+    // The anchor the camera follows during the sequence; null when unset.
+    Transform* TrainCamPos() const { return trainCamPos.Get(); }
+
+    void OnCreated() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void OnDestroyed() override;
+
+    // Handlers.
+    void ShowPromo();
+    void LevelPrepareReaction();
+
+private:
+    void Explode();
+    void FinishPromo();
+
+    int explosionKey = 0;
+    std::vector<TweenHandle> tweens;
+};
+
+// Sits on the train model beside its animator; holds the id of the animator's "Explosion"
+// trigger.
+class TrainAnimatorController : public Component {
+public:
+    void OnCreated() override;
+    int ExplosionKey() const { return explosionKey; }
+
+private:
+    int explosionKey = 0;
+};
+
+}  // namespace hl::game
