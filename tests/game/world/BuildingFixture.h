@@ -14,11 +14,13 @@
 #include "engine/async/RoutineScheduler.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Renderer.h"
 #include "engine/tween/TweenManager.h"
 #include "game/core/DependencyContainer.h"
 #include "game/core/GameEvents.h"
 #include "game/player/PlayerStorage.h"
 #include "game/survivors/InjuredSitingController.h"
+#include "game/survivors/InjuredStorage.h"
 #include "game/tasks/TechnologyStorage.h"
 #include "game/world/BuildingController.h"
 #include "game/world/ResourceController.h"
@@ -43,6 +45,8 @@ protected:
         storage.SetStore(&store);
         storage.LoadPlayer();
         BuildingController::BuildWarehouseAction.SubscribeFn(this, [this] { ++warehousesBuilt; });
+        for (int look = 0; look < 5; ++look)
+            looks.injuredUnits.push_back({static_cast<InjuredType>(look), &lookMaterials[look]});
     }
     ~BuildingTest() override { BuildingController::BuildWarehouseAction.UnsubscribeFn(this); }
 
@@ -75,7 +79,11 @@ protected:
             GameObject* body = scene.CreateDormant("Body", root);
             body->transform().SetLocalPosition({3, 1, 0});
             b->buildingBody = &body->transform();
-            b->sitingController = scene.CreateDormant("Seat", body)->AddComponent<InjuredSitingController>();
+            GameObject* seat = scene.CreateDormant("Seat", body);
+            auto* figure = seat->AddComponent<InjuredSitingController>();
+            figure->injuredStorageSO = &looks;
+            figure->injuredRenderer = seat->AddComponent<MeshRenderer>();
+            b->sitingController = figure;
             body->SetActive(false);
         }
         scene.Birth(root);
@@ -110,6 +118,9 @@ protected:
         TechnologyUnit(TechnologyType::WoodWarehouse, TechnologyClass::Building, {}, true, "", "", 10, 5),
         TechnologyUnit(TechnologyType::StoneWarehouse, TechnologyClass::Building, {}, true, "", "", 8, 2),
     }};
+    // One material per survivor look, in look order, for the trolley's seated figure.
+    Material lookMaterials[5];
+    InjuredStorage looks;
     DependencyContainer registry;
     Scene scene;
     RoutineScheduler routines{scene};

@@ -27,6 +27,7 @@ protected:
         return survivor;
     }
     Transform& Body() const { return *trolley->buildingBody; }
+    Renderer& SeatRenderer() const { return *trolley->sitingController->injuredRenderer; }
     bool Seated() const { return trolley->sitingController->gameObject().ActiveSelf(); }
 
     BuildingController* trolley = nullptr;
@@ -56,7 +57,7 @@ TEST_F(TrolleyTest, WaitsFrameByFrameForAFreeSurvivorAndDepartsTheFrameAfterOneI
 
     Frames(1);
     EXPECT_TRUE(Seated());
-    EXPECT_EQ(trolley->sitingController->SeatedLook(), look);
+    EXPECT_EQ(SeatRenderer().SharedMaterial(), &lookMaterials[static_cast<int>(look)]) << "dressed as the survivor";
     EXPECT_GT(Body().LocalPosition().z, 0.0f);
     EXPECT_EQ(trolley->WaitingRides(), 0u);
     survivor.RemoveInjuredAction.UnsubscribeFn(this);
