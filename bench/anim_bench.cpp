@@ -30,7 +30,8 @@ AnimatorController CampController() {
     c.clips = {{"walk", 0.8f, {{"FootL", 0.2f}, {"FootR", 0.6f}}},
                {"axe_chop", 1.0f, {{"Raise", 0.55f}, {"Finish", 1.0f}}},
                {"idle", 2.0f, {}}};
-    c.states = {{"Walk", "walk", 1.0f, true, {}}, {"Felling", "axe_chop", 1.0f, true, {}}, {"Idle", "idle", 1.0f, true, {}}};
+    c.states = {
+        {"Walk", "walk", 1.0f, true, {}}, {"Felling", "axe_chop", 1.0f, true, {}}, {"Idle", "idle", 1.0f, true, {}}};
     c.transitions = {{"any state", "Felling", "StartFeeling", false, {}},
                      {"Felling", "Idle", "FinishOperation", false, {}},
                      {"Idle", "Walk", "", false, {{"Speed", "greater", 0.1f}}},

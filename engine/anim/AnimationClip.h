@@ -20,7 +20,7 @@ struct AnimationEventKey {
 
 struct AnimationClip {
     std::string name;
-    float length = 1.0f;  // seconds at playback speed 1; must be positive
+    float length = 1.0f;                    // seconds at playback speed 1; must be positive
     std::vector<AnimationEventKey> events;  // any order; equal times fire in this order
 
     template <class V>

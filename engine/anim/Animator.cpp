@@ -95,8 +95,10 @@ bool Animator::SetFloat(int id, float target, float dampTime, float deltaTime) {
     int index = bound_->FloatIndex(id);
     if (index < 0) return false;
     float& value = floats_[static_cast<std::size_t>(index)];
-    if (dampTime <= 0.0f) value = target;
-    else if (deltaTime > 0.0f) value = target + (value - target) * std::exp(-deltaTime / dampTime);
+    if (dampTime <= 0.0f)
+        value = target;
+    else if (deltaTime > 0.0f)
+        value = target + (value - target) * std::exp(-deltaTime / dampTime);
     return true;
 }
 
@@ -154,8 +156,8 @@ void Animator::CreateBehaviours() {
     for (std::size_t s = 0; s < bound_->states.size(); ++s) {
         const auto& entries = bound_->states[s].behaviours;
         for (std::size_t b = 0; b < entries.size(); ++b) {
-            std::string where = bound_->DisplayName() + ": /fields/states/" + std::to_string(s) + "/behaviours/" +
-                                std::to_string(b);
+            std::string where =
+                bound_->DisplayName() + ": /fields/states/" + std::to_string(s) + "/behaviours/" + std::to_string(b);
             if (!kinds)
                 throw std::logic_error(where + ": state behaviours need an animation system with a behaviour registry");
             behaviours_[s].push_back(kinds->Create(entries[b], where));
@@ -175,7 +177,8 @@ bool Animator::Step(double deltaTime, const std::weak_ptr<const void>& life) {
     double remaining = deltaTime;  // frame seconds still to play
     for (;;) {
         if (holding_) break;
-        const double rate = static_cast<double>(std::max(0.0f, speed)) * bound_->states[static_cast<std::size_t>(state_)].speed;
+        const double rate =
+            static_cast<double>(std::max(0.0f, speed)) * bound_->states[static_cast<std::size_t>(state_)].speed;
         if (rate <= 0.0) break;
         const AnimationClip& clip = bound_->ClipOfState(state_);
         const auto events = bound_->EventsOfState(state_);
@@ -302,7 +305,8 @@ bool Animator::Fire(const std::string& name, const std::weak_ptr<const void>& li
     for (const auto& component : gameObject().Components())
         if (auto* receiver = dynamic_cast<AnimationEventReceiver*>(component.get()))
             receivers_.push_back({component->GetLifetime().Watch(), component.get(), receiver});
-    for (std::size_t i = 0; i < receivers_.size(); ++i) {
+    const std::size_t count = receivers_.size();
+    for (std::size_t i = 0; i < count; ++i) {
         // A receiver may have destroyed this animator; check before touching the scratch list.
         if (!StillRunning(this, life)) return false;
         const Receiver& r = receivers_[i];

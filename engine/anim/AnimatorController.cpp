@@ -15,7 +15,9 @@ namespace {
 // events; nothing a designer wants is that short.
 constexpr float kMinClipLength = 0.001f;
 
-std::string Place(const std::string& list, std::size_t index) { return "/fields/" + list + "/" + std::to_string(index); }
+std::string Place(const std::string& list, std::size_t index) {
+    return "/fields/" + list + "/" + std::to_string(index);
+}
 
 }  // namespace
 
@@ -139,8 +141,8 @@ void AnimatorController::Build() {
 void AnimatorController::CheckBehaviours(const StateBehaviourRegistry& kinds) const {
     for (std::size_t i = 0; i < states.size(); ++i)
         for (std::size_t b = 0; b < states[i].behaviours.size(); ++b)
-            kinds.Create(states[i].behaviours[b], DisplayName() + ": " + Place("states", i) + "/behaviours/" +
-                                                      std::to_string(b));
+            kinds.Create(states[i].behaviours[b],
+                         DisplayName() + ": " + Place("states", i) + "/behaviours/" + std::to_string(b));
 }
 
 int AnimatorController::StateIndex(std::string_view name) const {

@@ -86,7 +86,9 @@ public:
     int StateIndex(std::string_view name) const;
     int TriggerIndex(int parameterId) const;
     int FloatIndex(int parameterId) const;
-    const AnimationClip& ClipOfState(int state) const { return clips[static_cast<std::size_t>(stateClip_[Idx(state)])]; }
+    const AnimationClip& ClipOfState(int state) const {
+        return clips[static_cast<std::size_t>(stateClip_[Idx(state)])];
+    }
     // The clip's events of a state, sorted by time (authored order among equal times).
     std::span<const AnimationEventKey> EventsOfState(int state) const { return stateEvents_[Idx(state)]; }
     // Transitions that may leave a state (its own and the "any state" ones), in list order.

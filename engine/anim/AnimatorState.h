@@ -60,9 +60,9 @@ struct StateBehaviourEntry {
 
 struct AnimatorState {
     std::string name;
-    std::string clip;     // name of a clip of the same controller
-    float speed = 1.0f;   // multiplies the animator's playback speed for this state; >= 0
-    bool loop = true;     // a looping clip wraps at its end; a non-looping one holds its last moment
+    std::string clip;    // name of a clip of the same controller
+    float speed = 1.0f;  // multiplies the animator's playback speed for this state; >= 0
+    bool loop = true;    // a looping clip wraps at its end; a non-looping one holds its last moment
     std::vector<StateBehaviourEntry> behaviours;
 
     template <class V>

@@ -16,8 +16,8 @@
 namespace hl {
 
 struct FloatCondition {
-    std::string parameter;   // a float parameter of the controller
-    std::string mode;        // "greater" (value > threshold) or "less" (value < threshold)
+    std::string parameter;  // a float parameter of the controller
+    std::string mode;       // "greater" (value > threshold) or "less" (value < threshold)
     float threshold = 0.0f;
 
     template <class V>

@@ -4,14 +4,13 @@
 // it). Enough of the loader's rules to trust the shipped files: unknown members and wrong value
 // types are errors naming the JSON path; missing members keep their defaults.
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/anim/AnimatorController.h"
 
@@ -35,7 +34,10 @@ void ReadJsonRecord(const nlohmann::json& json, T& record, const std::string& pa
 
 template <class T>
 void ReadJsonValue(const nlohmann::json& json, T& out, const std::string& path) {
-    if constexpr (requires { typename T::value_type; out.push_back(typename T::value_type{}); } &&
+    if constexpr (requires {
+                      typename T::value_type;
+                      out.push_back(typename T::value_type{});
+                  } &&
                   !std::is_same_v<T, std::string>) {
         if (!json.is_array()) throw std::runtime_error(path + ": expected a list");
         out.clear();
@@ -67,7 +69,8 @@ inline void LoadControllerFile(const std::string& fullPath, const std::string& r
     if (json.value("kind", std::string()) != "AnimatorController")
         throw std::runtime_error(relativePath + ": /kind: not an AnimatorController");
     for (const auto& [key, value] : json.items())
-        if (key != "kind" && key != "fields") throw std::runtime_error(relativePath + ": unknown member \"" + key + "\"");
+        if (key != "kind" && key != "fields")
+            throw std::runtime_error(relativePath + ": unknown member \"" + key + "\"");
     ReadJsonRecord(json.at("fields"), controller, relativePath + ": /fields");
     controller.SetAssetPath(relativePath);
     controller.OnLoaded();

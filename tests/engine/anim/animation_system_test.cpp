@@ -91,8 +91,10 @@ TEST_F(AnimationSystemTest, AnAnimatorDestroyedByItsOwnEventHandlerStopsAtOnce) 
         doomed.log->onEvent = [&, immediately](const std::string& name) {
             heard.push_back(name);
             if (name != "Two") return;
-            if (immediately) scene.DestroyImmediate(doomedRef.Get());
-            else scene.Destroy(doomedRef.Get());
+            if (immediately)
+                scene.DestroyImmediate(doomedRef.Get());
+            else
+                scene.Destroy(doomedRef.Get());
         };
 
         Frames(1);

@@ -77,11 +77,7 @@ TEST_F(AnimatorClock, EventsAtTheStartAndAtTheEndOfALoopingClip) {
 
     Frames(60);
 
-    EXPECT_EQ(f.log->fired, (std::vector<Fired>{{1, "Begin"},
-                                                {30, "End"},
-                                                {30, "Begin"},
-                                                {60, "End"},
-                                                {60, "Begin"}}));
+    EXPECT_EQ(f.log->fired, (std::vector<Fired>{{1, "Begin"}, {30, "End"}, {30, "Begin"}, {60, "End"}, {60, "Begin"}}));
 }
 
 // At a speed where one frame spans several events and a wrap, they still come in clip order.

@@ -50,7 +50,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "/fields/states/0/name: \"any state\" is reserved"},
         BrokenCase{"negative state speed", [](auto& c) { c.states[0].speed = -1.0f; },
                    "/fields/states/0/speed: speed must be 0 or more"},
-        BrokenCase{"behaviour without kind", [](auto& c) { c.states[0].behaviours = {{"", {}, {}, {}}}; },
+        BrokenCase{"behaviour without kind",
+                   [](auto& c) {
+                       c.states[0].behaviours = {{"", {}, {}, {}}};
+                   },
                    "/fields/states/0/behaviours/0/kind: behaviour without a kind"},
         BrokenCase{"zero length", [](auto& c) { c.clips[1].length = 0.0f; },
                    "/fields/clips/1/length: length must be at least 0.001000 seconds"},
@@ -79,7 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"bad condition mode", [](auto& c) { c.transitions[2].conditions[0].mode = "above"; },
                    "/fields/transitions/2/conditions/0/mode: mode must be \"greater\" or \"less\", not \"above\""},
         BrokenCase{"transition asking for nothing",
-                   [](auto& c) { c.transitions.push_back({"Work", "Idle", "", false, {}}); },
+                   [](auto& c) {
+                       c.transitions.push_back({"Work", "Idle", "", false, {}});
+                   },
                    "/fields/transitions/3: a transition needs a trigger, an exit time or a condition"}));
 
 TEST(AnimatorControllerBuildTest, AControllerMadeInCodeIsCalledSoInErrors) {

@@ -58,8 +58,8 @@ TEST_P(AnimatorDamping, ApproachesTheTargetWithoutOvershootAndSettles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AnimatorDamping,
-                         ::testing::Values(DampCase{0.0f, 2.0f, 0.1f, 1.0f / 60.0f},   // a figure starts walking
-                                           DampCase{2.0f, 0.0f, 0.1f, 1.0f / 60.0f},   // and stops
+                         ::testing::Values(DampCase{0.0f, 2.0f, 0.1f, 1.0f / 60.0f},  // a figure starts walking
+                                           DampCase{2.0f, 0.0f, 0.1f, 1.0f / 60.0f},  // and stops
                                            DampCase{5.0f, -3.0f, 0.5f, 1.0f / 30.0f},
                                            DampCase{0.0f, 1.0f, 0.01f, 0.1f}));  // frame longer than the damping
 

@@ -94,9 +94,11 @@ TEST_F(AnimatorTransitions, UnknownParametersAreRefusedAndChangeNothing) {
 TEST_F(AnimatorTransitions, ExitTimeLeavesAtTheClipsEndAndTheNextClipStartsInTheSameMoment) {
     AnimatorController c;
     c.defaultState = "Swing";
-    c.clips = {{"swing", 0.5f, {{"SwingEnd", 0.5f}}}, {"rest", 1.0f, {{"RestBegin", 0.0f}, {"RestMid", 0.5f}}},
+    c.clips = {{"swing", 0.5f, {{"SwingEnd", 0.5f}}},
+               {"rest", 1.0f, {{"RestBegin", 0.0f}, {"RestMid", 0.5f}}},
                {"spin", 0.25f, {{"Spin", 0.0f}}}};
-    c.states = {{"Swing", "swing", 1.0f, false, {}}, {"Rest", "rest", 1.0f, true, {}}, {"Spin", "spin", 1.0f, true, {}}};
+    c.states = {
+        {"Swing", "swing", 1.0f, false, {}}, {"Rest", "rest", 1.0f, true, {}}, {"Spin", "spin", 1.0f, true, {}}};
     c.transitions = {{"Swing", "Rest", "", true, {}}, {"Rest", "Spin", "", true, {}}};
     c.Build();
     Figure f = Spawn(c);
@@ -104,12 +106,9 @@ TEST_F(AnimatorTransitions, ExitTimeLeavesAtTheClipsEndAndTheNextClipStartsInThe
     Frames(120);
 
     // A non-looping source leaves at its end; a looping one at the end of its first cycle.
-    EXPECT_EQ(f.log->fired, (std::vector<Fired>{{30, "SwingEnd"},
-                                                {30, "RestBegin"},
-                                                {60, "RestMid"},
-                                                {90, "Spin"},
-                                                {105, "Spin"},
-                                                {120, "Spin"}}));
+    EXPECT_EQ(f.log->fired,
+              (std::vector<Fired>{
+                  {30, "SwingEnd"}, {30, "RestBegin"}, {60, "RestMid"}, {90, "Spin"}, {105, "Spin"}, {120, "Spin"}}));
 }
 
 // An exit time with a trigger waits at the end of a non-looping clip until the trigger comes.
@@ -146,8 +145,8 @@ TEST_F(AnimatorTransitions, FloatConditionsChooseBetweenIdleAndWalk) {
         float speed;
         const char* state;
     };
-    for (Step s : {Step{0.0f, "Idle"}, Step{0.1f, "Idle"}, Step{2.0f, "Walk"}, Step{0.1f, "Walk"},
-                   Step{0.05f, "Idle"}}) {
+    for (Step s :
+         {Step{0.0f, "Idle"}, Step{0.1f, "Idle"}, Step{2.0f, "Walk"}, Step{0.1f, "Walk"}, Step{0.05f, "Idle"}}) {
         f.animator->SetFloat("Speed", s.speed);
         Frames(1);
         EXPECT_EQ(f.animator->CurrentStateName(), s.state) << "Speed " << s.speed;

@@ -47,7 +47,8 @@ TEST_F(ShippedControllers, EachLoadsBuildsAndFindsItsBehaviourKinds) {
         EXPECT_NO_THROW(controller.CheckBehaviours(kinds));
     }
     AnimatorController survivor = LoadShipped("survivor.json");
-    auto turner = kinds.Create(survivor.states[static_cast<std::size_t>(survivor.StateIndex("Idle"))].behaviours.at(0), "");
+    auto turner =
+        kinds.Create(survivor.states[static_cast<std::size_t>(survivor.StateIndex("Idle"))].behaviours.at(0), "");
     EXPECT_FLOAT_EQ(dynamic_cast<TurnerStandIn&>(*turner).turnProbability, 0.2f);
     EXPECT_FLOAT_EQ(dynamic_cast<TurnerStandIn&>(*turner).turnTime, 5.0f);
 }
@@ -231,7 +232,7 @@ TEST_F(ShippedControllers, AResourceNodeShakesEmptiesAndRestores) {
         const char* state;
     };
     for (Step s : {Step{"Raise", 1, "Shake"}, Step{nullptr, 30, "Idle"}, Step{"Raise", 10, "Shake"},
-                   Step{"Raise", 20, "Shake"},  // a stroke while shaking shakes again
+                   Step{"Raise", 20, "Shake"},   // a stroke while shaking shakes again
                    Step{"Empty", 120, "Empty"},  // an emptied node stays down
                    Step{"Restore", 1, "Restore"}, Step{nullptr, 60, "Idle"}}) {
         if (s.trigger) {

@@ -1,5 +1,6 @@
 // State behaviours: made from the kind registry with their fields, one set per animator, and
 // called on entering, staying in and leaving their state.
+#include <algorithm>
 #include <memory>
 
 #include "tests/engine/anim/AnimFixture.h"
@@ -47,11 +48,27 @@ struct TriggerAfter : StateBehaviour {
     }
 };
 
+// Destroys its own figure from one of its hooks.
+struct SelfDestruct : StateBehaviour {
+    std::string when;
+    template <class V>
+    void Fields(V& v) {
+        v("when", when);
+    }
+    void Go(Animator& animator, const char* hook) {
+        if (when == hook) animator.scene().DestroyImmediate(&animator.gameObject());
+    }
+    void OnStateEnter(Animator& animator) override { Go(animator, "enter"); }
+    void OnStateUpdate(Animator& animator, float) override { Go(animator, "update"); }
+    void OnStateExit(Animator& animator) override { Go(animator, "exit"); }
+};
+
 class StateBehaviours : public AnimFixture {
 protected:
     StateBehaviours() {
         kinds.Add<Journal>("Journal");
         kinds.Add<TriggerAfter>("TriggerAfter");
+        kinds.Add<SelfDestruct>("SelfDestruct");
         Journal::sink = &journal;
     }
     ~StateBehaviours() override { Journal::sink = nullptr; }
@@ -147,6 +164,29 @@ TEST_F(StateBehaviours, EachAnimatorHasItsOwnBehaviourInstances) {
     EXPECT_EQ(late.animator->CurrentStateName(), "Idle");
     Frames(2);
     EXPECT_EQ(late.animator->CurrentStateName(), "Work");
+}
+
+// Behaviours listed after the destroying one must not run on the freed figure.
+TEST_F(StateBehaviours, ABehaviourMayDestroyItsFigureFromAnyHook) {
+    AnimatorController plain = WorkController();
+    Figure bystander = Spawn(plain, "Bystander");
+    for (std::string hook : {"enter", "update", "exit"}) {
+        SCOPED_TRACE(hook);
+        AnimatorController c = Controller();
+        c.states[0].behaviours.push_back({"SelfDestruct", {}, {{"when", hook}}, {}});
+        c.states[0].behaviours.push_back({"Journal", {}, {{"label", "After"}}, {}});
+        c.Build();
+        Figure f = Spawn(c);
+        if (hook == "exit") f.animator->SetTrigger("StartWork");
+        Ref<GameObject> figure(f.object);
+        journal.clear();
+
+        Frames(2);
+
+        EXPECT_FALSE(figure);
+        EXPECT_EQ(std::find(journal.begin(), journal.end(), hook + " After"), journal.end());
+    }
+    EXPECT_NEAR(bystander.animator->StateTime(), 6 * kFrame, 1e-5f);
 }
 
 TEST(StateBehavioursWithoutRegistry, AnAnimatorNeedingBehavioursWithoutARegistryIsAProgrammerError) {
