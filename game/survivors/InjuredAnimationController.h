@@ -12,12 +12,12 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "game/core/Types.h"
+#include "game/survivors/InjuredWorkReceiver.h"
 
 namespace hl::game {
 
 class PlayerStorage;
 class GameStorage;
-class InjuredWorkReceiver;
 
 class InjuredAnimationController : public Component, public AnimationEventReceiver {
 public:
