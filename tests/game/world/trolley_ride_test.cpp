@@ -34,6 +34,8 @@ protected:
 };
 
 TEST_F(TrolleyTest, WaitsFrameByFrameForAFreeSurvivorAndDepartsTheFrameAfterOneIsTaken) {
+    // Held here: once the ride has it, the camp lets go of the record.
+    std::shared_ptr<Injured> held = player().Injureds().front();
     Injured& survivor = BusySurvivor();
     const InjuredType look = survivor.GetInjuredType();
     int removed = 0;
