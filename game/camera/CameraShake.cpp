@@ -1,0 +1,19 @@
+#include "game/camera/CameraShake.h"
+
+namespace hl::game {
+namespace {
+
+constexpr float kShakeRandomness = 90.0f;
+
+}  // namespace
+
+void ShakeAndSettle(TweenManager& tweens, Transform& target, float duration, float strengthDegrees, float vibrato) {
+    Ref<Transform> shaken(&target);
+    TweenManager* manager = &tweens;  // completion runs inside the manager's own step
+    tweens.ShakeRotation(target, duration, strengthDegrees, vibrato, kShakeRandomness, true)
+        .OnComplete([manager, shaken] {
+            if (Transform* t = shaken.Get()) manager->LocalRotateTo(*t, IdentityQuat(), kShakeSettleSeconds);
+        });
+}
+
+}  // namespace hl::game
