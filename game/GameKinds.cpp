@@ -10,6 +10,9 @@
 #include "engine/nav/NavObstacle.h"
 #include "engine/nav/NavSceneData.h"
 #include "engine/ui/UiKinds.h"
+#include "game/camera/CameraController.h"
+#include "game/camera/PromoCamController.h"
+#include "game/camera/VantageCameraController.h"
 #include "game/core/DependencyContainer.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameStorage.h"
@@ -90,6 +93,9 @@ void RegisterGameKinds(AssetKinds& assets, ComponentKinds& components) {
     components.Register<InjuredSitingController>("InjuredSitingController");
     components.Register<Step>("Step");
     components.Register<StepController>("StepController");
+    components.Register<CameraController>("CameraController");
+    components.Register<VantageCameraController>("VantageCameraController");
+    components.Register<PromoCamController>("PromoCamController");
 }
 
 void RegisterGameBehaviours(StateBehaviourRegistry& behaviours) {
