@@ -10,6 +10,7 @@
 #include "engine/assets/LoadError.h"
 #include "engine/core/Time.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/audio/SoundManager.h"
 #include "game/core/GameManager.h"
 
 namespace hl::app {
@@ -27,19 +28,25 @@ public:
         Watch(GM::LevelPrepareAction, "LevelPrepareAction");
         Watch(GM::LevelReadyAction, "LevelReadyAction");
         Watch(GM::LevelStartAction, "LevelStartAction");
+        // The opening sequence has no event of its own for the explosion; its sound marks it.
+        game::SoundManager::PlaySomeSoundOnce.SubscribeFn(this, [this](game::SoundType sound) {
+            if (sound == game::SoundType::TrainExplosion) Print("the train explodes");
+        });
     }
     ~StartupPrinter() {
         for (Event<>* e : watched_) e->UnsubscribeFn(this);
+        game::SoundManager::PlaySomeSoundOnce.UnsubscribeFn(this);
     }
 
 private:
     void Watch(Event<>& event, const char* name) {
         watched_.push_back(&event);
-        event.SubscribeFn(this, [this, name] {
-            char line[96];
-            std::snprintf(line, sizeof line, "event %s at t=%.2fs", name, scene_.time().time);
-            out_ << line << "\n";
-        });
+        event.SubscribeFn(this, [this, name] { Print(std::string("event ") + name); });
+    }
+    void Print(const std::string& what) {
+        char at[32];
+        std::snprintf(at, sizeof at, " at t=%.2fs", scene_.time().time);
+        out_ << what << at << "\n";
     }
     std::ostream& out_;
     const Scene& scene_;

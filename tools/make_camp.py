@@ -1,0 +1,325 @@
+#!/usr/bin/env python3
+"""Writes the camp's world prefab, its shared materials and the three biome scenes.
+
+The camp is laid out here once, in world units (Y up, +Z away from the camera); the three scenes
+differ only in the game flow's `worldBiome`. Run from the repository root:
+    python3 tools/make_camp.py
+and commit the files it writes under data/. Designers may also edit the JSON directly; rerunning
+this script overwrites those edits.
+"""
+import json
+import math
+import os
+
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
+PS = "core/player_storage.json"
+DC = "core/dependency_container.json"
+TS = "catalogues/technologies.json"
+BS = "catalogues/biomes.json"
+
+# ResourceType, TechnologyType, ToolType numbers (they are the save format's numbers too).
+WOOD, STONE, ORE, IRON, FOOD, SKIN, DETAIL, ANIMAL = 1, 2, 3, 4, 5, 6, 7, 8
+AXE, PICK, HAMMER, KNIFE, SPEAR, OPERATION = 1, 2, 3, 4, 5, 8
+T = dict(Hearth=1, Asylum=2, Workbench=3, WoodWarehouse=4, StoneWarehouse=5, OreWarehouse=6, Smelter=7,
+         Forge=8, Workshop=9, Tower=10, Trolley=18)
+
+
+def obj(name, pos=(0, 0, 0), rot=(0, 0, 0), scale=None, components=(), children=(), active=True):
+    o = {"name": name}
+    if not active:
+        o["active"] = False
+    t = {"position": list(pos)}
+    if any(rot):
+        t["rotation"] = list(rot)
+    if scale:
+        t["scale"] = list(scale)
+    o["transform"] = t
+    if components:
+        o["components"] = list(components)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def comp(kind, **fields):
+    return {"kind": kind, "fields": fields}
+
+
+def ref(path, component=None):
+    r = {"object": path}
+    if component:
+        r["component"] = component
+    return r
+
+
+def mesh(name, material, visible=True):
+    return comp("MeshRenderer", mesh=name, material=material, visible=visible)
+
+
+MATERIALS = ["location", "elevation_1", "elevation_2", "elevation_3", "elevation_4", "elevation_5", "elevation_6",
+             "elevation_7", "elevation_8", "embankment", "embankment_pass", "bush", "ore", "stone", "tree_1", "tree_2",
+             "snow", "building", "basement", "train", "wreck", "beast", "animal", "meat", "hide"]
+COLORS = {"location": [0.85, 0.88, 0.9, 1], "snow": [1, 1, 1, 1], "bush": [0.3, 0.5, 0.25, 1],
+          "ore": [0.45, 0.3, 0.25, 1], "stone": [0.6, 0.6, 0.62, 1], "tree_1": [0.25, 0.4, 0.25, 1],
+          "tree_2": [0.35, 0.45, 0.3, 1], "building": [0.55, 0.4, 0.28, 1], "basement": [0.5, 0.5, 0.5, 1],
+          "train": [0.3, 0.32, 0.38, 1], "wreck": [0.2, 0.2, 0.22, 1], "beast": [0.25, 0.22, 0.2, 1],
+          "animal": [0.45, 0.32, 0.22, 1], "meat": [0.7, 0.3, 0.3, 1], "hide": [0.6, 0.5, 0.35, 1]}
+
+
+def material(name):
+    return f"materials/{name}.json"
+
+
+def write_materials():
+    os.makedirs(os.path.join(DATA, "materials"), exist_ok=True)
+    for m in MATERIALS:
+        color = COLORS.get(m, [0.7, 0.72, 0.75, 1])
+        body = {"kind": "Material", "fields": {"color": color, "mainTexture": m}}
+        with open(os.path.join(DATA, "materials", f"{m}.json"), "w") as f:
+            json.dump(body, f, indent=1)
+
+
+def node_fields(rtype, tool, stage, **extra):
+    f = dict(playerStorageSO=PS, dependencyContainerSO=DC, GetResourceType=rtype, worldEtapAvailability=stage,
+             NeededTool=tool)
+    f.update(extra)
+    return f
+
+
+def node(name, pos, rtype, tool, stage, look, mat, count, rot=0, tree=False, children=(), **extra):
+    """A resource node: the component on the root, the visible part under Hidden/Body."""
+    at = f"Nodes/{name}"  # object paths start at the world's root
+    fields = node_fields(rtype, tool, stage, resourceCount=count, resourceBody=ref(f"{at}/Hidden/Body"),
+                         hiddenKind=ref(f"{at}/Hidden"), resAnimator=ref(at, "Animator"), **extra)
+    body_components = [mesh(look, material(mat)), comp("BoxCollider", size=[1.2, 2, 1.2], center=[0, 1, 0])]
+    body_children = []
+    if tree:
+        fields.update(prefabType=1, resBody=ref(f"{at}/Hidden/Body/Trunk", "SkinnedMesh"),
+                      resStump=ref(f"{at}/Hidden/Body/Stump", "SkinnedMesh"))
+        body_components = [comp("BoxCollider", size=[1.2, 3, 1.2], center=[0, 1.5, 0])]
+        body_children = [obj("Trunk", components=[comp("SkinnedMesh", sharedMesh="pine_snow", material=material(mat))]),
+                         obj("Stump", components=[comp("SkinnedMesh", sharedMesh="pine_stump_snow",
+                                                       material=material(mat))])]
+    return obj(name, pos, (0, rot, 0),
+               components=[comp("ResourceController", **fields),
+                           comp("Animator", controller="animation/resource_node.json")],
+               children=[obj("Hidden", children=[obj("Body", components=body_components, children=body_children)])]
+               + list(children))
+
+
+def nested(parent, name, rtype, tool, mat, count):
+    path = f"Nodes/{parent}/{name}"
+    return obj(name, (0.8 if rtype == FOOD else -0.8, 0, 0),
+               components=[comp("ResourceController",
+                                **node_fields(rtype, tool, 1, resourceCount=count, isNested=True, shelfLife=15.0,
+                                              resourceBody=ref(f"{path}/Hidden/Body"), hiddenKind=ref(f"{path}/Hidden"),
+                                              resAnimator=ref(path, "Animator"))),
+                           comp("Animator", controller="animation/resource_node.json")],
+               children=[obj("Hidden", children=[obj("Body", components=[mesh("chunk", material(mat))])])])
+
+
+def ring(count, radius, start_deg, span_deg, center=(0, 0)):
+    for i in range(count):
+        a = math.radians(start_deg + span_deg * (i + 0.5) / count)
+        yield (round(center[0] + radius * math.cos(a), 2), 0, round(center[1] + radius * math.sin(a), 2))
+
+
+def resource_nodes():
+    nodes = []
+    # Stage 1: woods to the west, stones to the north-east, berry bushes to the south-west.
+    for i, p in enumerate(list(ring(8, 16, 150, 60)) + list(ring(6, 21, 155, 50))):
+        nodes.append(node(f"Tree{i + 1}", p, WOOD, AXE, 1, "tree", "tree_1", 3, rot=37 * i, tree=True))
+    for i, p in enumerate(ring(6, 15, 20, 50)):
+        nodes.append(node(f"Stone{i + 1}", p, STONE, PICK, 1, "rock", "stone", 3, rot=53 * i))
+    for i, p in enumerate(ring(5, 14, 215, 45)):
+        nodes.append(node(f"Bush{i + 1}", p, FOOD, KNIFE, 1, "bush", "bush", 2, rot=71 * i))
+    # Stage 2: ore to the south-east.
+    for i, p in enumerate(ring(5, 17, 290, 50)):
+        nodes.append(node(f"Ore{i + 1}", p, ORE, PICK, 2, "ore", "ore", 3, rot=29 * i))
+    # Stage 3: boars in the south, hunted, then their meat and hide collected.
+    for i, p in enumerate(ring(3, 22, 250, 40)):
+        name = f"Boar{i + 1}"
+        nodes.append(node(name, p, ANIMAL, SPEAR, 3, "boar", "animal", 1, startHP=5, checkNestedTime=1.0,
+                          children=[nested(name, "Meat", FOOD, KNIFE, "meat", 2),
+                                    nested(name, "Hide", SKIN, KNIFE, "hide", 2)]))
+    # Stage 4: the far woods and quarry.
+    for i, p in enumerate(ring(6, 27, 140, 70)):
+        nodes.append(node(f"FarTree{i + 1}", p, WOOD, AXE, 4, "tree", "tree_2", 4, rot=41 * i, tree=True))
+    for i, p in enumerate(ring(4, 26, 15, 55)):
+        nodes.append(node(f"FarStone{i + 1}", p, STONE, PICK, 4, "rock", "stone", 4, rot=61 * i))
+    # Stage 5: the deep vein and the far herd.
+    for i, p in enumerate(ring(4, 28, 285, 55)):
+        nodes.append(node(f"DeepOre{i + 1}", p, ORE, PICK, 5, "ore", "ore", 4, rot=23 * i))
+    for i, p in enumerate(ring(2, 30, 245, 30)):
+        name = f"FarBoar{i + 1}"
+        nodes.append(node(name, p, ANIMAL, SPEAR, 5, "boar", "animal", 1, startHP=7, checkNestedTime=1.0,
+                          children=[nested(name, "Meat", FOOD, KNIFE, "meat", 3),
+                                    nested(name, "Hide", SKIN, KNIFE, "hide", 3)]))
+    return obj("Nodes", children=nodes)
+
+
+# name, technology, stage, position, footprint (x, z), tool, levels shown
+BUILDINGS = [
+    ("Hearth", "Hearth", 1, (0, 0, 0), (3, 3), HAMMER, 3),
+    ("Asylum", "Asylum", 1, (-6, 0, 9), (4, 3), HAMMER, 3),
+    ("Workbench", "Workbench", 1, (6, 0, 9), (3, 2), HAMMER, 3),
+    ("WoodWarehouse", "WoodWarehouse", 1, (-9, 0, -1), (3, 3), HAMMER, 3),
+    ("StoneWarehouse", "StoneWarehouse", 1, (9, 0, -1), (3, 3), HAMMER, 3),
+    ("Tower", "Tower", 1, (0, 0, 12), (3, 3), HAMMER, 5),
+    ("OreWarehouse", "OreWarehouse", 2, (9, 0, -8), (3, 3), HAMMER, 3),
+    ("Smelter", "Smelter", 2, (4, 0, -10), (3, 3), OPERATION, 3),
+    ("Forge", "Forge", 3, (-4, 0, -10), (3, 3), OPERATION, 3),
+    ("Workshop", "Workshop", 4, (-9, 0, -8), (4, 3), HAMMER, 3),
+]
+WAREHOUSE_RESOURCE = {"WoodWarehouse": WOOD, "StoneWarehouse": STONE, "OreWarehouse": ORE}
+
+
+def building(name, tech, stage, pos, footprint, tool, levels):
+    at = f"Buildings/{name}"  # object paths start at the world's root
+    fields = dict(playerStorageSO=PS, technologyStorageSO=TS, dependencyContainerSO=DC, NeededTool=tool,
+                  BuildingType=T[tech], WorldEtapAvailability=stage, basement=ref(f"{at}/Basement"),
+                  ContactPoint=ref(f"{at}/Contact"),
+                  buildingVariants=[ref(f"{at}/Level{i + 1}") for i in range(levels)])
+    components = [comp("BuildingController", **fields),
+                  comp("NavCarve", size=[footprint[0], 2, footprint[1]]),
+                  comp("BoxCollider", size=[footprint[0], 3, footprint[1]], center=[0, 1.5, 0])]
+    children = [obj("Basement", components=[mesh("basement", material("basement"))], active=False),
+                obj("Contact", (0, 0, -(footprint[1] / 2 + 0.8)))]
+    children += [obj(f"Level{i + 1}", components=[mesh(f"{name.lower()}_{i + 1}", material("building"))], active=False)
+                 for i in range(levels)]
+    if tech in WAREHOUSE_RESOURCE:
+        # The warehouse's stock: a grid of cells on the yard beside it.
+        components.append(comp("ResourceController",
+                               **node_fields(WAREHOUSE_RESOURCE[tech], HAMMER, stage, IsWarehouse=True,
+                                             firstCellPosition=ref(f"{at}/Yard"), cellsDistance=0.7, cellsInRow=3,
+                                             cellsInColumn=3, levelsCount=5, resUnitPrefab="prefabs/wh_cell.json")))
+        children.append(obj("Yard", (footprint[0] / 2 + 0.6, 0, -1)))
+    return obj(name, pos, components=components, children=children)
+
+
+def trolley():
+    name = "Trolley"
+    at = f"Buildings/{name}"
+    fields = dict(playerStorageSO=PS, technologyStorageSO=TS, dependencyContainerSO=DC, NeededTool=HAMMER,
+                  BuildingType=T["Trolley"], WorldEtapAvailability=3, buildingBody=ref(f"{at}/Body"),
+                  basement=ref(f"{at}/Basement"), ContactPoint=ref(f"{at}/Contact"),
+                  sitingController=ref(f"{at}/Body/Seat", "InjuredSitingController"))
+    return obj(name, (16, 0, 4), (0, 0, 0),
+               components=[comp("BuildingController", **fields), comp("NavCarve", size=[2, 2, 3])],
+               children=[obj("Basement", components=[mesh("track", material("basement"))], active=False),
+                         obj("Contact", (-2, 0, 0)),
+                         obj("Track", components=[mesh("track", material("embankment"))]),
+                         obj("Body", components=[mesh("trolley", material("train"))],
+                             children=[obj("Seat", (0, 0.6, 0),
+                                           components=[comp("InjuredSitingController",
+                                                            injuredStorageSO="catalogues/survivor_looks.json",
+                                                            injuredRenderer=ref("Buildings/Trolley/Body/Seat/Figure", "SkinnedMesh"))],
+                                           children=[obj("Figure", components=[comp("SkinnedMesh", sharedMesh="survivor_sitting",
+                                                                                    material=material("building"))])],
+                                           active=False)])])
+
+
+def train():
+    track_z = 30
+    return obj("Train", components=[comp("TrainController", dependencyContainerSO=DC, playerStorageSO=PS,
+                                         normalTrain=ref("Train/Normal"), brokenTrain=ref("Train/Wreck"),
+                                         additionaEnvironmentl=ref("Train/Rails"),
+                                         startRidePosition=ref("Train/Start"), finishRidePosition=ref("Train/Finish"),
+                                         explosionTrainPosition=ref("Train/Explosion"), TrainCamPos=ref("Train/Normal/CamAnchor"),
+                                         startCamPosition=ref("Train/StartCam"), explosionCamPosition=ref("Train/ExplosionCam"),
+                                         trainAnimator=ref("Train/Normal", "Animator"), timeNormalRide=5.0, timeExplosion=5.0,
+                                         explosionParticles=[ref("Train/Normal/Smoke", "ParticleSystem")])],
+               children=[obj("Start", (-80, 0, track_z)), obj("Explosion", (-8, 0, track_z)), obj("Finish", (2, 0, track_z)),
+                         obj("StartCam", (-80, 0, track_z)), obj("ExplosionCam", (-8, 0, track_z)),
+                         obj("Rails", components=[mesh("rails", material("embankment_pass"))]),
+                         obj("Normal", (-80, 0, track_z), components=[mesh("train", material("train")),
+                                                                      comp("Animator", controller="animation/train.json")],
+                             children=[obj("CamAnchor"),
+                                       obj("Smoke", components=[comp("ParticleSystem", duration=2.0, burstCount=40,
+                                                                     particleLifetime=1.5, particleSpeed=4,
+                                                                     particleSize=0.4, particleColor=[0.3, 0.3, 0.3, 1])],
+                                           active=False)]),
+                         obj("Wreck", (2, 0, track_z), (0, 12, 4), components=[mesh("train_wreck", material("wreck"))],
+                             active=False)])
+
+
+def beast():
+    points = [(-30, 0, -30), (30, 0, -30), (32, 0, 20), (-32, 0, 22)]
+    return obj("Beast", (-30, 0, -30), components=[
+        comp("CharacterMover", gravity=-20, groundHeight=0, stepHeight=0.5),
+        comp("BeastController", beastController=ref("Beast", "CharacterMover"), beastBody=ref("Beast/Body"),
+             beastAnimator=ref("Beast/Body", "BeastAnimatorController"),
+             waypoints=[ref(f"Waypoints/Point{i + 1}") for i in range(len(points))])],
+        children=[obj("Body", components=[mesh("beast", material("beast")),
+                                          comp("Animator", controller="animation/beast.json"),
+                                          comp("BeastAnimatorController", beastAnimator=ref("Beast/Body", "Animator"),
+                                               leftStep=ref("Beast/Body/FootL"), rightStep=ref("Beast/Body/FootR"))],
+                      children=[obj("FootL", (-0.8, 0, 0.5)), obj("FootR", (0.8, 0, 0.5))])]), \
+        obj("Waypoints", children=[obj(f"Point{i + 1}", p) for i, p in enumerate(points)])
+
+
+def systems():
+    mats = {"snowMaterial": "snow", "locationMaterial": "location", "embankmentMaterial": "embankment",
+            "embankmentPassMaterial": "embankment_pass", "bushMaterial": "bush", "oreMaterial": "ore",
+            "stoneMaterial": "stone", "tree_1_Material": "tree_1", "tree_2_Material": "tree_2"}
+    for i in range(1, 9):
+        mats[f"elevation_{i}_Material"] = f"elevation_{i}"
+    biome = {k: material(v) for k, v in mats.items()}
+    return obj("Systems", components=[
+        comp("BiomeAdapter", biomeStorageSO=BS, **biome),
+        comp("ParticleController", particles=[f"prefabs/particles/{p}.json" for p in
+                                               ("hit_wood", "hit_stone", "puff", "hit_ore")]),
+        comp("StepController", biomeStorageSO=BS, startingStepsCount=40, stepPrefab="prefabs/footprint.json",
+             beastStepPrefab="prefabs/footprint_beast.json", stepsContainer=ref("Systems/Footprints"),
+             startingBeastStepsCount=16)],
+        children=[obj("Footprints")])
+
+
+def ground():
+    return obj("Ground", components=[
+        comp("NavSurface", cellSize=0.25, cellHeight=0.1, agentHeight=1.8, agentRadius=0.35, agentMaxClimb=0.4,
+             agentMaxSlope=40),
+        comp("NavGround", size=[72, 0, 72]),
+        mesh("ground", material("location"))],
+        children=[obj("Snow", (0, 0.01, 0), components=[mesh("ground", material("snow"))])])
+
+
+def camera_rig():
+    return obj("CameraRig", (0, 0, 0), components=[
+        comp("CameraController", playerStorageSO=PS, dependencyContainerSO=DC, mainCamera=ref("CameraRig/Camera", "Camera"),
+             cameraChangePositionTime=0.6, shakeDuration=0.5, startPosition=[0, 0, 0], startRotation=[0, 0, 0],
+             promoCamSize=18.0, startCamSize=14.0, deltaCamSize=2.0)],
+        children=[obj("Camera", (0, 40, -40), (45, 0, 0), components=[comp("Camera", orthographicSize=14.0, nearPlane=0.1,
+                                                                             farPlane=200.0)])])
+
+
+def world():
+    b, w = beast()
+    children = [ground(), systems(), camera_rig(),
+                obj("Buildings", children=[building(*spec) for spec in BUILDINGS] + [trolley()]),
+                resource_nodes(), train(), b, w]
+    return {"kind": "Prefab", "root": obj("World", children=children)}
+
+
+def scene(biome):
+    return {"kind": "Scene", "objects": [
+        obj("GameFlow", components=[comp("GameManager", playerStorageSO=PS, dependencyContainerSO=DC,
+                                         recipeStorageSO="catalogues/recipes.json", isDevMode=False, worldBiome=biome)]),
+        obj("TaskSystem", components=[comp("TaskSystem", playerStorageSO=PS, dependencyContainerSO=DC,
+                                           resourceStorageSO="catalogues/resources.json", gameStorageSO="config/game_storage.json",
+                                           recipeStorageSO="catalogues/recipes.json", autoTechs=[], autoTech=0)]),
+        {"prefab": "prefabs/camp_world.json", "name": "World"},
+        {"prefab": "prefabs/camp_ui.json", "name": "UI"}]}
+
+
+def main():
+    write_materials()
+    with open(os.path.join(DATA, "prefabs", "camp_world.json"), "w") as f:
+        json.dump(world(), f, indent=1)
+    for name, biome in (("winter", 1), ("western", 2), ("grass", 3)):
+        with open(os.path.join(DATA, "scenes", f"camp_{name}.json"), "w") as f:
+            json.dump(scene(biome), f, indent=2)
+
+
+if __name__ == "__main__":
+    main()
