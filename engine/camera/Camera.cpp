@@ -1,0 +1,72 @@
+#include "engine/camera/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/ext/matrix_transform.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/ScreenRect.h"
+
+namespace hl {
+namespace {
+constexpr float kMinDepthRange = 0.001f;
+}
+
+float Camera::OrthographicSize() const {
+    // !(x >= min) also catches NaN, which would poison every projection after it.
+    return orthographicSize_ >= kMinOrthographicSize ? orthographicSize_ : kMinOrthographicSize;
+}
+
+float Camera::FarClipPlane() const { return far_ >= near_ + kMinDepthRange ? far_ : near_ + kMinDepthRange; }
+
+void Camera::SetClipPlanes(float nearPlane, float farPlane) {
+    near_ = nearPlane;
+    far_ = farPlane;
+}
+
+void Camera::SetScreenSize(Vec2 pixels) {
+    screenSize_ = {pixels.x >= 1.0f ? pixels.x : 1.0f, pixels.y >= 1.0f ? pixels.y : 1.0f};
+}
+
+glm::mat4 Camera::ViewMatrix() const {
+    const Transform& t = transform();
+    glm::mat4 inverseRotation = glm::mat4_cast(glm::conjugate(glm::normalize(t.Rotation())));
+    return glm::translate(inverseRotation, -t.Position());
+}
+
+glm::mat4 Camera::ProjectionMatrix() const {
+    float halfHeight = OrthographicSize();
+    float halfWidth = halfHeight * Aspect();
+    return glm::orthoLH_NO(-halfWidth, halfWidth, -halfHeight, halfHeight, near_, FarClipPlane());
+}
+
+Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
+    const Transform& t = transform();
+    Vec3 view = glm::conjugate(glm::normalize(t.Rotation())) * (world - t.Position());
+    float halfHeight = OrthographicSize();
+    Vec2 ndc{view.x / (halfHeight * Aspect()), view.y / halfHeight};
+    Vec2 pixel = ScreenPointFromNdc(ndc, screenSize_);
+    return {pixel.x, pixel.y, view.z};
+}
+
+Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const {
+    // The inverse of ScreenPointFromNdc, then of the orthographic scale.
+    Vec2 ndc{screen.x / screenSize_.x * 2.0f - 1.0f, 1.0f - screen.y / screenSize_.y * 2.0f};
+    float halfHeight = OrthographicSize();
+    Vec3 view{ndc.x * halfHeight * Aspect(), ndc.y * halfHeight, screen.z};
+    const Transform& t = transform();
+    return t.Position() + glm::normalize(t.Rotation()) * view;
+}
+
+Ray Camera::ScreenPointToRay(Vec2 pixel) const {
+    return {ScreenToWorldPoint({pixel.x, pixel.y, near_}), glm::normalize(transform().Forward())};
+}
+
+void SetCameraScreenSize(Scene& scene, Vec2 pixels) {
+    for (Camera* camera : scene.FindAll<Camera>()) camera->SetScreenSize(pixels);
+}
+
+}  // namespace hl

@@ -1,0 +1,90 @@
+#pragma once
+// ParticleSystem: a short effect (a hit, a puff, an explosion) that plays for `duration` seconds,
+// or again and again with `looping`, emitting small coloured particles the renderer draws.
+//
+// Time: real (unscaled) frame time throughout, so an effect started while the game is paused
+// (time scale 0) still plays out and finishes. Everything advances in the component's update, so
+// a system on an inactive object, or a disabled one, stands still.
+//
+//   Play()       starts from the beginning (also while already playing); legal at any time
+//   Stop()       ends the emission at once; particles already out live out their lifetime,
+//                unless `clear` removes them too
+//   IsPlaying()  from Play until `duration` seconds have passed (never ends while looping) or Stop
+//   IsAlive()    playing, or particles still live
+//
+// Particles start at the system's world position, fly in a random direction at startSpeed,
+// fall with `gravity` (world units per second squared) and die after startLifetime seconds. The
+// directions come from a source seeded once, at the first Play, from the scene's random source: a
+// seeded run repeats, and an effect never played takes nothing from the game's random numbers.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Random.h"
+
+namespace hl {
+
+struct Particle {
+    Vec3 position{0, 0, 0};  // world units
+    Vec3 velocity{0, 0, 0};  // world units per second
+    float age = 0.0f;        // seconds since it was emitted
+    float lifetime = 1.0f;   // seconds it lives in all
+    float size = 0.1f;       // world units
+    Color color{};
+};
+
+class ParticleSystem : public Component {
+public:
+    float duration = 1.0f;     // seconds of one play (one round when looping)
+    bool looping = false;
+    bool playOnEnable = false; // starts by itself each time it is enabled
+    float startLifetime = 0.5f;
+    float startSpeed = 2.0f;
+    float startSize = 0.1f;
+    Color startColor{1, 1, 1, 1};
+    float gravity = 0.0f;
+    float rateOverTime = 10.0f;  // particles per second while playing
+    int burstCount = 0;          // particles emitted at once when a play (or a round) begins
+    int maxParticles = 64;       // live particles at most; further emission is dropped
+
+    template <class V>
+    void Fields(V& v) {
+        v("duration", duration);
+        v("looping", looping);
+        v("playOnEnable", playOnEnable);
+        v("startLifetime", startLifetime);
+        v("startSpeed", startSpeed);
+        v("startSize", startSize);
+        v("startColor", startColor);
+        v("gravity", gravity);
+        v("rateOverTime", rateOverTime);
+        v("burstCount", burstCount);
+        v("maxParticles", maxParticles);
+    }
+
+    void Play();
+    void Stop(bool clear = false);
+    bool IsPlaying() const { return playing_; }
+    bool IsAlive() const { return playing_ || !particles_.empty(); }
+    // Seconds into the current round of play.
+    float PlaybackTime() const { return playTime_; }
+    // Live particles, oldest first, for the renderer. Read-only.
+    const std::vector<Particle>& Particles() const { return particles_; }
+
+    void OnEnabled() override;
+    void OnUpdate() override;
+
+private:
+    void Advance(float dt);
+    void Emit(int count);
+
+    bool playing_ = false;
+    float playTime_ = 0.0f;
+    float emitDebt_ = 0.0f;  // fractional particles owed to the emission rate
+    std::vector<Particle> particles_;
+    std::optional<Random> random_;
+};
+
+}  // namespace hl

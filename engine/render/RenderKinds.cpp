@@ -1,0 +1,14 @@
+#include "engine/render/RenderKinds.h"
+
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+
+namespace hl {
+
+void RegisterRenderKinds(AssetKinds& assets, ComponentKinds& components) {
+    assets.Register<Material>("Material");
+    components.Register<MeshRenderer>("MeshRenderer");
+    components.Register<SkinnedMesh>("SkinnedMesh");
+}
+
+}  // namespace hl
