@@ -108,6 +108,10 @@ bool InjuredController::IsTaskCoplite() const {
 // ---- choosing targets -------------------------------------------------------------------------
 
 void InjuredController::DropNodeTarget() {
+    // Units promised to us and never taken go back to the node: nobody else holds them, so the
+    // node could otherwise never be emptied and never respawn.
+    if (ResourceController* node = currentTargetRersource.Get(); node && nodeReserved > 0)
+        nodework::Release(*node, nodeReserved, ThePlayer());
     currentTargetRersource = nullptr;
     nodeReserved = 0;
 }
