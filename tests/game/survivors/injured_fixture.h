@@ -17,6 +17,7 @@
 #include "game/player/PlayerStorage.h"
 #include "game/survivors/InjuredController.h"
 #include "game/survivors/InjuredControllerParts.h"
+#include "game/survivors/state/UnitStateGraph.h"
 #include "game/tasks/RecipeStorage.h"
 #include "game/tasks/ResourceStorage.h"
 #include "game/tasks/TaskSystem.h"
@@ -145,6 +146,20 @@ public:
     // A survivor object with its parts, initialised with `record` (a new active, warm survivor
     // appended to the player when null).
     SurvivorParts AddSurvivor(const Vec3& at, std::shared_ptr<Injured> record = nullptr) {
+        SurvivorParts s = Assemble(at);
+        if (!record) {
+            storage.AddNewReadyInjured();
+            record = player().Injureds().back();
+        }
+        s.record = record;
+        s.controller->Init(record);
+        return s;
+    }
+
+    // The survivor template built in code: a live survivor object not yet given its record.
+    GameObject* AddSurvivorObject(const Vec3& at) { return &Assemble(at).controller->gameObject(); }
+
+    SurvivorParts Assemble(const Vec3& at) {
         SurvivorParts s;
         GameObject* object = scene.CreateDormant("Survivor");
         object->transform().SetPosition(at);
@@ -164,15 +179,13 @@ public:
         c.navAgent = s.agent;
         c.obstacle = s.obstacle;
         c.backpack = s.backpack;
+        c.stateGraph = graph;
         scene.Birth(object);
-        if (!record) {
-            storage.AddNewReadyInjured();
-            record = player().Injureds().back();
-        }
-        s.record = record;
-        c.Init(record);
         return s;
     }
+
+    // Graph given to survivors assembled from now on (none: operations are called by hand).
+    UnitStateGraph* graph = nullptr;
 
     // Gives the record a fresh sub-task.
     static UnitTask& Give(SurvivorParts& s, ResourceType type, int count, TechnologyType target, UnitTaskType kind,
