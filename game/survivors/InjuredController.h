@@ -1,0 +1,243 @@
+#pragma once
+// InjuredController: the living half of one survivor. The world controller creates the object
+// from the survivor template and binds the survivor record with Init; from then on, every frame,
+// the survivor runs its state machine (its graph: data/survivors/survivor_graph.json), advances
+// its freezing clock and turns its overhead display to the camera. The record is kept up to date
+// as the survivor works, so a save always holds the survivor as it was last seen.
+//
+// The code is split by concern across files of this one class:
+//   InjuredController.cpp         life cycle, frame step, freezing and warming, taking in, sub-tasks
+//   InjuredControllerWalking.cpp  walking through the navigation agent and obstacle
+//   InjuredControllerWork.cpp     classifying the sub-task, choosing targets, starting work
+//   InjuredControllerStrokes.cpp  strokes and ends of work cycles (animation callbacks)
+//   InjuredControllerDisplay.cpp  overhead display, progress panel, tool and backpack views
+//
+// Operations whose names begin with Try or Deliver, and GoToWarm, test their own conditions on
+// every call and do nothing unless all hold, so the graph may run them every frame.
+//
+// Units: world units, seconds. "Close" means strictly nearer than stoppingDistance to the
+// current target point. Main thread only.
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/tween/TweenHandle.h"
+#include "game/core/Types.h"
+#include "game/survivors/InjuredControllerParts.h"
+
+namespace hl {
+class Button;
+class Image;
+class Text;
+class Transform;
+}  // namespace hl
+
+namespace hl::game {
+
+class BuildingController;
+class DependencyContainer;
+class GameBaseParameters;
+class GameStorage;
+class Injured;
+class Player;
+class PlayerStorage;
+class ResourceController;
+class ResourceStorage;
+class UnitState;
+class UnitStateGraph;
+class UnitTask;
+
+class InjuredController : public hl::Component, public hl::TapReceiver {
+public:
+    // ---- set on the template ----------------------------------------------------------------
+    DependencyContainer* dependencyContainerSO = nullptr;
+    GameStorage* gameStorageSO = nullptr;
+    PlayerStorage* playerStorageSO = nullptr;
+    ResourceStorage* resourceStorageSO = nullptr;
+    // Parts on the survivor object, reached through the interfaces of InjuredControllerParts.h.
+    Ref<Component> animController;  // SurvivorAnimationDriver
+    Ref<Component> itemSelector;    // SurvivorToolDisplay
+    Ref<Component> navAgent;        // SurvivorNavAgent; enabled while walking
+    Ref<Component> obstacle;        // enabled while standing
+    Ref<Component> backpack;        // SurvivorBackpackDisplay
+    float injuredBaseSpeed = 5.0f;  // world units per second before the move-speed bonus
+    float stoppingDistance = 0.2f;  // world units
+    // The state graph; its start state becomes currentState when the component is created.
+    UnitStateGraph* stateGraph = nullptr;
+    Ref<Transform> injuredUI;
+    Ref<Transform> snowflake;
+    Ref<Transform> infoPanel;
+    Ref<Transform> progressPanel;
+    Ref<Image> progressFill;
+    Ref<Text> progressText;
+    Ref<Button> infoOk;
+    Ref<Button> smallOk;
+    float newTaskTime = 0.5f;  // least taskTimer before a new sub-task may be requested
+
+    template <class V>
+    void Fields(V& v) {
+        v("dependencyContainerSO", dependencyContainerSO);
+        v("gameStorageSO", gameStorageSO);
+        v("playerStorageSO", playerStorageSO);
+        v("resourceStorageSO", resourceStorageSO);
+        v("animController", animController);
+        v("itemSelector", itemSelector);
+        v("navAgent", navAgent);
+        v("obstacle", obstacle);
+        v("backpack", backpack);
+        v("injuredBaseSpeed", injuredBaseSpeed);
+        v("stoppingDistance", stoppingDistance);
+        v("stateGraph", stateGraph);
+        v("injuredUI", injuredUI);
+        v("snowflake", snowflake);
+        v("infoPanel", infoPanel);
+        v("progressPanel", progressPanel);
+        v("progressFill", progressFill);
+        v("progressText", progressText);
+        v("infoOk", infoOk);
+        v("smallOk", smallOk);
+        v("newTaskTime", newTaskTime);
+    }
+
+    // ---- state machine ------------------------------------------------------------------------
+    // The state run this frame, and the marker state meaning "stay" (compared by identity).
+    // Both come from stateGraph when the component is created unless already set.
+    const UnitState* currentState = nullptr;
+    const UnitState* remainState = nullptr;
+    void TransitionToState(const UnitState* nextState);
+
+    // ---- run-time state (read by tests and the debug view) -----------------------------------
+    Vec3 currentTarget{0, 0, 0};  // zero = no target
+    float freezTimer = 0.0f;
+    ResourceType currentResType = ResourceType::None;
+    ToolType currentTool = ToolType::None;
+    Ref<BuildingController> currentTargetBuilding;
+    Ref<ResourceController> currentTargetRersource;
+    float taskTimer = 0.0f;
+    Ref<Transform> targetTransform;
+    bool isLoading = false;
+    Ref<Transform> hearth;
+    SoundType instrumentSound = SoundType::None;
+    bool canShowUI = true;
+    int position = 0;  // work stage: 1 after hunting or smelting starts, 2 after forging starts
+    // Units reserved at currentTargetRersource and not yet taken; given back if the survivor
+    // leaves the camp holding them.
+    int nodeReserved = 0;
+
+    InjuredController();
+    ~InjuredController() override;
+
+    // Binds the survivor record (shared with the player record, which owns the list).
+    void Init(std::shared_ptr<Injured> injured);
+    Injured& ConcreteInjured() const { return *concreteInjured_; }
+
+    // ---- life cycle, freezing and warming (InjuredController.cpp) ----------------------------
+    void GoToWarm();
+    void TrySartWarm();
+    bool NeedToWarm();
+    bool IsWarmed();
+    bool HaveTask();
+    void ActivateInjured();
+    void TaskCompliteReaction(TechnologyType type);
+    void SwitchOffUI();
+    void SwitchOnUI();
+    void RemoveInjuredReaction();
+    // Backpack size in size units: BackPackStartingSize + Backpack level * BackPackAdditionalSize.
+    int BackpackSize() const;
+
+    // ---- walking (InjuredControllerWalking.cpp) -----------------------------------------------
+    void Move();
+    bool CanReach() const;
+    void CorrectTarget();
+
+    // ---- work (InjuredControllerWork.cpp) -----------------------------------------------------
+    bool IsConstructionTask();
+    bool IsSimpleTask();
+    bool IsDetailTask();
+    bool IsIronTask();
+    bool IsHuntingTask();
+    bool CanDeliverResource() const;
+    bool CanDeliverIron() const;
+    bool HaveResourcesOnMap() const;
+    bool CanSmeltResource() const;
+    bool CanProcessingResource() const;
+    bool CanStartUnloading() const;
+    bool IsUnloaded() const;
+    bool IsTaskCoplite() const;
+    void SelectResource();
+    void SelectHuntingTarget();
+    void DeliverToUnload();
+    void DeliverToSmelter();
+    void DeliverToProcessing();
+    void TryStartUnloading();
+    void TryStartSmelting();
+    void TryStartProcessing();
+    void EnterToDeffaultState();
+    void TryStartConstruction();
+    void TryWait();
+    void TryStartCollect();
+    void TryStartHunt();
+
+    // ---- animation callbacks (InjuredControllerStrokes.cpp) ----------------------------------
+    // At the stroke of every work animation cycle.
+    void Raise();
+    // At the end of every work animation cycle.
+    void FinishOperation();
+
+    // A tap on the survivor's body takes it in.
+    void OnTapped(const hl::RaycastHit& hit) override;
+
+    void OnCreated() override;
+    void OnEnabled() override;
+    void OnFirstUpdate() override;
+    void OnUpdate() override;
+    void OnDisabled() override;
+    void OnDestroyed() override;
+
+private:
+    // life cycle
+    void TryToTakeTask();
+    void Freezing();
+    void PrepareButtons();
+    // work
+    void SelectBuilding(TechnologyType type);
+    void SelectRightItem(InjuredTarget target);
+    void ReserveAtNode(ResourceController& node, ResourceType type);
+    void DropNodeTarget();
+    void BeginWork(InjuredState state, bool resetFinish);
+    void FaceTarget();
+    bool IsClose() const;
+    void EndSubTask();
+    void ReleaseSubTask();
+    // display
+    void Smelting();
+    void Forging();
+    void RunProgress(float duration);
+    void ShowBackpack();
+    void SetShown(const Ref<Transform>& part, bool shown);
+    bool Shown(const Ref<Transform>& part) const;
+    void TurnDisplay();
+
+    // state and helpers
+    UnitTask* Task() const;
+    InjuredState State() const;
+    void SetState(InjuredState state);
+    Player* ThePlayer() const;
+    const GameBaseParameters& Parameters() const;
+    int Level(TechnologyType type) const;
+    SurvivorAnimationDriver* Anim() const;
+    SurvivorNavAgent* Agent() const;
+    void PlaySound(SoundType sound) const;
+    void SubscribeRecord();
+    void UnsubscribeRecord();
+
+    std::shared_ptr<Injured> concreteInjured_;
+    Injured* subscribedRecord_ = nullptr;
+    Ref<Component> mainCam_;
+    hl::TweenHandle progressTween_;
+    hl::TweenHandle progressCounter_;
+};
+
+}  // namespace hl::game

@@ -1,0 +1,80 @@
+// The survivor's overhead display (snowflake, info panel, smelting and forging progress) and the
+// views of its tool and load.
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTweens.h"
+#include "game/core/GameStorage.h"
+#include "game/player/Injured.h"
+#include "game/survivors/InjuredController.h"
+
+namespace hl::game {
+
+void InjuredController::SwitchOffUI() {
+    canShowUI = false;
+    SetShown(injuredUI, false);
+}
+
+void InjuredController::SwitchOnUI() {
+    canShowUI = true;
+    SetShown(injuredUI, true);
+}
+
+void InjuredController::SetShown(const Ref<Transform>& part, bool shown) {
+    if (Transform* t = part.Get()) t->gameObject().SetActive(shown);
+}
+
+bool InjuredController::Shown(const Ref<Transform>& part) const {
+    Transform* t = part.Get();
+    return t && t->gameObject().ActiveSelf();
+}
+
+void InjuredController::TurnDisplay() {
+    Transform* ui = injuredUI.Get();
+    Component* cam = mainCam_.Get();
+    if (!ui || !cam) return;
+    // Look away from the camera's forward so the panel faces the screen, whatever its position.
+    ui->LookAt(-500.0f * cam->transform().Forward(), Vec3(0, 1, 0));
+}
+
+void InjuredController::ShowBackpack() {
+    if (auto* view = dynamic_cast<SurvivorBackpackDisplay*>(backpack.Get())) view->ShowBackPack(Task());
+}
+
+void InjuredController::Smelting() {
+    const GameBaseParameters& p = Parameters();
+    RunProgress(p.InjuredSmeltingTime() - p.InjuredSmeltingTimeBonus() * static_cast<float>(Level(TechnologyType::Smelter)));
+}
+
+void InjuredController::Forging() {
+    const GameBaseParameters& p = Parameters();
+    RunProgress(p.InjuredForgingTime() - p.InjuredForgingTimeBonus() * static_cast<float>(Level(TechnologyType::Forge)));
+}
+
+void InjuredController::RunProgress(float duration) {
+    currentTool = ToolType::Operation;
+    if (auto* anim = Anim()) anim->StartOperation(currentTool);
+    SetShown(progressPanel, canShowUI);
+    auto done = [this] {
+        SetShown(progressPanel, false);
+        currentTool = ToolType::Unload;
+        if (auto* anim = Anim()) anim->StartOperation(currentTool);
+    };
+    // The display runs on its own clock; what is smelted is counted by the strokes.
+    progressTween_.Kill();
+    progressCounter_.Kill();
+    TweenManager* tweens = scene().GetService<TweenManager>();
+    Image* fill = progressFill.Get();
+    if (!tweens || !fill) {
+        done();  // nothing to show the time on: the operation goes straight on to unloading
+        return;
+    }
+    if (Text* label = progressText.Get()) progressCounter_ = TextCounterTo(*tweens, *label, 0, 100, duration);
+    fill->SetFillAmount(0.0f);
+    progressTween_ = ImageFillTo(*tweens, *fill, 1.0f, duration);
+    progressTween_.OnComplete(done);
+}
+
+}  // namespace hl::game

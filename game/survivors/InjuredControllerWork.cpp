@@ -1,0 +1,350 @@
+// The work cycle: classifying the sub-task, choosing nodes and buildings, heading for them and
+// starting each kind of work once the survivor stands at its target.
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "game/core/DependencyContainer.h"
+#include "game/player/Injured.h"
+#include "game/survivors/InjuredController.h"
+#include "game/survivors/InjuredControllerNodeWork.h"
+#include "game/tasks/Resource.h"
+#include "game/tasks/ResourceStorage.h"
+#include "game/tasks/TaskSystem.h"
+#include "game/world/BuildingController.h"
+#include "game/world/ResourceController.h"
+
+namespace hl::game {
+namespace {
+
+ResourceType Wanted(const UnitTask* task) { return task ? task->NeedResources().ResourceType() : ResourceType::None; }
+int WantedCount(const UnitTask* task) { return task ? task->NeedResources().ResourceCount() : 0; }
+int Load(const UnitTask* task) { return task ? task->GetCollectedCount() : 0; }
+
+}  // namespace
+
+// ---- classifying the sub-task -----------------------------------------------------------------
+
+bool InjuredController::IsConstructionTask() {
+    UnitTask* task = Task();
+    if (!task || Wanted(task) != ResourceType::None || task->GetTaskType() != UnitTaskType::Construction) return false;
+    currentResType = ResourceType::None;
+    SelectBuilding(task->GetTaskTarget());
+    SetState(InjuredState::Move);
+    return true;
+}
+
+bool InjuredController::IsSimpleTask() {
+    UnitTask* task = Task();
+    ResourceType wanted = Wanted(task);
+    if (!task || wanted == ResourceType::Iron || wanted == ResourceType::Detail || wanted == ResourceType::Animal)
+        return false;
+    DropNodeTarget();
+    currentResType = wanted;
+    SetState(InjuredState::Move);
+    return true;
+}
+
+bool InjuredController::IsDetailTask() {
+    UnitTask* task = Task();
+    if (Wanted(task) != ResourceType::Detail) return false;
+    task->SetCurrentResource(ResourceType::Ore);
+    DropNodeTarget();
+    currentResType = ResourceType::Ore;
+    SetState(InjuredState::Move);
+    return true;
+}
+
+bool InjuredController::IsIronTask() {
+    UnitTask* task = Task();
+    if (Wanted(task) != ResourceType::Iron) return false;
+    task->SetCurrentResource(ResourceType::Ore);
+    DropNodeTarget();
+    currentResType = ResourceType::Ore;
+    SetState(InjuredState::Move);
+    return true;
+}
+
+bool InjuredController::IsHuntingTask() {
+    ResourceType wanted = Wanted(Task());
+    if (wanted != ResourceType::Food && wanted != ResourceType::Skin) return false;
+    DropNodeTarget();
+    SetState(InjuredState::Move);
+    return true;
+}
+
+// ---- load tests -------------------------------------------------------------------------------
+
+bool InjuredController::CanDeliverResource() const {
+    const UnitTask* task = Task();
+    return task && Load(task) >= WantedCount(task) && State() == InjuredState::Move;
+}
+
+bool InjuredController::CanSmeltResource() const { return CanDeliverResource(); }
+
+bool InjuredController::CanDeliverIron() const { return Wanted(Task()) == ResourceType::Iron && CanDeliverResource(); }
+
+bool InjuredController::CanProcessingResource() const {
+    return Wanted(Task()) == ResourceType::Detail && CanDeliverResource();
+}
+
+bool InjuredController::CanStartUnloading() const { return IsClose(); }
+
+bool InjuredController::HaveResourcesOnMap() const {
+    const UnitTask* task = Task();
+    return task && dependencyContainerSO &&
+           dependencyContainerSO->HaveResourcesOnMap(Wanted(task), task->GetTaskType());
+}
+
+bool InjuredController::IsUnloaded() const {
+    const UnitTask* task = Task();
+    return task && Load(task) <= 0 && task->GetTaskStatus() == TaskStatus::Complite;
+}
+
+bool InjuredController::IsTaskCoplite() const {
+    const UnitTask* task = Task();
+    return task && task->GetTaskStatus() == TaskStatus::Complite;
+}
+
+// ---- choosing targets -------------------------------------------------------------------------
+
+void InjuredController::DropNodeTarget() {
+    // Units promised to us and never taken go back to the node: nobody else holds them, so the
+    // node could otherwise never be emptied and never respawn.
+    if (ResourceController* node = currentTargetRersource.Get(); node && nodeReserved > 0)
+        nodework::Release(*node, nodeReserved, ThePlayer());
+    currentTargetRersource = nullptr;
+    nodeReserved = 0;
+}
+
+void InjuredController::ReserveAtNode(ResourceController& node, ResourceType type) {
+    UnitTask* task = Task();
+    int size = 0;
+    if (resourceStorageSO)
+        if (const Resource* r = resourceStorageSO->GetConcreteResource(type)) size = r->ResourceSize();
+    int capacity = size > 0 ? BackpackSize() / size : 0;
+    int load = Load(task);
+    int want = std::min(capacity - load, WantedCount(task) - load);
+    nodeReserved += nodework::Select(node, want, ThePlayer());
+}
+
+void InjuredController::SelectResource() {
+    if (currentTargetRersource || CanDeliverResource()) return;
+    UnitTask* task = Task();
+    ResourceController* node =
+        dependencyContainerSO && task
+            ? dependencyContainerSO->GetResource(currentResType, transform().Position(), task->GetTaskType())
+            : nullptr;
+    currentTargetRersource = node;
+    nodeReserved = 0;
+    if (!node) {
+        currentTarget = Vec3(0, 0, 0);
+        return;
+    }
+    ReserveAtNode(*node, currentResType);
+    targetTransform = Ref<Transform>(&node->transform());
+    SelectRightItem(InjuredTarget::Resource);
+    CorrectTarget();
+}
+
+void InjuredController::SelectHuntingTarget() {
+    ResourceController* held = currentTargetRersource.Get();
+    bool chooseFresh = !held && !CanDeliverResource();
+    bool animalDead = currentResType == ResourceType::Animal && held && !held->CanContinueHunt();
+    if (!chooseFresh && !animalDead) return;
+    UnitTask* task = Task();
+    ResourceController* node =
+        dependencyContainerSO && task
+            ? dependencyContainerSO->GetHuntingTarget(Wanted(task), transform().Position(), task->GetTaskType())
+            : nullptr;
+    currentTargetRersource = node;
+    nodeReserved = 0;
+    if (!node) {
+        currentTarget = Vec3(0, 0, 0);
+        return;
+    }
+    targetTransform = Ref<Transform>(&node->transform());
+    if (node->GetResourceType() == ResourceType::Animal) {
+        currentResType = ResourceType::Animal;
+        SetState(InjuredState::Move);
+        if (auto* anim = Anim()) anim->StopOperation();
+        position = 0;
+        SelectRightItem(InjuredTarget::Hunt);
+    } else {
+        currentResType = node->GetResourceType();
+        ReserveAtNode(*node, currentResType);
+        SelectRightItem(InjuredTarget::Resource);
+    }
+    CorrectTarget();
+}
+
+void InjuredController::SelectBuilding(TechnologyType type) {
+    BuildingController* building = dependencyContainerSO ? dependencyContainerSO->GetBuilding(type) : nullptr;
+    currentTargetBuilding = building;
+    targetTransform = building ? Ref<Transform>(&building->ContactPoint()) : Ref<Transform>();
+    CorrectTarget();
+}
+
+void InjuredController::SelectRightItem(InjuredTarget target) {
+    concreteInjured_->SavePosition(transform().Position());
+    instrumentSound = SoundType::None;
+    switch (target) {
+        case InjuredTarget::None: currentTool = ToolType::None; break;
+        case InjuredTarget::Resource: {
+            ResourceController* node = currentTargetRersource.Get();
+            currentTool = node ? node->NeededTool() : ToolType::None;
+            switch (currentTool) {
+                case ToolType::Axe: instrumentSound = SoundType::Axe; break;
+                case ToolType::Pick: instrumentSound = SoundType::Pick; break;
+                case ToolType::Knife: instrumentSound = SoundType::Knife; break;
+                case ToolType::Unload: instrumentSound = SoundType::Unload; break;
+                default: break;
+            }
+            break;
+        }
+        case InjuredTarget::Construction:
+            currentTool = ToolType::Hammer;
+            instrumentSound = SoundType::Hammer;
+            break;
+        case InjuredTarget::Warm: currentTool = ToolType::Warm; break;
+        case InjuredTarget::Working: {
+            BuildingController* b = currentTargetBuilding.Get();
+            currentTool = b ? b->NeededTool() : ToolType::None;
+            break;
+        }
+        case InjuredTarget::Hunt:
+            currentTool = ToolType::Spear;
+            instrumentSound = SoundType::Spear;
+            break;
+    }
+    if (auto* tools = dynamic_cast<SurvivorToolDisplay*>(itemSelector.Get())) tools->ItemShow(currentTool);
+}
+
+// ---- heading for buildings --------------------------------------------------------------------
+
+void InjuredController::DeliverToUnload() {
+    if (State() == InjuredState::Deliver) return;
+    UnitTask* task = Task();
+    SetState(InjuredState::Deliver);
+    SelectRightItem(InjuredTarget::None);
+    SelectBuilding(task ? task->GetTaskTarget() : TechnologyType::None);
+}
+
+void InjuredController::DeliverToSmelter() {
+    if (State() == InjuredState::Deliver) return;
+    SetState(InjuredState::Deliver);
+    SelectRightItem(InjuredTarget::None);
+    SelectBuilding(TechnologyType::Smelter);
+}
+
+void InjuredController::DeliverToProcessing() {
+    if (State() == InjuredState::Deliver) return;
+    SetState(InjuredState::Deliver);
+    SelectRightItem(InjuredTarget::None);
+    SelectBuilding(TechnologyType::Forge);
+}
+
+// ---- starting work ----------------------------------------------------------------------------
+
+bool InjuredController::IsClose() const {
+    return glm::distance(transform().Position(), currentTarget) < stoppingDistance;
+}
+
+void InjuredController::FaceTarget() {
+    Transform* target = targetTransform.Get();
+    if (!target) return;
+    Vec3 to = target->Position() - transform().Position();
+    if (glm::length(to) > 1e-6f) transform().LookAt(target->Position());
+}
+
+void InjuredController::BeginWork(InjuredState state, bool resetFinish) {
+    concreteInjured_->SavePosition(transform().Position());
+    SetState(state);
+    FaceTarget();
+    if (auto* anim = Anim()) {
+        if (resetFinish) anim->ClearResert();
+        anim->StartOperation(currentTool);
+    }
+}
+
+void InjuredController::TryStartCollect() {
+    if (!currentTargetRersource || currentResType == ResourceType::Animal || State() == InjuredState::Collect ||
+        !IsClose())
+        return;
+    BeginWork(InjuredState::Collect, true);
+}
+
+void InjuredController::TryStartHunt() {
+    if (!currentTargetRersource || currentResType != ResourceType::Animal || State() == InjuredState::Hunting ||
+        !IsClose() || position != 0)
+        return;
+    position = 1;
+    BeginWork(InjuredState::Hunting, true);
+}
+
+void InjuredController::TryWait() {
+    if (!IsClose() || State() != InjuredState::Move) return;
+    concreteInjured_->SavePosition(transform().Position());
+    SetState(InjuredState::Wait);
+    FaceTarget();
+    currentTool = ToolType::Hammer;
+    SelectRightItem(InjuredTarget::Construction);
+}
+
+void InjuredController::TryStartConstruction() {
+    TaskSystem* tasks = dependencyContainerSO ? dependencyContainerSO->GlobalTaskSystem() : nullptr;
+    if (!tasks || !tasks->CanStartConstruction() || State() != InjuredState::Wait) return;
+    SetState(InjuredState::Construction);
+    FaceTarget();
+    currentTool = ToolType::Hammer;
+    SelectRightItem(InjuredTarget::Construction);
+    if (auto* anim = Anim()) {
+        anim->ClearResert();
+        anim->StartOperation(ToolType::Hammer);
+    }
+}
+
+void InjuredController::TryStartUnloading() {
+    if (Load(Task()) <= 0 || State() == InjuredState::Unloading) return;
+    currentTool = ToolType::Unload;
+    instrumentSound = SoundType::Unload;
+    BeginWork(InjuredState::Unloading, false);
+}
+
+void InjuredController::TryStartSmelting() {
+    UnitTask* task = Task();
+    if (Load(task) <= 0 || State() == InjuredState::Smelting || position != 0) return;
+    position = 1;
+    concreteInjured_->SavePosition(transform().Position());
+    task->SetCurrentResource(ResourceType::Iron);
+    task->ClearCollectedCount();
+    ShowBackpack();
+    SetState(InjuredState::Smelting);
+    FaceTarget();
+    Smelting();
+}
+
+void InjuredController::TryStartProcessing() {
+    UnitTask* task = Task();
+    if (Load(task) <= 0 || State() == InjuredState::Processing || position != 1) return;
+    position = 2;
+    concreteInjured_->SavePosition(transform().Position());
+    task->SetCurrentResource(ResourceType::Detail);
+    task->ClearCollectedCount();
+    ShowBackpack();
+    SetState(InjuredState::Processing);
+    FaceTarget();
+    Forging();
+}
+
+void InjuredController::EnterToDeffaultState() {
+    if (State() == InjuredState::Move) return;
+    position = 0;
+    SetShown(infoPanel, false);
+    currentTarget = Vec3(0, 0, 0);
+    SetState(InjuredState::Move);
+    currentTool = ToolType::None;
+    SelectRightItem(InjuredTarget::None);
+    if (auto* anim = Anim()) anim->StartOperation(ToolType::None);
+}
+
+}  // namespace hl::game
