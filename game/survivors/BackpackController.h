@@ -1,6 +1,7 @@
 #pragma once
 // BackpackController: shows a survivor's load on its back, one cell per unit carried, in cell
 // order. A load larger than the backpack fills every cell and the rest is not shown.
+#include "game/survivors/InjuredControllerParts.h"
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -11,7 +12,7 @@ namespace hl::game {
 
 class UnitTask;
 
-class BackpackController : public Component {
+class BackpackController : public Component, public SurvivorBackpackDisplay {
 public:
     std::vector<Ref<BackpackCell>> backpackCells;  // display order, cell 0 first
 

@@ -6,6 +6,7 @@
 // The component must sit on the same object as `injuredAnimator`, since clip calls reach only
 // the receivers on the animator's object. Every call is a no-op while a reference it needs is
 // unset (or its target destroyed). Main thread only.
+#include "game/survivors/InjuredControllerParts.h"
 #include "engine/anim/AnimationEventReceiver.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
@@ -19,7 +20,7 @@ namespace hl::game {
 class PlayerStorage;
 class GameStorage;
 
-class InjuredAnimationController : public Component, public AnimationEventReceiver {
+class InjuredAnimationController : public Component, public AnimationEventReceiver, public SurvivorAnimationDriver {
 public:
     PlayerStorage* playerStorageSO = nullptr;
     GameStorage* gameStorageSO = nullptr;

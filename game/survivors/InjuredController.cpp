@@ -236,7 +236,7 @@ int InjuredController::BackpackSize() const {
 
 // ---- taking a survivor in ---------------------------------------------------------------------
 
-void InjuredController::OnTapped(const hl::RaycastHit&) { ActivateInjured(); }
+void InjuredController::OnTapped(const hl::RayHit&) { ActivateInjured(); }
 
 void InjuredController::ActivateInjured() {
     if (!concreteInjured_ || concreteInjured_->IsActive()) return;
@@ -282,7 +282,15 @@ SurvivorAnimationDriver* InjuredController::Anim() const {
     return dynamic_cast<SurvivorAnimationDriver*>(animController.Get());
 }
 
-SurvivorNavAgent* InjuredController::Agent() const { return dynamic_cast<SurvivorNavAgent*>(navAgent.Get()); }
+SurvivorNavAgent* InjuredController::Agent() const {
+    Component* part = navAgent.Get();
+    if (auto* own = dynamic_cast<SurvivorNavAgent*>(part)) return own;
+    if (auto* engineAgent = dynamic_cast<hl::NavAgent*>(part)) {
+        navLink_.agent = engineAgent;
+        return &navLink_;
+    }
+    return nullptr;
+}
 
 void InjuredController::PlaySound(SoundType sound) const {
     if (SoundManagerEvents::PlaySomeSoundOnce.HasSubscribers()) SoundManagerEvents::PlaySomeSoundOnce.Raise(sound);

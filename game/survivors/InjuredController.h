@@ -17,6 +17,7 @@
 //
 // Units: world units, seconds. "Close" means strictly nearer than stoppingDistance to the
 // current target point. Main thread only.
+#include "game/survivors/SurvivorNavLink.h"
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -187,7 +188,7 @@ public:
     void FinishOperation();
 
     // A tap on the survivor's body takes it in.
-    void OnTapped(const hl::RaycastHit& hit) override;
+    void OnTapped(const hl::RayHit& hit) override;
 
     void OnCreated() override;
     void OnEnabled() override;
@@ -236,6 +237,7 @@ private:
     std::shared_ptr<Injured> concreteInjured_;
     Injured* subscribedRecord_ = nullptr;
     Ref<Component> mainCam_;
+    mutable SurvivorNavLink navLink_;  // speaks for an engine navigation agent in `navAgent`
     hl::TweenHandle progressTween_;
     hl::TweenHandle progressCounter_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // InjuredSelectItem: shows the tool in the survivor's hand. The change shows from the next frame,
 // not at once; when several requests arrive in one frame, the last one is what stays shown.
+#include "game/survivors/InjuredControllerParts.h"
 #include <vector>
 
 #include "engine/async/Routine.h"
@@ -23,7 +24,7 @@ struct ToolTransform {
     }
 };
 
-class InjuredSelectItem : public Component {
+class InjuredSelectItem : public Component, public SurvivorToolDisplay {
 public:
     std::vector<ToolTransform> toolTransforms;
 

@@ -139,8 +139,8 @@ TEST(InjuredWarmingTest, ATapTakesANewcomerInOnce) {
     std::vector<SoundType> sounds;
     SoundManagerEvents::PlaySomeSoundOnce.SubscribeFn(&sounds, [&](SoundType t) { sounds.push_back(t); });
     auto s = camp.AddSurvivor(Vec3(10, 0, 0), std::make_shared<Injured>(InjuredType::Beta, 20, false));
-    s.controller->OnTapped(hl::RaycastHit{});
-    s.controller->OnTapped(hl::RaycastHit{});
+    s.controller->OnTapped(hl::RayHit{});
+    s.controller->OnTapped(hl::RayHit{});
     SoundManagerEvents::PlaySomeSoundOnce.UnsubscribeFn(&sounds);
     EXPECT_TRUE(s.record->IsActive());
     EXPECT_EQ(sounds, std::vector<SoundType>{SoundType::ButtonClick});
