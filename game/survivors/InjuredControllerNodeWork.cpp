@@ -17,33 +17,15 @@ void Mirror(ResourceController& node, const PlayerWarehouse& record) {
 
 }  // namespace
 
-int Select(ResourceController& node, int count, Player* player) {
+int Select(ResourceController& node, int count, Player*) {
     int n = std::clamp(count, 0, std::max(node.freeCount, 0));
-    node.freeCount -= n;
-    if (PlayerWarehouse* record = RecordOf(node, player)) {
-        record->OrderResources(n);
-        Mirror(node, *record);
-    }
+    node.SelectResource(n);
     return n;
 }
 
-int Collect(ResourceController& node, int power, Player* player) {
-    if (!node.iCollectable) return 0;
-    int n = std::max(0, std::min(power, node.currentCount));
-    if (PlayerWarehouse* record = RecordOf(node, player)) {
-        record->TakeFromTheWarehouse(n);
-        Mirror(node, *record);
-        return n;
-    }
-    node.currentCount -= n;
-    if (node.currentCount <= 0) node.iCollectable = false;
-    return n;
-}
+int Collect(ResourceController& node, int power, Player*) { return node.CollectResource(power); }
 
-void Hunt(ResourceController& node) {
-    if (!node.iCollectable) return;
-    node.hp = std::max(0, node.hp - 1);
-}
+void Hunt(ResourceController& node) { node.Hunt(); }
 
 bool CanContinueCollect(const ResourceController& node) { return node.iCollectable && node.currentCount > 0; }
 

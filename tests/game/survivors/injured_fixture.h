@@ -143,6 +143,20 @@ public:
         return n;
     }
 
+    // A warehouse node bound to the player's record of its type, as a warehouse building makes it.
+    ResourceController* AddWarehouseNode(ResourceType type, const Vec3& at) {
+        GameObject* object = scene.CreateDormant("WarehouseNode");
+        object->transform().SetPosition(at);
+        auto* n = object->AddComponent<ResourceController>();
+        n->resourceType = type;
+        n->isWarehouse = true;
+        n->playerStorageSO = &storage;
+        n->dependencyContainerSO = &registry;
+        scene.Birth(object);
+        BuildingController::BuildWarehouseAction.Raise();
+        return n;
+    }
+
     // A survivor object with its parts, initialised with `record` (a new active, warm survivor
     // appended to the player when null).
     SurvivorParts AddSurvivor(const Vec3& at, std::shared_ptr<Injured> record = nullptr) {

@@ -170,8 +170,7 @@ TEST(InjuredWorkTest, ASurvivorCarriedAwayGivesBackEveryUnitPromisedToIt) {
     auto wh = std::make_shared<PlayerWarehouse>(ResourceType::Wood, 10, TechnologyType::WoodWarehouse);
     camp.player().AddWarehouse(wh);
     wh->PutInTheWarehouse(4);
-    ResourceController* whNode = camp.AddNode(ResourceType::Wood, Vec3(3, 0, 0), 4);
-    whNode->isWarehouse = true;
+    ResourceController* whNode = camp.AddWarehouseNode(ResourceType::Wood, Vec3(3, 0, 0));
 
     camp.player().GetFreeInjured();  // the new player's first survivor, who has no object here
     auto s = camp.AddSurvivor(Vec3(0, 0, 0));
