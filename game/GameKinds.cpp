@@ -31,7 +31,11 @@
 #include "game/survivors/InjuredSelectItem.h"
 #include "game/survivors/InjuredSitingController.h"
 #include "game/survivors/InjuredStorage.h"
+#include "game/survivors/InjuredController.h"
+#include "game/survivors/state/UnitStateGraph.h"
 #include "game/survivors/RandomAnimationSelector.h"
+#include "game/survivors/WorldController.h"
+#include "game/survivors/state/UnitStepCatalogue.h"
 #include "game/survivors/Step.h"
 #include "game/survivors/StepController.h"
 #include "game/world/BeastController.h"
@@ -56,6 +60,7 @@ void RegisterGameKinds(AssetKinds& assets, ComponentKinds& components) {
     assets.Register<DependencyContainer>("DependencyContainer");
     assets.Register<AnimatorController>("AnimatorController");
     assets.Register<InjuredStorage>("InjuredStorage");
+    RegisterUnitStateKinds(assets);
 
     RegisterUiKinds(components);
     RegisterCameraKinds(components);
@@ -93,6 +98,8 @@ void RegisterGameKinds(AssetKinds& assets, ComponentKinds& components) {
     components.Register<InjuredSitingController>("InjuredSitingController");
     components.Register<Step>("Step");
     components.Register<StepController>("StepController");
+    components.Register<InjuredController>("InjuredController");
+    components.Register<WorldController>("WorldController");
     components.Register<CameraController>("CameraController");
     components.Register<VantageCameraController>("VantageCameraController");
     components.Register<PromoCamController>("PromoCamController");

@@ -293,11 +293,20 @@ def camera_rig():
                                                                              farPlane=200.0)])])
 
 
+def survivors():
+    return obj("Survivors", components=[comp("WorldController", playerStorageSO=PS, dependencyContainerSO=DC,
+                                             injuredContainer=ref("Survivors/Camp"), injuredPrefab="prefabs/survivor.json",
+                                             deffaultInjuredRotation=[0, 180, 0],
+                                             firstInjuredPosition=ref("Survivors/First"),
+                                             restInjuredPosition=ref("Survivors/Rest"))],
+               children=[obj("Camp"), obj("First", (2, 0, -4)), obj("Rest", (-3, 0, 22))])
+
+
 def world():
     b, w = beast()
     children = [ground(), systems(), camera_rig(),
                 obj("Buildings", children=[building(*spec) for spec in BUILDINGS] + [trolley()]),
-                resource_nodes(), train(), b, w]
+                resource_nodes(), train(), b, w, survivors()]
     return {"kind": "Prefab", "root": obj("World", children=children)}
 
 
