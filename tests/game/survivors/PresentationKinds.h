@@ -1,6 +1,7 @@
 #pragma once
 // The kinds the survivor presentation and footprint files name, registered the way the game does,
 // for tests that load the shipped data.
+#include "game/GameKinds.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/assets/AssetKinds.h"
@@ -18,20 +19,9 @@
 
 namespace hl::game::testing {
 
+// The game's own registration: the shipped templates name kinds from every folder.
 inline void RegisterPresentationKinds(AssetKinds& assets, ComponentKinds& components) {
-    RegisterRenderKinds(assets, components);
-    assets.Register<AnimatorController>("AnimatorController");
-    assets.Register<GameStorage>("GameStorage");
-    assets.Register<PlayerStorage>("PlayerStorage");
-    assets.Register<BiomeStorage>("BiomeStorage");
-    assets.Register<InjuredStorage>("InjuredStorage");
-    components.Register<Animator>("Animator");
-    components.Register<InjuredAnimationController>("InjuredAnimationController");
-    components.Register<InjuredSelectItem>("InjuredSelectItem");
-    components.Register<BackpackController>("BackpackController");
-    components.Register<BackpackCell>("BackpackCell");
-    components.Register<Step>("Step");
-    components.Register<StepController>("StepController");
+    RegisterGameKinds(assets, components);
 }
 
 }  // namespace hl::game::testing
