@@ -160,12 +160,12 @@ def resource_nodes():
 
 # name, technology, stage, position, footprint (x, z), tool, levels shown
 BUILDINGS = [
-    ("Hearth", "Hearth", 1, (0, 0, 0), (3, 3), HAMMER, 3),
+    ("Hearth", "Hearth", 1, (0, 0, 0), (3, 3), HAMMER, 4),
     ("Asylum", "Asylum", 1, (-6, 0, 9), (4, 3), HAMMER, 3),
     ("Workbench", "Workbench", 1, (6, 0, 9), (3, 2), HAMMER, 3),
     ("WoodWarehouse", "WoodWarehouse", 1, (-9, 0, -1), (3, 3), HAMMER, 3),
     ("StoneWarehouse", "StoneWarehouse", 1, (9, 0, -1), (3, 3), HAMMER, 3),
-    ("Tower", "Tower", 1, (0, 0, 12), (3, 3), HAMMER, 5),
+    ("Tower", "Tower", 1, (0, 0, 12), (3, 3), HAMMER, 4),
     ("OreWarehouse", "OreWarehouse", 2, (9, 0, -8), (3, 3), HAMMER, 3),
     ("Smelter", "Smelter", 2, (4, 0, -10), (3, 3), OPERATION, 3),
     ("Forge", "Forge", 3, (-4, 0, -10), (3, 3), OPERATION, 3),
@@ -201,7 +201,7 @@ def trolley():
     name = "Trolley"
     at = f"Buildings/{name}"
     fields = dict(playerStorageSO=PS, technologyStorageSO=TS, dependencyContainerSO=DC, NeededTool=HAMMER,
-                  BuildingType=T["Trolley"], WorldEtapAvailability=3, buildingBody=ref(f"{at}/Body"),
+                  BuildingType=T["Trolley"], WorldEtapAvailability=5, buildingBody=ref(f"{at}/Body"),
                   basement=ref(f"{at}/Basement"), ContactPoint=ref(f"{at}/Contact"),
                   sitingController=ref(f"{at}/Body/Seat", "InjuredSitingController"))
     return obj(name, (16, 0, 4), (0, 0, 0),
