@@ -110,8 +110,13 @@ Routine SoundManager::LoopWhile(SoundType type, SoundCondition factor, Cancellat
         taken.PlaySound(&sound, true);
         player = &taken;
         play = taken.PlayCount();
-        while (!token.IsCancelled() && player && factor() && IsAllowed(type))
-            co_await SoundPollWait(dellayToCheskSoundMs, token);
+        for (;;) {
+            // Read before the condition runs: a condition may destroy this manager, and then
+            // nothing of it may be touched again (its cancelled token ends the wait below).
+            int interval = dellayToCheskSoundMs;
+            if (token.IsCancelled() || !player || !factor() || !IsAllowed(type)) break;
+            co_await SoundPollWait(interval, token);
+        }
     } catch (const std::exception& e) {
         ReportProblem(e.what());
     }
@@ -129,9 +134,15 @@ Routine SoundManager::LoopAtTransform(SoundType type, SoundCondition factor, Ref
         taken.PlaySound(&sound, true);
         player = &taken;
         play = taken.PlayCount();
-        while (!token.IsCancelled() && player && target && factor() && IsAllowed(type)) {
-            player->transform().SetPosition(target->Position());
-            co_await SoundPollWait(dellayToCheskSoundMs, token);
+        for (;;) {
+            int interval = dellayToCheskSoundMs;  // read before the condition, as above
+            if (token.IsCancelled() || !player || !target || !factor() || !IsAllowed(type)) break;
+            // The condition may have destroyed the player or the transform as well.
+            AudioSourceObject* p = player.Get();
+            Transform* at = target.Get();
+            if (!p || !at) break;
+            p->transform().SetPosition(at->Position());
+            co_await SoundPollWait(interval, token);
         }
     } catch (const std::exception& e) {
         ReportProblem(e.what());
