@@ -206,7 +206,9 @@ AudioSourceObject& SoundManager::AddAudioSource() {
     GameObject* object = Instantiate(scene(), *audioSourcePrefab, parent ? &parent->gameObject() : nullptr);
     auto* player = object->GetComponent<AudioSourceObject>();
     if (!player) {
-        scene().Destroy(object);
+        // At once rather than at the end of the frame: a queued object that its parent's own
+        // immediate destruction frees first is left dangling in the scene's queue.
+        scene().DestroyImmediate(object);
         throw std::runtime_error("the audio player template \"" + audioSourcePrefab->AssetPath() +
                                  "\" has no AudioSourceObject on its root");
     }

@@ -51,6 +51,32 @@ TEST_F(SoundCatalogue, TheShippedPlayerIsAOneShotAudioSourceWithItsPoolComponent
     EXPECT_EQ(player->Source()->clip, nullptr);
 }
 
+TEST_F(SoundCatalogue, AManagerAuthoredInDataBuildsItsPoolUnderItsPlayersObject) {
+    namespace fs = std::filesystem;
+    fs::path root = fs::temp_directory_path() / ("hl_sound_object_" + std::to_string(::getpid()));
+    fs::create_directories(root / "prefabs");
+    fs::create_directories(root / "audio");
+    fs::copy(fs::path(HEARTHLINE_SOURCE_DATA_DIR) / "audio", root / "audio", fs::copy_options::recursive);
+    fs::copy_file(fs::path(HEARTHLINE_SOURCE_DATA_DIR) / "prefabs/audio_player.json", root / "prefabs/audio_player.json");
+    std::ofstream(root / "sound.json") << R"({"kind": "Prefab", "root": {"name": "Sound", "components": [
+        {"kind": "SoundManager", "fields": {"soundStorageSO": "audio/sounds.json",
+         "audioSourcePrefab": "prefabs/audio_player.json", "audioParent": {"object": "Players"},
+         "deffaultAudioSourcesCount": 3, "dellayToCheskSoundMs": 100}}],
+        "children": [{"name": "Players"}]}})";
+    {
+        AssetDatabase db(root, assetKinds, componentKinds);
+        GameObject* object = Instantiate(scene, *db.Load<Prefab>("sound.json"));
+        auto* manager = object->GetComponent<SoundManager>();
+        ASSERT_NE(manager, nullptr);
+        EXPECT_EQ(manager->AudioSourceObjects().size(), 3u);
+        EXPECT_EQ(object->Find("Players")->transform().ChildCount(), 3u);
+        SoundManager::PlaySomeSoundOnce.Raise(SoundType::ButtonClick);
+        EXPECT_EQ(audio.PlayedNames(), (std::vector<std::string>{"button_click"}));
+        scene.DestroyImmediate(object);
+    }
+    fs::remove_all(root);
+}
+
 TEST_F(SoundCatalogue, AnEntryIsTheFirstOfItsTypeAndAMissingTypeHasNone) {
     const AudioClip* first = Clip("first", 1.0f);
     const AudioClip* second = Clip("second", 1.0f);

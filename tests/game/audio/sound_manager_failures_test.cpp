@@ -116,8 +116,8 @@ TEST_F(Failures, ABrokenPlayerTemplateIsReportedWhenThePoolIsMadeAndAtEachReques
         EXPECT_TRUE(manager->AudioSourceObjects().empty());
         scene.DestroyImmediate(&manager->gameObject());
     }
-    Frames(1);  // the rejected copies are gone at the end of the frame
-    EXPECT_EQ(scene.Find("Mute"), nullptr);
+    Frames(1);
+    EXPECT_TRUE(scene.Objects().empty()) << "the rejected copies are gone";
     fs::remove_all(root);
 }
 
