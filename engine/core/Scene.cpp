@@ -89,7 +89,7 @@ void Scene::Destroy(GameObject* object) {
         o->destroyRequested_ = true;
         for (Transform* child : o->transform().Children()) stack.push_back(&child->gameObject());
     }
-    pendingDestroy_.push_back(object);
+    pendingDestroy_.emplace_back(object);
 }
 
 void Scene::DestroyImmediate(GameObject* object) {
@@ -127,8 +127,7 @@ void Scene::DestroyNow(GameObject& object) {
 void Scene::FlushDestroys() {
     while (!pendingDestroy_.empty()) {
         std::vector<Ref<GameObject>> batch;
-        for (GameObject* o : pendingDestroy_) batch.emplace_back(o);
-        pendingDestroy_.clear();
+        batch.swap(pendingDestroy_);
         for (auto& o : batch)
             if (o) DestroyNow(*o);
     }

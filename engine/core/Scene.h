@@ -107,7 +107,8 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null after destruction
     std::vector<Component*> components_;                // creation order; null after destruction
-    std::vector<GameObject*> pendingDestroy_;
+    // Refs, not pointers: an object queued here may be freed first (its parent destroyed at once).
+    std::vector<Ref<GameObject>> pendingDestroy_;
     std::vector<std::pair<FrameStage, FrameSystem*>> systems_;
     std::unordered_map<std::type_index, void*> services_;
     Time time_;

@@ -218,5 +218,19 @@ TEST(SceneLifecycle, FindsObjectsByPath) {
     EXPECT_EQ(fire->Path(), "Camp/Hearth/Fire");
 }
 
+TEST(SceneLifecycle, AQueuedChildFreedWithItsParentIsNotTouchedAgain) {
+    Journal j;
+    Scene scene;
+    GameObject* parent = scene.CreateObject("parent");
+    GameObject* child = scene.CreateObject("child", parent);
+    child->AddComponent<Probe>(j, "c");
+    scene.Destroy(child);             // queued for the end of the frame
+    scene.DestroyImmediate(parent);   // frees the child now
+    j.Clear();
+    scene.Step(0.1f);                 // the queue must not reach the freed child
+    EXPECT_TRUE(j.lines.empty());
+    EXPECT_TRUE(scene.Objects().empty());
+}
+
 }  // namespace
 }  // namespace hl
