@@ -28,6 +28,7 @@ GameSession::GameSession(const SessionConfig& config) : config_(config), appInfo
     animation_ = std::make_unique<AnimationSystem>(*scene_, &behaviours_);
     routines_ = std::make_unique<RoutineScheduler>(*scene_);
     tweens_ = std::make_unique<TweenManager>(*scene_);
+    audio_ = std::make_unique<HeadlessAudioBackend>(*scene_);
     scene_->SetService<AppInfo>(&appInfo_);
     scene_->SetService<UrlOpener>(&urls_);
     game::VibrationController::SetHaptics(&haptics_);
@@ -40,6 +41,7 @@ GameSession::GameSession(const SessionConfig& config) : config_(config), appInfo
 }
 
 GameSession::~GameSession() {
+    audio_.reset();
     tweens_.reset();
     routines_.reset();
     animation_.reset();

@@ -11,6 +11,7 @@
 #include "engine/anim/StateBehaviourRegistry.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/async/RoutineScheduler.h"
+#include "engine/audio/HeadlessAudioBackend.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/core/Scene.h"
@@ -68,6 +69,7 @@ private:
     std::unique_ptr<AnimationSystem> animation_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<TweenManager> tweens_;
+    std::unique_ptr<HeadlessAudioBackend> audio_;  // headless: sounds keep time but are not heard
 };
 
 // Scene file of a biome name ("winter", "western", "grass"), or empty for an unknown name.

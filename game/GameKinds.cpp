@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/audio/AudioKinds.h"
 #include "engine/camera/CameraKinds.h"
 #include "engine/fx/FxKinds.h"
 #include "engine/physics/PhysicsKinds.h"
@@ -10,6 +11,9 @@
 #include "engine/nav/NavObstacle.h"
 #include "engine/nav/NavSceneData.h"
 #include "engine/ui/UiKinds.h"
+#include "game/audio/AudioSourceObject.h"
+#include "game/audio/SoundManager.h"
+#include "game/audio/SoundsStorage.h"
 #include "game/camera/CameraController.h"
 #include "game/camera/PromoCamController.h"
 #include "game/camera/VantageCameraController.h"
@@ -60,8 +64,10 @@ void RegisterGameKinds(AssetKinds& assets, ComponentKinds& components) {
     assets.Register<DependencyContainer>("DependencyContainer");
     assets.Register<AnimatorController>("AnimatorController");
     assets.Register<InjuredStorage>("InjuredStorage");
+    assets.Register<SoundsStorage>("SoundsStorage");
     RegisterUnitStateKinds(assets);
 
+    RegisterAudioKinds(assets, components);
     RegisterUiKinds(components);
     RegisterCameraKinds(components);
     RegisterFxKinds(components);
@@ -103,6 +109,8 @@ void RegisterGameKinds(AssetKinds& assets, ComponentKinds& components) {
     components.Register<CameraController>("CameraController");
     components.Register<VantageCameraController>("VantageCameraController");
     components.Register<PromoCamController>("PromoCamController");
+    components.Register<AudioSourceObject>("AudioSourceObject");
+    components.Register<SoundManager>("SoundManager");
 }
 
 void RegisterGameBehaviours(StateBehaviourRegistry& behaviours) {

@@ -317,6 +317,10 @@ def scene(biome):
         obj("TaskSystem", components=[comp("TaskSystem", playerStorageSO=PS, dependencyContainerSO=DC,
                                            resourceStorageSO="catalogues/resources.json", gameStorageSO="config/game_storage.json",
                                            recipeStorageSO="catalogues/recipes.json", autoTechs=[], autoTech=0)]),
+        obj("Sound", components=[comp("SoundManager", soundStorageSO="audio/sounds.json",
+                                      audioSourcePrefab="prefabs/audio_player.json", audioParent=ref("Sound/Players"),
+                                      deffaultAudioSourcesCount=10, dellayToCheskSoundMs=250)],
+            children=[obj("Players")]),
         {"prefab": "prefabs/camp_world.json", "name": "World"},
         {"prefab": "prefabs/camp_ui.json", "name": "UI"}]}
 
