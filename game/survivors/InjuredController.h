@@ -27,6 +27,7 @@
 #include "engine/tween/TweenHandle.h"
 #include "game/core/Types.h"
 #include "game/survivors/InjuredControllerParts.h"
+#include "game/survivors/InjuredWorkReceiver.h"
 
 namespace hl {
 class Button;
@@ -50,7 +51,7 @@ class UnitState;
 class UnitStateGraph;
 class UnitTask;
 
-class InjuredController : public hl::Component, public hl::TapReceiver {
+class InjuredController : public InjuredWorkReceiver, public hl::TapReceiver {
 public:
     // ---- set on the template ----------------------------------------------------------------
     DependencyContainer* dependencyContainerSO = nullptr;
@@ -183,9 +184,9 @@ public:
 
     // ---- animation callbacks (InjuredControllerStrokes.cpp) ----------------------------------
     // At the stroke of every work animation cycle.
-    void Raise();
+    void Raise() override;
     // At the end of every work animation cycle.
-    void FinishOperation();
+    void FinishOperation() override;
 
     // A tap on the survivor's body takes it in.
     void OnTapped(const hl::RayHit& hit) override;
