@@ -63,6 +63,7 @@ void InjuredController::OnFirstUpdate() {
 void InjuredController::OnUpdate() {
     if (!isLoading) return;
     if (currentState) currentState->UpdateState(*this);
+    WatchArrival(scene().time().deltaTime);
     Freezing();
     taskTimer += scene().time().deltaTime;
     TurnDisplay();

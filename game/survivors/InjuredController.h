@@ -16,7 +16,8 @@
 // every call and do nothing unless all hold, so the graph may run them every frame.
 //
 // Units: world units, seconds. "Close" means strictly nearer than stoppingDistance to the
-// current target point. Main thread only.
+// current target point, or stalled within crowdedArrival of it (see WatchArrival). Main thread
+// only.
 #include "game/survivors/SurvivorNavLink.h"
 #include <memory>
 
@@ -27,6 +28,7 @@
 #include "engine/tween/TweenHandle.h"
 #include "game/core/Types.h"
 #include "game/survivors/InjuredControllerParts.h"
+#include "game/survivors/InjuredWorkReceiver.h"
 
 namespace hl {
 class Button;
@@ -50,7 +52,7 @@ class UnitState;
 class UnitStateGraph;
 class UnitTask;
 
-class InjuredController : public hl::Component, public hl::TapReceiver {
+class InjuredController : public InjuredWorkReceiver, public hl::TapReceiver {
 public:
     // ---- set on the template ----------------------------------------------------------------
     DependencyContainer* dependencyContainerSO = nullptr;
@@ -126,6 +128,11 @@ public:
     // Units reserved at currentTargetRersource and not yet taken; given back if the survivor
     // leaves the camp holding them.
     int nodeReserved = 0;
+    // A survivor that has come within crowdedArrival of its target and then made no headway for
+    // blockedSeconds counts as arrived: someone standing on the spot (an obstacle) would
+    // otherwise keep it short of stoppingDistance for good. World units, seconds.
+    float crowdedArrival = 2.0f;
+    float blockedSeconds = 1.0f;
 
     InjuredController();
     ~InjuredController() override;
@@ -150,6 +157,8 @@ public:
 
     // ---- walking (InjuredControllerWalking.cpp) -----------------------------------------------
     void Move();
+    // Called every frame step: notices a walk that has stalled just short of its target.
+    void WatchArrival(float dt);
     bool CanReach() const;
     void CorrectTarget();
 
@@ -183,9 +192,9 @@ public:
 
     // ---- animation callbacks (InjuredControllerStrokes.cpp) ----------------------------------
     // At the stroke of every work animation cycle.
-    void Raise();
+    void Raise() override;
     // At the end of every work animation cycle.
-    void FinishOperation();
+    void FinishOperation() override;
 
     // A tap on the survivor's body takes it in.
     void OnTapped(const hl::RayHit& hit) override;
@@ -236,6 +245,12 @@ private:
 
     std::shared_ptr<Injured> concreteInjured_;
     Injured* subscribedRecord_ = nullptr;
+    // Arrival watch (WatchArrival): the target watched, the nearest distance reached so far, the
+    // time since it last improved, and whether the walk has stalled within crowdedArrival.
+    Vec3 watchedTarget_{0, 0, 0};
+    float nearestToTarget_ = 0.0f;
+    float sinceNearer_ = 0.0f;
+    bool stalledNearTarget_ = false;
     Ref<Component> mainCam_;
     mutable SurvivorNavLink navLink_;  // speaks for an engine navigation agent in `navAgent`
     hl::TweenHandle progressTween_;

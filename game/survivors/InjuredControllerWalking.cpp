@@ -37,6 +37,27 @@ void InjuredController::Move() {
     }
 }
 
+void InjuredController::WatchArrival(float dt) {
+    float d = glm::distance(transform().Position(), currentTarget);
+    if (IsZero(currentTarget) || currentTarget != watchedTarget_ || d >= crowdedArrival) {
+        watchedTarget_ = currentTarget;
+        nearestToTarget_ = d;
+        sinceNearer_ = 0.0f;
+        stalledNearTarget_ = false;
+        return;
+    }
+    // Small steps of a crowd pushing back and forth are not headway.
+    constexpr float kHeadway = 0.02f;
+    if (d < nearestToTarget_ - kHeadway) {
+        nearestToTarget_ = d;
+        sinceNearer_ = 0.0f;
+        stalledNearTarget_ = false;
+        return;
+    }
+    sinceNearer_ += dt;
+    if (sinceNearer_ >= blockedSeconds) stalledNearTarget_ = true;
+}
+
 bool InjuredController::CanReach() const {
     Component* a = navAgent.Get();
     SurvivorNavAgent* agent = Agent();

@@ -246,7 +246,9 @@ void InjuredController::DeliverToProcessing() {
 // ---- starting work ----------------------------------------------------------------------------
 
 bool InjuredController::IsClose() const {
-    return glm::distance(transform().Position(), currentTarget) < stoppingDistance;
+    float d = glm::distance(transform().Position(), currentTarget);
+    if (d < stoppingDistance) return true;
+    return stalledNearTarget_ && currentTarget == watchedTarget_ && d < crowdedArrival;
 }
 
 void InjuredController::FaceTarget() {
