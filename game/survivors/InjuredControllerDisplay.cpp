@@ -55,7 +55,10 @@ void InjuredController::Forging() {
 
 void InjuredController::RunProgress(float duration) {
     currentTool = ToolType::Operation;
-    if (auto* anim = Anim()) anim->StartOperation(currentTool);
+    if (auto* anim = Anim()) {
+        anim->ClearResert();  // a stale finish must not end the smelting before its first stroke
+        anim->StartOperation(currentTool);
+    }
     SetShown(progressPanel, canShowUI);
     auto done = [this] {
         SetShown(progressPanel, false);

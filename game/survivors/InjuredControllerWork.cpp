@@ -309,7 +309,10 @@ void InjuredController::TryStartUnloading() {
     if (Load(Task()) <= 0 || State() == InjuredState::Unloading) return;
     currentTool = ToolType::Unload;
     instrumentSound = SoundType::Unload;
-    BeginWork(InjuredState::Unloading, false);
+    // Cleared like every other start: a finish asked for while no work ran (a warmed survivor
+    // taking a task on its way, a hunter turning to an animal) would otherwise end this
+    // unloading before its first stroke and leave the survivor standing with its load for good.
+    BeginWork(InjuredState::Unloading, true);
 }
 
 void InjuredController::TryStartSmelting() {

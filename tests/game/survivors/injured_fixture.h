@@ -38,12 +38,25 @@ class FakeAnimation final : public Component, public SurvivorAnimationDriver {
 public:
     void SetSpeed(float s) override { speed = s; }
     void StopMove() override { speed = 0; }
-    void StartOperation(ToolType tool) override { started.push_back(tool); }
-    void StopOperation() override { ++stops; }
-    void ClearResert() override { ++resets; }
+    void StartOperation(ToolType tool) override {
+        started.push_back(tool);
+        // As in the real animator, a finish still pending ends the new work at once.
+        if (finishPending) ++cutShort;
+        finishPending = false;
+    }
+    void StopOperation() override {
+        ++stops;
+        finishPending = true;
+    }
+    void ClearResert() override {
+        ++resets;
+        finishPending = false;
+    }
     float speed = -1;
     std::vector<ToolType> started;
     int stops = 0, resets = 0;
+    bool finishPending = false;
+    int cutShort = 0;  // work started while a finish was pending
 };
 
 class FakeTools final : public Component, public SurvivorToolDisplay {

@@ -123,6 +123,32 @@ TEST(InjuredWorkTest, AGlobalDeliveryGivesItsBusySlotBackWhenUnloaded) {
     EXPECT_EQ(camp.tasks->GetGlobalTask()->BusySurvivors(), 1);
 }
 
+TEST(InjuredWorkTest, AFinishAskedForBeforeWorkBeganDoesNotEndTheNextWork) {
+    // A warmed survivor that takes a task on its way from the hearth asks the animation to finish
+    // while it walks; nothing consumes that until the next work begins.
+    struct StartCase {
+        const char* name;
+        ResourceType resource;
+        int load;
+        void (InjuredController::*start)();
+        InjuredState expected;
+    };
+    const StartCase cases[] = {
+        {"unloading at the site", ResourceType::Wood, 2, &InjuredController::TryStartUnloading, InjuredState::Unloading},
+        {"smelting ore", ResourceType::Iron, 2, &InjuredController::TryStartSmelting, InjuredState::Smelting},
+    };
+    for (const StartCase& c : cases) {
+        SurvivorCamp camp;
+        auto s = camp.AddSurvivor(Vec3(0, 0, 0));
+        SurvivorCamp::Give(s, c.resource, 2, TechnologyType::Workbench, UnitTaskType::DeliveryToConstruction)
+            .ChangeCollectedCount(c.load);
+        s.anim->StopOperation();
+        (s.controller->*c.start)();
+        ASSERT_EQ(s.record->GetInjuredState(), c.expected) << c.name;
+        EXPECT_EQ(s.anim->cutShort, 0) << c.name;
+    }
+}
+
 TEST(InjuredWorkTest, SmeltingAndForgingHappenOnceEachAndInOrder) {
     SurvivorCamp camp;
     auto s = camp.AddSurvivor(Vec3(0, 0, 0));
