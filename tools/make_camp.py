@@ -246,7 +246,7 @@ def train():
 def beast():
     points = [(-30, 0, -30), (30, 0, -30), (32, 0, 20), (-32, 0, 22)]
     return obj("Beast", (-30, 0, -30), components=[
-        comp("CharacterMover", gravity=-20, groundHeight=0, stepHeight=0.5),
+        comp("CharacterMover", gravity=-20, groundHeight=0, stepHeight=0.5, useGroundColliders=False),
         comp("BeastController", beastController=ref("Beast", "CharacterMover"), beastBody=ref("Beast/Body"),
              beastAnimator=ref("Beast/Body", "BeastAnimatorController"),
              waypoints=[ref(f"Waypoints/Point{i + 1}") for i in range(len(points))])],

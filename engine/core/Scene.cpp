@@ -117,11 +117,13 @@ void Scene::DestroyNow(GameObject& object) {
         for (auto& c : o->components_) {
             c->life_.End();
             components_[c->sceneIndex_] = nullptr;
+            ++deadComponents_;
         }
         o->life_.End();
     }
     // Free children first so no transform points at a freed parent.
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) objects_[(*it)->sceneIndex_].reset();
+    deadObjects_ += tree.size();
 }
 
 void Scene::FlushDestroys() {
@@ -180,15 +182,16 @@ void Scene::ApplicationQuit() {
 }
 
 void Scene::Compact() {
-    std::size_t deadComponents = std::count(components_.begin(), components_.end(), nullptr);
-    if (deadComponents > 256 && deadComponents * 2 > components_.size()) {
+    // Counted as they die rather than by a scan: this runs every frame.
+    if (deadComponents_ > 256 && deadComponents_ * 2 > components_.size()) {
         components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
         for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->sceneIndex_ = i;
+        deadComponents_ = 0;
     }
-    std::size_t deadObjects = std::count(objects_.begin(), objects_.end(), nullptr);
-    if (deadObjects > 256 && deadObjects * 2 > objects_.size()) {
+    if (deadObjects_ > 256 && deadObjects_ * 2 > objects_.size()) {
         objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
         for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->sceneIndex_ = i;
+        deadObjects_ = 0;
     }
 }
 

@@ -107,6 +107,8 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null after destruction
     std::vector<Component*> components_;                // creation order; null after destruction
+    std::size_t deadObjects_ = 0;                       // null entries of objects_
+    std::size_t deadComponents_ = 0;                    // null entries of components_
     // Refs, not pointers: an object queued here may be freed first (its parent destroyed at once).
     std::vector<Ref<GameObject>> pendingDestroy_;
     std::vector<std::pair<FrameStage, FrameSystem*>> systems_;
