@@ -70,6 +70,21 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return r;
             }
             o.biome = *v;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--until-complete") {
+            o.untilComplete = true;
+        } else if (a == "--dev-recipes") {
+            o.devRecipes = true;
+        } else if (a == "--max-minutes") {
+            const std::string* v = value("--max-minutes");
+            if (!v) return r;
+            double minutes = 0;
+            if (!ParseDouble(*v, minutes) || minutes <= 0) {
+                r.error = "--max-minutes expects a positive number, got '" + *v + "'";
+                return r;
+            }
+            o.maxMinutes = minutes;
         } else if (a == "--new-game") {
             o.newGame = true;
         } else {
@@ -79,12 +94,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     int saveTools = (o.exportSave ? 1 : 0) + (o.importSave ? 1 : 0) + (o.newGame ? 1 : 0);
     if (saveTools > 1) r.error = "--export-save, --import-save and --new-game cannot be combined";
+    else if (!o.autoplay && (o.untilComplete || o.maxMinutes))
+        r.error = std::string(o.untilComplete ? "--until-complete" : "--max-minutes") + " needs --autoplay";
+    else if (o.autoplay && saveTools > 0)
+        r.error = "--autoplay runs the game; it cannot be combined with --export-save, --import-save or --new-game";
     return r;
 }
 
 std::string Usage(const std::string& program) {
     return "usage: " + program +
            " [--headless] [--seconds N] [--seed S] [--biome B] [--save-dir D] [--data-dir P]\n"
+           "       " + program + " --headless --autoplay [--until-complete] [--max-minutes M] [--dev-recipes] ...\n"
            "       " + program + " --export-save FILE | --import-save FILE | --new-game [--save-dir D]\n"
            "  --headless         run without a window at a fixed 1/60 s per frame\n"
            "  --seconds N        simulated seconds to run headless (default 10)\n"
@@ -94,7 +114,11 @@ std::string Usage(const std::string& program) {
            "  --data-dir P       where the game data lives (default: found automatically)\n"
            "  --export-save FILE write the saved game as JSON text to FILE\n"
            "  --import-save FILE check the JSON text in FILE and make it the saved game\n"
-           "  --new-game         keep the current save aside and start a new game\n";
+           "  --new-game         keep the current save aside and start a new game\n"
+           "  --autoplay         play as a person would: take in newcomers, start buildings, buy skills\n"
+           "  --until-complete   stop once every technology is at its last level (with --autoplay)\n"
+           "  --max-minutes M    play at most M simulated minutes; fail if the goal was not reached\n"
+           "  --dev-recipes      play the quick test recipes (every need at most 2, 2 blows a site)\n";
 }
 
 }  // namespace hl::app

@@ -18,6 +18,10 @@ struct Options {
     std::optional<std::string> importSave;  // validate and store the text of this file and exit
     bool newGame = false;                   // keep the old save aside and start over
     std::string biome = "winter";           // which camp scene: winter, western or grass
+    bool autoplay = false;                  // the autoplayer takes the player's part
+    bool untilComplete = false;             // stop once every technology is at its last level
+    std::optional<double> maxMinutes;       // simulated minutes at most; missing the goal fails
+    bool devRecipes = false;                // play the quick test recipes
 };
 
 struct ParseResult {

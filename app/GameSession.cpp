@@ -4,6 +4,7 @@
 #include "engine/assets/SceneLoader.h"
 #include "engine/nav/NavSceneData.h"
 #include "game/GameKinds.h"
+#include "game/core/GameManager.h"
 #include "game/audio/VibrationController.h"
 #include "game/player/PlayerStorage.h"
 #include "game/tools/Metrica.h"
@@ -54,6 +55,14 @@ GameSession::~GameSession() {
 
 void GameSession::LoadScene() {
     SceneLoader(*assets_).Load(*scene_, config_.scenePath);
+    if (config_.devRecipes) {
+        // The flow copied its field into the process-wide setting when it was created; change
+        // both so that the component and the setting keep agreeing.
+        for (game::GameManager* flow : scene_->FindAll<game::GameManager>()) {
+            flow->isDevMode = true;
+            game::GameSettings::IsDevMode = true;
+        }
+    }
     // A scene without walkable ground (the interface-only camp of early builds) simply has no
     // navigation; a scene that has ground but cannot build is a data error.
     if (!scene_->FindAll<NavSurface>().empty()) {

@@ -31,6 +31,10 @@ struct SessionConfig {
     std::string scenePath;          // relative to dataDir, e.g. "scenes/camp_winter.json"
     std::uint32_t seed = 1;
     std::string version;
+    // Play the quick test recipes: the scene's game flow is switched to its dev mode as soon as the
+    // scene is loaded, before the first frame. Nothing reads the mode earlier: recipes are looked
+    // up once a player is loaded and resource nodes register then, both after the first frame.
+    bool devRecipes = false;
 };
 
 class GameSession {
@@ -43,6 +47,7 @@ public:
     GameSession& operator=(const GameSession&) = delete;
 
     // Loads the scene; its components are created and enabled. Throws LoadError.
+    // With devRecipes, also switches every game flow of the scene to its dev mode.
     void LoadScene();
     void Step(float dt) { scene_->Step(dt); }
     // The application is about to end: components save what they must.
@@ -51,6 +56,7 @@ public:
     Scene& scene() { return *scene_; }
     AssetDatabase& assets() { return *assets_; }
     KeyValueStore& store() { return *store_; }
+    const SessionConfig& config() const { return config_; }
 
 private:
     SessionConfig config_;

@@ -1,11 +1,14 @@
 #include "app/HeadlessPlayer.h"
 
 #include <chrono>
+#include <optional>
+#include <stdexcept>
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "app/Autoplayer.h"
 #include "app/GameSession.h"
 #include "engine/assets/LoadError.h"
 #include "engine/core/Time.h"
@@ -55,9 +58,19 @@ private:
 
 }  // namespace
 
+double AutoplayBoundSeconds(const Options& options) {
+    if (options.maxMinutes) return *options.maxMinutes * 60.0;
+    if (options.untilComplete) return kDefaultAutoplayMinutes * 60.0;
+    return options.seconds;
+}
+
 int RunHeadless(const HeadlessRun& run) {
     const float step = 1.0f / 60.0f;
-    const auto frames = static_cast<std::int64_t>(std::llround(run.options.seconds * 60.0));
+    const Options& o = run.options;
+    const double bound = o.autoplay ? AutoplayBoundSeconds(o) : o.seconds;
+    const auto frames = static_cast<std::int64_t>(std::llround(bound * 60.0));
+    // A run that names a goal (until complete, or a bound in minutes) fails when it misses it.
+    const bool goalMatters = o.autoplay && (o.untilComplete || o.maxMinutes);
     auto wallStart = std::chrono::steady_clock::now();
 
     SessionConfig config;
@@ -65,6 +78,7 @@ int RunHeadless(const HeadlessRun& run) {
     config.scenePath = SceneForBiome(run.options.biome);
     config.seed = run.options.seed;
     config.version = run.version;
+    config.devRecipes = o.devRecipes;
     try {
         std::optional<std::filesystem::path> dir;
         if (run.options.saveDir) dir = *run.options.saveDir;
@@ -80,16 +94,50 @@ int RunHeadless(const HeadlessRun& run) {
         run.out << "headless: data " << run.dataDir.string() << ", scene " << config.scenePath << ", saves "
                 << config.saveDir.string() << ", seed " << run.options.seed << "\n";
         session.LoadScene();
+        std::optional<Autoplayer> player;
+        if (o.autoplay) {
+            player.emplace();
+            player->Attach(session);
+        }
 
         FixedClock clock(step);
-        for (std::int64_t f = 1; f <= frames; ++f) {
-            session.Step(clock.NextFrameSeconds());
-            if (f % 60 == 0) {
-                char line[64];
-                std::snprintf(line, sizeof line, "t=%.1fs frame=%lld", session.scene().time().time,
-                              static_cast<long long>(session.scene().time().frameCount));
-                run.out << line << "\n";
+        auto playStart = std::chrono::steady_clock::now();
+        auto minuteStart = playStart;
+        bool reached = false;
+        for (std::int64_t f = 1; f <= frames && !reached; ++f) {
+            float dt = clock.NextFrameSeconds();
+            session.Step(dt);
+            if (!player) {
+                if (f % 60 == 0) {
+                    char line[64];
+                    std::snprintf(line, sizeof line, "t=%.1fs frame=%lld", session.scene().time().time,
+                                  static_cast<long long>(session.scene().time().frameCount));
+                    run.out << line << "\n";
+                }
+                continue;
             }
+            player->AfterFrame(dt);
+            if (f % 60 == 0 && o.untilComplete) reached = player->GoalReached();
+            if (f % 3600 == 0 || reached) {
+                auto now = std::chrono::steady_clock::now();
+                double minuteWall = std::chrono::duration<double>(now - minuteStart).count();
+                minuteStart = now;
+                char wall[48];
+                std::snprintf(wall, sizeof wall, " | %.2f s wall", minuteWall);
+                run.out << player->ProgressLine() << wall << "\n";
+            }
+        }
+        double playWall = std::chrono::duration<double>(std::chrono::steady_clock::now() - playStart).count();
+        if (player) {
+            if (!reached) reached = player->GoalReached();
+            run.out << player->Summary();
+            double minutes = player->Clock() / 60.0;
+            char pace[160];
+            std::snprintf(pace, sizeof pace, "autoplay: %s after %.1f simulated minutes; %.3f s wall per simulated minute\n",
+                          reached ? "every technology at its last level" : "goal not reached", minutes,
+                          minutes > 0 ? playWall / minutes : 0.0);
+            run.out << pace;
+            player->Detach();
         }
         session.Quit();
         double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
@@ -99,11 +147,19 @@ int RunHeadless(const HeadlessRun& run) {
                       session.scene().time().time, static_cast<long long>(session.scene().time().frameCount), wall,
                       session.scene().Objects().size());
         run.out << summary << std::endl;
+        if (goalMatters && !reached) {
+            run.err << "hearthline: the autoplayer did not bring every technology to its last level within "
+                    << bound / 60.0 << " simulated minutes\n";
+            return 1;
+        }
         return 0;
     } catch (const LoadError& e) {
         run.err << "hearthline: " << e.what() << "\n";
         return 1;
     } catch (const StoreError& e) {
+        run.err << "hearthline: " << e.what() << "\n";
+        return 1;
+    } catch (const std::runtime_error& e) {
         run.err << "hearthline: " << e.what() << "\n";
         return 1;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the game without a window: fixed 1/60 s frames, the start-up events as they happen, one
-// progress line per simulated second and a summary at the end. Returns the process exit code.
+// progress line per simulated second (per simulated minute when autoplaying) and a summary at the
+// end. Returns the process exit code: 1 also when an autoplay run with a goal misses it.
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -16,6 +17,12 @@ struct HeadlessRun {
     std::ostream& out;
     std::ostream& err;
 };
+
+// With --autoplay the autoplayer plays and one progress line is printed per simulated minute;
+// --until-complete without --max-minutes is bounded by this many simulated minutes.
+inline constexpr double kDefaultAutoplayMinutes = 180.0;
+// Simulated seconds an autoplay run may last at most.
+double AutoplayBoundSeconds(const Options& options);
 
 int RunHeadless(const HeadlessRun& run);
 

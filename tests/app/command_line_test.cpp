@@ -23,6 +23,13 @@ TEST(CommandLine, UnderstandsEveryOption) {
     EXPECT_EQ(r.options.seed, 99u);
     EXPECT_EQ(r.options.saveDir.value(), "/tmp/s");
     EXPECT_EQ(r.options.dataDir.value(), "/tmp/d");
+
+    ParseResult a = ParseCommandLine({"--headless", "--autoplay", "--until-complete", "--max-minutes", "150", "--dev-recipes"});
+    ASSERT_TRUE(a.ok()) << a.error;
+    EXPECT_TRUE(a.options.autoplay);
+    EXPECT_TRUE(a.options.untilComplete);
+    EXPECT_TRUE(a.options.devRecipes);
+    EXPECT_DOUBLE_EQ(a.options.maxMinutes.value(), 150.0);
 }
 
 TEST(CommandLine, RefusesWhatItCannotUse) {
@@ -40,6 +47,11 @@ TEST(CommandLine, RefusesWhatItCannotUse) {
         {{"--frobnicate"}, "unknown argument '--frobnicate'"},
         {{"--save-dir", ""}, "expects a path"},
         {{"--export-save", "a", "--new-game"}, "cannot be combined"},
+        {{"--until-complete"}, "--until-complete needs --autoplay"},
+        {{"--max-minutes", "5"}, "--max-minutes needs --autoplay"},
+        {{"--autoplay", "--max-minutes", "0"}, "positive number"},
+        {{"--autoplay", "--max-minutes"}, "--max-minutes needs a value"},
+        {{"--autoplay", "--new-game"}, "cannot be combined"},
     };
     for (const Case& c : cases) {
         ParseResult r = ParseCommandLine(c.args);
@@ -133,6 +145,20 @@ TEST(HeadlessPlayer, AFirstLaunchRunsTheStartupChainAndLeavesASaveToExport) {
     EXPECT_NE(refused.output.find("bad.json"), std::string::npos) << refused.output;
     ProcessRun again = RunGame("--export-save " + exported + " --save-dir " + dir);
     EXPECT_EQ(again.exitCode, 0);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(HeadlessPlayer, AnAutoplayRunThatMissesItsGoalSaysSoAndFails) {
+    std::string dir = TempSaveDir("autoplay");
+    ProcessRun r = RunGame("--headless --autoplay --until-complete --max-minutes 2 --dev-recipes --save-dir " + dir);
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("[1m00s] stage 1 | techs"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("[2m00s] stage"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("technology levels reached:"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("goal not reached after 2.0 simulated minutes"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("did not bring every technology to its last level within 2 simulated minutes"),
+              std::string::npos)
+        << r.output;
     std::filesystem::remove_all(dir);
 }
 
