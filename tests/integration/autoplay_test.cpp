@@ -91,8 +91,32 @@ public:
             if (task->BusySurvivors() < 0 || task->BusySurvivors() > maxBusy_)
                 why << "task: " << task->BusySurvivors() << " busy survivors, at most " << maxBusy_ << "; ";
         }
+        // Units still owed by the survivors' sub-tasks: all of them until unloading starts, then
+        // what is left in the load.
+        std::map<game::ResourceType, int> owedToSite, owedToWarehouse;
+        for (const auto& survivor : player.Injureds()) {
+            const game::UnitTask* sub = survivor->InjuredTask().get();
+            if (!sub || sub->GetTaskStatus() != game::TaskStatus::InProgress) continue;
+            int owed = survivor->GetInjuredState() == game::InjuredState::Unloading ? sub->GetCollectedCount()
+                                                                                    : sub->NeedResources().ResourceCount();
+            if (sub->GetTaskType() == game::UnitTaskType::DeliveryToConstruction)
+                owedToSite[sub->NeedResources().ResourceType()] += owed;
+            else if (sub->GetTaskType() == game::UnitTaskType::DeliveryToWarehouse)
+                owedToWarehouse[sub->NeedResources().ResourceType()] += owed;
+        }
+        if (const game::GameTask* task = player.CurrentTask().get();
+            task && task->GetTaskStatus() == game::TaskStatus::InProgress)
+            for (const game::ResourceUnit& need : task->NecessaryResources())
+                if (int reserved = CountOf(task->ReservedResources(), need.ResourceType());
+                    reserved != owedToSite[need.ResourceType()])
+                    why << "task: resource " << static_cast<int>(need.ResourceType()) << " reserved " << reserved
+                        << " but survivors owe " << owedToSite[need.ResourceType()] << "; ";
         for (const auto& wh : player.PlayerWarehouses()) {
             int type = static_cast<int>(wh->GetResourceType());
+            int promised = wh->AllCells() - wh->ResourceCells() - wh->FreeCells();
+            if (promised != owedToWarehouse[wh->GetResourceType()])
+                why << "warehouse " << type << ": " << promised << " cells promised but survivors owe "
+                    << owedToWarehouse[wh->GetResourceType()] << "; ";
             if (wh->ReservedResources() < 0 || wh->ReservedResources() > wh->ResourceCells() ||
                 wh->ResourceCells() > wh->AllCells())
                 why << "warehouse " << type << ": ordered " << wh->ReservedResources() << ", stock "
