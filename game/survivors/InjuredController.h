@@ -220,6 +220,9 @@ private:
     void FaceTarget();
     bool IsClose() const;
     void EndSubTask();
+    // Iron and details both begin as ore: true, and the survivor set to gather ore, when the
+    // sub-task wants `product`.
+    bool StartsFromOre(ResourceType product);
     void ReleaseSubTask();
     // display
     void Smelting();

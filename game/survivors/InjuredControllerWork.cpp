@@ -44,19 +44,13 @@ bool InjuredController::IsSimpleTask() {
     return true;
 }
 
-bool InjuredController::IsDetailTask() {
-    UnitTask* task = Task();
-    if (Wanted(task) != ResourceType::Detail) return false;
-    task->SetCurrentResource(ResourceType::Ore);
-    DropNodeTarget();
-    currentResType = ResourceType::Ore;
-    SetState(InjuredState::Move);
-    return true;
-}
+bool InjuredController::IsDetailTask() { return StartsFromOre(ResourceType::Detail); }
 
-bool InjuredController::IsIronTask() {
+bool InjuredController::IsIronTask() { return StartsFromOre(ResourceType::Iron); }
+
+bool InjuredController::StartsFromOre(ResourceType product) {
     UnitTask* task = Task();
-    if (Wanted(task) != ResourceType::Iron) return false;
+    if (Wanted(task) != product) return false;
     task->SetCurrentResource(ResourceType::Ore);
     DropNodeTarget();
     currentResType = ResourceType::Ore;
