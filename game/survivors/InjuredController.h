@@ -223,6 +223,9 @@ private:
     // Iron and details both begin as ore: true, and the survivor set to gather ore, when the
     // sub-task wants `product`.
     bool StartsFromOre(ResourceType product);
+    // Smelting (stage 0 -> 1) and forging (1 -> 2) begin alike: the load becomes `product`,
+    // counted again from 0 as the strokes turn it. False when the stage cannot begin.
+    bool BeginStage(InjuredState state, int fromPosition, ResourceType product);
     void ReleaseSubTask();
     // display
     void Smelting();

@@ -310,29 +310,24 @@ void InjuredController::TryStartUnloading() {
 }
 
 void InjuredController::TryStartSmelting() {
-    UnitTask* task = Task();
-    if (Load(task) <= 0 || State() == InjuredState::Smelting || position != 0) return;
-    position = 1;
-    concreteInjured_->SavePosition(transform().Position());
-    task->SetCurrentResource(ResourceType::Iron);
-    task->ClearCollectedCount();
-    ShowBackpack();
-    SetState(InjuredState::Smelting);
-    FaceTarget();
-    Smelting();
+    if (BeginStage(InjuredState::Smelting, 0, ResourceType::Iron)) Smelting();
 }
 
 void InjuredController::TryStartProcessing() {
+    if (BeginStage(InjuredState::Processing, 1, ResourceType::Detail)) Forging();
+}
+
+bool InjuredController::BeginStage(InjuredState state, int fromPosition, ResourceType product) {
     UnitTask* task = Task();
-    if (Load(task) <= 0 || State() == InjuredState::Processing || position != 1) return;
-    position = 2;
+    if (Load(task) <= 0 || State() == state || position != fromPosition) return false;
+    position = fromPosition + 1;
     concreteInjured_->SavePosition(transform().Position());
-    task->SetCurrentResource(ResourceType::Detail);
+    task->SetCurrentResource(product);
     task->ClearCollectedCount();
     ShowBackpack();
-    SetState(InjuredState::Processing);
+    SetState(state);
     FaceTarget();
-    Forging();
+    return true;
 }
 
 void InjuredController::EnterToDeffaultState() {
