@@ -86,11 +86,31 @@ void InjuredController::Init(std::shared_ptr<Injured> injured) {
     UnsubscribeRecord();
     concreteInjured_ = std::move(injured);
     SubscribeRecord();
+    ResumeInterruptedUnloading();
     ShowBackpack();
     if (concreteInjured_->InjuredPosition() != Vec3(0, 0, 0)) transform().SetPosition(concreteInjured_->InjuredPosition());
     taskTimer = 0;
     if (Component* agent = navAgent.Get()) agent->SetEnabled(true);
     isLoading = true;
+}
+
+void InjuredController::ResumeInterruptedUnloading() {
+    UnitTask* task = Task();
+    if (!task || task->GetTaskStatus() != TaskStatus::InProgress || State() != InjuredState::Unloading) return;
+    // Saved part-way through unloading: what was put down is counted where it went, and a resumed
+    // survivor starts its work over. Owing the whole sub-task again would send it to collect and
+    // deliver those units a second time, beyond what the site or the warehouse was promised.
+    int load = std::max(0, task->GetCollectedCount());
+    task->SetNeedCount(load);
+    if (load > 0) return;
+    task->SetTaskStatus(TaskStatus::Complite);
+    // The saved task, not the dispatcher's: survivors are placed while the player is still being
+    // loaded, before the dispatcher has taken the saved task back.
+    Player* player = ThePlayer();
+    GameTask* global = player ? player->CurrentTask().get() : nullptr;
+    if (task->GetTaskClass() == UnitTaskClass::Global && global && global->GetTaskStatus() == TaskStatus::InProgress &&
+        global->ProductionPlace() == task->GetTaskTarget() && global->BusySurvivors() > 0)
+        global->SetBusySurvivors(global->BusySurvivors() - 1);
 }
 
 void InjuredController::SubscribeRecord() {

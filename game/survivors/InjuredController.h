@@ -227,6 +227,7 @@ private:
     // counted again from 0 as the strokes turn it. False when the stage cannot begin.
     bool BeginStage(InjuredState state, int fromPosition, ResourceType product);
     void ReleaseSubTask();
+    void ResumeInterruptedUnloading();
     // display
     void Smelting();
     void Forging();

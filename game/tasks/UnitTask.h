@@ -39,6 +39,8 @@ public:
     void ChangeCollectedCount(int n) { getCollectedCount_ += n; }
     void ClearCollectedCount() { getCollectedCount_ = 0; }
     void SetCurrentResource(game::ResourceType type) { currentResource_ = type; }
+    // The sub-task now owes only `count` units of its type (a part was delivered already).
+    void SetNeedCount(int count) { needResources_.SetResourceCount(count); }
 
     friend bool operator==(const UnitTask&, const UnitTask&) = default;
 

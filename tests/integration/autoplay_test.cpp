@@ -1,7 +1,7 @@
 // The whole camp plays itself: the real scene, headless, from an empty save, with the autoplayer
 // on the quick test recipes, until every technology is at its last level. Every frame the counts
 // that the camp's rules keep consistent are checked; a second run is saved and restarted every
-// few simulated minutes and must end the same way.
+// 37 simulated seconds and must end the same way.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -94,9 +94,11 @@ public:
         // Units still owed by the survivors' sub-tasks: all of them until unloading starts, then
         // what is left in the load.
         std::map<game::ResourceType, int> owedToSite, owedToWarehouse;
+        int holdingGlobalWork = 0;
         for (const auto& survivor : player.Injureds()) {
             const game::UnitTask* sub = survivor->InjuredTask().get();
             if (!sub || sub->GetTaskStatus() != game::TaskStatus::InProgress) continue;
+            if (sub->GetTaskClass() == game::UnitTaskClass::Global) ++holdingGlobalWork;
             int owed = survivor->GetInjuredState() == game::InjuredState::Unloading ? sub->GetCollectedCount()
                                                                                     : sub->NeedResources().ResourceCount();
             if (sub->GetTaskType() == game::UnitTaskType::DeliveryToConstruction)
@@ -106,11 +108,16 @@ public:
         }
         if (const game::GameTask* task = player.CurrentTask().get();
             task && task->GetTaskStatus() == game::TaskStatus::InProgress)
+        {
+            if (task->BusySurvivors() != holdingGlobalWork)
+                why << "task: " << task->BusySurvivors() << " busy but " << holdingGlobalWork
+                    << " survivors hold its work; ";
             for (const game::ResourceUnit& need : task->NecessaryResources())
                 if (int reserved = CountOf(task->ReservedResources(), need.ResourceType());
                     reserved != owedToSite[need.ResourceType()])
                     why << "task: resource " << static_cast<int>(need.ResourceType()) << " reserved " << reserved
                         << " but survivors owe " << owedToSite[need.ResourceType()] << "; ";
+        }
         for (const auto& wh : player.PlayerWarehouses()) {
             int type = static_cast<int>(wh->GetResourceType());
             int promised = wh->AllCells() - wh->ResourceCells() - wh->FreeCells();
@@ -143,9 +150,10 @@ std::map<game::TechnologyType, int> Levels(game::Player& player) {
     return levels;
 }
 
-// Plays until the goal or the bound; with restartEvery > 0 the game is quit and started again
-// every that many simulated minutes. Fails the test at the first broken count.
-std::map<game::TechnologyType, int> PlayToTheEnd(const std::string& name, int restartEvery, int* restarts = nullptr) {
+// Plays until the goal or the bound; with restartEverySeconds > 0 the game is quit and started
+// again every that many simulated seconds. Fails the test at the first broken count.
+std::map<game::TechnologyType, int> PlayToTheEnd(const std::string& name, int restartEverySeconds,
+                                                 int* restarts = nullptr) {
     Camp camp(name);
     Autoplayer player;
     camp.Open(player);
@@ -159,7 +167,7 @@ std::map<game::TechnologyType, int> PlayToTheEnd(const std::string& name, int re
             break;
         }
         if (frame % 60 == 0) reached = player.GoalReached();
-        if (!reached && restartEvery > 0 && frame % (restartEvery * kFramesPerMinute) == 0) {
+        if (!reached && restartEverySeconds > 0 && frame % (restartEverySeconds * 60) == 0) {
             camp.Close(&player);
             camp.Open(player);
             if (restarts) ++*restarts;
@@ -176,9 +184,11 @@ std::map<game::TechnologyType, int> PlayToTheEnd(const std::string& name, int re
 
 TEST(Autoplay, TheCampCompletesEveryTechnologyAndKeepsItsCountsWhetherOrNotItIsRestarted) {
     auto straight = PlayToTheEnd("straight", 0);
+    // An interval that matches no work cycle, so that restarts fall in the middle of every kind
+    // of work: walking, collecting, smelting, unloading, building.
     int restarts = 0;
-    auto restarted = PlayToTheEnd("restarted", 3, &restarts);
-    EXPECT_GE(restarts, 4) << "the restarted run should have been interrupted several times";
+    auto restarted = PlayToTheEnd("restarted", 37, &restarts);
+    EXPECT_GE(restarts, 20) << "the restarted run should have been interrupted many times";
     EXPECT_EQ(straight, restarted);
     EXPECT_GE(straight.size(), 18u);
 }

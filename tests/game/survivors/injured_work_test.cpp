@@ -220,5 +220,39 @@ TEST(InjuredWorkTest, ASurvivorCarriedAwayGivesBackEveryUnitPromisedToIt) {
     EXPECT_FALSE(alive) << "the survivor's object leaves with it";
 }
 
+
+TEST(InjuredWorkTest, ASurvivorSavedPartWayThroughUnloadingOwesOnlyWhatItStillCarries) {
+    struct ResumeCase {
+        const char* name;
+        int load;  // of 3 carried to the site, the rest already unloaded before the save
+        int owed;
+        TaskStatus status;
+        int busyAfter;
+    };
+    const ResumeCase cases[] = {
+        {"one unit put down, two still carried", 2, 2, TaskStatus::InProgress, 1},
+        {"saved after the last stroke: the sub-task is done", 0, 0, TaskStatus::Complite, 0},
+    };
+    for (const ResumeCase& c : cases) {
+        SurvivorCamp camp;
+        camp.recipes = RecipeStorage({Recipe(TaskType::Construction, Technology(TechnologyType::Workbench, 1),
+                                             TechnologyType::Workbench, 2, {{ResourceType::Wood, 5}}, Technology())});
+        camp.tasks->SetNewTask(camp.recipes.Recipes()[0]);
+        GameTask& global = *camp.player().CurrentTask();
+        global.SetBusySurvivors(1);
+        auto record = std::make_shared<Injured>(InjuredType{}, 0, true);
+        record->SetInjuredState(InjuredState::Unloading);
+        auto sub = std::make_shared<UnitTask>(ResourceType::Wood, 3, TechnologyType::Workbench,
+                                              UnitTaskType::DeliveryToConstruction, UnitTaskClass::Global);
+        sub->ChangeCollectedCount(c.load);
+        record->SetNewTask(sub);
+
+        camp.AddSurvivor(Vec3(0, 0, 0), record);
+        EXPECT_EQ(sub->NeedResources().ResourceCount(), c.owed) << c.name;
+        EXPECT_EQ(sub->GetTaskStatus(), c.status) << c.name;
+        EXPECT_EQ(global.BusySurvivors(), c.busyAfter) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace hl::game
