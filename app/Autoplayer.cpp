@@ -336,7 +336,7 @@ std::string Autoplayer::Summary() const {
         double end = last ? clock_ : stages_[i + 1].fromSeconds;
         std::snprintf(row, sizeof row, "  stage %d  from %9s  lasted %9s%s\n", stages_[i].stage,
                       MinutesAndSeconds(stages_[i].fromSeconds).c_str(), MinutesAndSeconds(end - stages_[i].fromSeconds).c_str(),
-                      last ? "  (still running)" : "");
+                      last ? "  (to the end of the run)" : "");
         out << row;
     }
     return out.str();
