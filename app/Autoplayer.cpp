@@ -7,7 +7,7 @@
 
 #include "app/GameSession.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/audio/SoundManagerEvents.h"
+#include "game/audio/SoundManager.h"
 #include "game/audio/VibrationController.h"
 #include "game/core/DependencyContainer.h"
 #include "game/core/GameManager.h"
@@ -181,8 +181,7 @@ void Autoplayer::StartNextBuilding() {
     std::optional<game::Recipe> recipe = game::Recipe::GetRecipeCopy(NextRecipe(*next));
     if (!recipe) return;
     // What the building card's button does.
-    if (game::SoundManagerEvents::PlaySomeSoundOnce.HasSubscribers())
-        game::SoundManagerEvents::PlaySomeSoundOnce.Raise(game::SoundType::ButtonClick);
+    game::SoundManager::RequestOnce(game::SoundType::ButtonClick);
     game::VibrationController::Vibrate(30);
     tasks->SetNewTask(*recipe);
     game::GameManagerEvents::SelectNewGlobalTask.Raise();

@@ -58,10 +58,8 @@ void GameSession::LoadScene() {
     if (config_.devRecipes) {
         // The flow copied its field into the process-wide setting when it was created; change
         // both so that the component and the setting keep agreeing.
-        for (game::GameManager* flow : scene_->FindAll<game::GameManager>()) {
-            flow->isDevMode = true;
-            game::GameSettings::IsDevMode = true;
-        }
+        for (game::GameManager* flow : scene_->FindAll<game::GameManager>()) flow->isDevMode = true;
+        game::GameSettings::IsDevMode = true;
     }
     // A scene without walkable ground (the interface-only camp of early builds) simply has no
     // navigation; a scene that has ground but cannot build is a data error.

@@ -56,18 +56,20 @@ private:
     std::vector<Event<>*> watched_;
 };
 
-}  // namespace
-
-double AutoplayBoundSeconds(const Options& options) {
+// Simulated seconds the run may last: --max-minutes, else a long bound for --until-complete,
+// else --seconds (the parser allows the first two only with --autoplay).
+double RunSeconds(const Options& options) {
     if (options.maxMinutes) return *options.maxMinutes * 60.0;
     if (options.untilComplete) return kDefaultAutoplayMinutes * 60.0;
     return options.seconds;
 }
 
+}  // namespace
+
 int RunHeadless(const HeadlessRun& run) {
     const float step = 1.0f / 60.0f;
     const Options& o = run.options;
-    const double bound = o.autoplay ? AutoplayBoundSeconds(o) : o.seconds;
+    const double bound = RunSeconds(o);
     const auto frames = static_cast<std::int64_t>(std::llround(bound * 60.0));
     // A run that names a goal (until complete, or a bound in minutes) fails when it misses it.
     const bool goalMatters = o.autoplay && (o.untilComplete || o.maxMinutes);

@@ -21,8 +21,6 @@ struct HeadlessRun {
 // With --autoplay the autoplayer plays and one progress line is printed per simulated minute;
 // --until-complete without --max-minutes is bounded by this many simulated minutes.
 inline constexpr double kDefaultAutoplayMinutes = 180.0;
-// Simulated seconds an autoplay run may last at most.
-double AutoplayBoundSeconds(const Options& options);
 
 int RunHeadless(const HeadlessRun& run);
 

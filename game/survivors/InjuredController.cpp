@@ -94,6 +94,20 @@ void InjuredController::Init(std::shared_ptr<Injured> injured) {
     isLoading = true;
 }
 
+namespace {
+
+// Only a task still building the same site holds a sub-task's reservations and busy slot.
+bool HoldsWorkOf(const GameTask* global, const UnitTask& task) {
+    return global && global->GetTaskStatus() == TaskStatus::InProgress && global->ProductionPlace() == task.GetTaskTarget();
+}
+
+void GiveBackBusySlot(GameTask& global, const UnitTask& task) {
+    if (task.GetTaskClass() == UnitTaskClass::Global && global.BusySurvivors() > 0)
+        global.SetBusySurvivors(global.BusySurvivors() - 1);
+}
+
+}  // namespace
+
 void InjuredController::ResumeInterruptedUnloading() {
     UnitTask* task = Task();
     if (!task || task->GetTaskStatus() != TaskStatus::InProgress || State() != InjuredState::Unloading) return;
@@ -108,9 +122,7 @@ void InjuredController::ResumeInterruptedUnloading() {
     // loaded, before the dispatcher has taken the saved task back.
     Player* player = ThePlayer();
     GameTask* global = player ? player->CurrentTask().get() : nullptr;
-    if (task->GetTaskClass() == UnitTaskClass::Global && global && global->GetTaskStatus() == TaskStatus::InProgress &&
-        global->ProductionPlace() == task->GetTaskTarget() && global->BusySurvivors() > 0)
-        global->SetBusySurvivors(global->BusySurvivors() - 1);
+    if (HoldsWorkOf(global, *task)) GiveBackBusySlot(*global, *task);
 }
 
 void InjuredController::SubscribeRecord() {
@@ -146,16 +158,13 @@ void InjuredController::ReleaseSubTask() {
     if (task->GetTaskType() == UnitTaskType::DeliveryToConstruction) {
         TaskSystem* tasks = dependencyContainerSO ? dependencyContainerSO->GlobalTaskSystem() : nullptr;
         GameTask* global = tasks ? tasks->GetGlobalTask() : nullptr;
-        // Only a task still building the same site holds this sub-task's reservation.
-        if (global && global->GetTaskStatus() == TaskStatus::InProgress &&
-            global->ProductionPlace() == task->GetTaskTarget()) {
+        if (HoldsWorkOf(global, *task)) {
             int reserved = 0;
             for (const ResourceUnit& unit : global->ReservedResources())
                 if (unit.ResourceType() == type) reserved = unit.ResourceCount();
             int give = std::min(undelivered, reserved);
             if (give > 0) global->ReservResource(type, -give);
-            if (task->GetTaskClass() == UnitTaskClass::Global && global->BusySurvivors() > 0)
-                global->SetBusySurvivors(global->BusySurvivors() - 1);
+            GiveBackBusySlot(*global, *task);
         }
     } else if (task->GetTaskType() == UnitTaskType::DeliveryToWarehouse) {
         if (Player* player = ThePlayer())

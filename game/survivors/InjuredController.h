@@ -216,7 +216,9 @@ private:
     void SelectRightItem(InjuredTarget target);
     void ReserveAtNode(ResourceController& node, ResourceType type);
     void DropNodeTarget();
-    void BeginWork(InjuredState state, bool resetFinish);
+    // Saves the position, sets the state, faces the target and starts the work animation with
+    // any pending finish cleared.
+    void BeginWork(InjuredState state);
     void FaceTarget();
     bool IsClose() const;
     void EndSubTask();

@@ -252,12 +252,15 @@ void InjuredController::FaceTarget() {
     if (glm::length(to) > 1e-6f) transform().LookAt(target->Position());
 }
 
-void InjuredController::BeginWork(InjuredState state, bool resetFinish) {
+void InjuredController::BeginWork(InjuredState state) {
     concreteInjured_->SavePosition(transform().Position());
     SetState(state);
     FaceTarget();
     if (auto* anim = Anim()) {
-        if (resetFinish) anim->ClearResert();
+        // A finish asked for while no work ran (a warmed survivor taking a task on its way, a
+        // hunter turning to an animal) stays pending in the animator; left there it would end
+        // this work before its first stroke and leave the survivor standing for good.
+        anim->ClearResert();
         anim->StartOperation(currentTool);
     }
 }
@@ -266,7 +269,7 @@ void InjuredController::TryStartCollect() {
     if (!currentTargetRersource || currentResType == ResourceType::Animal || State() == InjuredState::Collect ||
         !IsClose())
         return;
-    BeginWork(InjuredState::Collect, true);
+    BeginWork(InjuredState::Collect);
 }
 
 void InjuredController::TryStartHunt() {
@@ -274,7 +277,7 @@ void InjuredController::TryStartHunt() {
         !IsClose() || position != 0)
         return;
     position = 1;
-    BeginWork(InjuredState::Hunting, true);
+    BeginWork(InjuredState::Hunting);
 }
 
 void InjuredController::TryWait() {
@@ -303,10 +306,7 @@ void InjuredController::TryStartUnloading() {
     if (Load(Task()) <= 0 || State() == InjuredState::Unloading) return;
     currentTool = ToolType::Unload;
     instrumentSound = SoundType::Unload;
-    // Cleared like every other start: a finish asked for while no work ran (a warmed survivor
-    // taking a task on its way, a hunter turning to an animal) would otherwise end this
-    // unloading before its first stroke and leave the survivor standing with its load for good.
-    BeginWork(InjuredState::Unloading, true);
+    BeginWork(InjuredState::Unloading);
 }
 
 void InjuredController::TryStartSmelting() {
