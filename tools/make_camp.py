@@ -313,7 +313,8 @@ def world():
 def scene(biome):
     return {"kind": "Scene", "objects": [
         obj("GameFlow", components=[comp("GameManager", playerStorageSO=PS, dependencyContainerSO=DC,
-                                         recipeStorageSO="catalogues/recipes.json", isDevMode=False, worldBiome=biome)]),
+                                         recipeStorageSO="catalogues/recipes.json", gameStorageSO="config/game_storage.json",
+                                         isDevMode=False, worldBiome=biome)]),
         obj("TaskSystem", components=[comp("TaskSystem", playerStorageSO=PS, dependencyContainerSO=DC,
                                            resourceStorageSO="catalogues/resources.json", gameStorageSO="config/game_storage.json",
                                            recipeStorageSO="catalogues/recipes.json", autoTechs=[], autoTech=0)]),

@@ -41,6 +41,9 @@ public:
     float InjuredForgingTimeBonus() const { return injuredForgingTimeBonus_; }
     // Most sub-tasks of the global task out at the same time.
     int MaxBusyInjured() const { return maxBusyInjured_; }
+    // Seconds of play between two saves of a camp that runs by itself; 0 or less saves only at
+    // technology and stage changes, pauses and quitting.
+    float AutoSaveInterval() const { return autoSaveInterval_; }
 
     template <class V>
     void Fields(V& v) {
@@ -63,6 +66,7 @@ public:
         v("InjuredForgingTime", injuredForgingTime_);
         v("InjuredForgingTimeBonus", injuredForgingTimeBonus_);
         v("MaxBusyInjured", maxBusyInjured_);
+        v("AutoSaveInterval", autoSaveInterval_);
     }
 
 private:
@@ -85,6 +89,7 @@ private:
     float injuredForgingTime_ = 5.0f;
     float injuredForgingTimeBonus_ = 0.3f;
     int maxBusyInjured_ = 5;
+    float autoSaveInterval_ = 30.0f;
 };
 
 }  // namespace hl::game

@@ -5,6 +5,7 @@
 #include "engine/tween/TweenManager.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/DependencyContainer.h"
+#include "game/core/GameStorage.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerStorage.h"
 #include "game/tasks/RecipeStorage.h"
@@ -46,6 +47,21 @@ void GameManager::OnFirstUpdate() {
     if (GameStartAction.HasSubscribers()) GameStartAction.Raise();
 }
 
+void GameManager::OnUpdate() {
+    if (!playerIsLoaded) return;
+    // A camp that runs by itself changes all the time; a killed process loses at most one
+    // interval. The store skips the write when the record has not changed since the last one.
+    const float interval = AutoSaveInterval();
+    sinceAutoSave_ += scene().time().deltaTime;
+    if (interval > 0 && sinceAutoSave_ >= interval) saveRequested_ = true;
+    if (saveRequested_) SaveIfLoaded();
+}
+
+float GameManager::AutoSaveInterval() const {
+    static const GameBaseParameters defaults{};
+    return (gameStorageSO ? gameStorageSO->GameBaseParameters() : defaults).AutoSaveInterval();
+}
+
 void GameManager::StartGame() {
     if (dependencyContainerSO) dependencyContainerSO->ClearDependency();
     if (UIController::ShowUIPanelAloneAction.HasSubscribers()) UIController::ShowUIPanelAloneAction.Raise(UIPanelType::Promo);
@@ -77,13 +93,20 @@ void GameManager::NewWorldEtap(int /*etap*/) {
     int etap = playerStorageSO->ConcretePlayer().WorldEtap();
     auto seconds = static_cast<int>(scene().time().time - startLevelTime);  // truncated toward zero
     Metrica::EndLevelEvent(etap, seconds);
-    playerStorageSO->SavePlayer();
+    saveRequested_ = true;
 }
 
-void GameManager::SavePlayer(TechnologyType /*tech*/) { SaveIfLoaded(); }
+void GameManager::SavePlayer(TechnologyType /*tech*/) {
+    if (playerIsLoaded) saveRequested_ = true;
+}
 
 void GameManager::SaveIfLoaded() {
-    if (playerIsLoaded && playerStorageSO) playerStorageSO->SavePlayer();
+    if (!playerIsLoaded || !playerStorageSO) return;
+    // A save that could not be written now (a locked database) is tried again at the next
+    // periodic save, which holds everything this one would have.
+    playerStorageSO->SavePlayer();
+    saveRequested_ = false;
+    sinceAutoSave_ = 0;
 }
 
 void GameManager::OnApplicationPause(bool paused) {

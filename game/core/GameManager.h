@@ -11,6 +11,7 @@ namespace hl::game {
 
 class PlayerStorage;
 class DependencyContainer;
+class GameStorage;
 class RecipeStorage;
 
 class GameManager : public Component, public GameManagerEvents, public GameSettings {
@@ -20,6 +21,7 @@ public:
         v("playerStorageSO", playerStorageSO);
         v("dependencyContainerSO", dependencyContainerSO);
         v("recipeStorageSO", recipeStorageSO);
+        v("gameStorageSO", gameStorageSO);
         v("isDevMode", isDevMode);
         v("worldBiome", worldBiome);
     }
@@ -27,6 +29,7 @@ public:
     PlayerStorage* playerStorageSO = nullptr;
     DependencyContainer* dependencyContainerSO = nullptr;
     RecipeStorage* recipeStorageSO = nullptr;
+    GameStorage* gameStorageSO = nullptr;  // AutoSaveInterval; the default interval without it
     bool isDevMode = false;
     BiomeType worldBiome = BiomeType::None;
 
@@ -36,6 +39,7 @@ public:
     void OnCreated() override;
     void OnEnabled() override;
     void OnFirstUpdate() override;
+    void OnUpdate() override;
     void OnDisabled() override;
     void OnDestroyed() override;
     void OnApplicationPause(bool paused) override;
@@ -51,9 +55,17 @@ public:
 
 private:
     void SaveIfLoaded();
+    float AutoSaveInterval() const;
 
     float startLevelTime = 0;
     bool playerIsLoaded = false;
+    // A technology or stage change is saved at the start of the next frame rather than inside the
+    // event: the change is raised from deep within a finishing blow, before the survivors and the
+    // dispatcher have reacted to the finished task, and a save taken there resumes survivors
+    // waiting for good on a task that is already done.
+    bool saveRequested_ = false;
+    // Play time since the last periodic save, in scaled seconds.
+    float sinceAutoSave_ = 0;
 };
 
 }  // namespace hl::game

@@ -9,6 +9,7 @@
 #include "engine/tween/TweenManager.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/DependencyContainer.h"
+#include "game/core/GameStorage.h"
 #include "game/player/PlayerStorage.h"
 #include "game/player/SaveFormat.h"
 #include "game/tasks/RecipeStorage.h"
@@ -82,6 +83,13 @@ protected:
         flow->worldBiome = BiomeType::Western;
         scene.Birth(root);
     }
+    // The player as the store holds it now.
+    std::unique_ptr<Player> Saved() {
+        PlayerReadResult read = ReadPlayerSave(store.GetString("_playerSave"));
+        EXPECT_TRUE(read) << read.error;
+        return read ? std::move(read.player) : std::make_unique<Player>();
+    }
+    int SavedLevel(TechnologyType type) { return Saved()->GetPlayerTechnology(type).TechnologyLevel(); }
     void RunSeconds(float s) {
         for (int i = 0; i < static_cast<int>(s * 60 + 0.5f); ++i) scene.Step(1.0f / 60);
     }
@@ -160,11 +168,30 @@ TEST_F(GameFlowTest, SavesAtTheSavingMomentsOnlyOnceLoaded) {
     EXPECT_FALSE(store.HasKey("_playerSave"));
     scene.ApplicationPause(true);
     EXPECT_TRUE(store.HasKey("_playerSave"));
-    int writes = store.writes;
-    Player::ChangeTechAction.Raise(TechnologyType::Forge);
-    EXPECT_EQ(store.writes, writes + 1);
+
+    // A technology change is written at the start of the next frame, once every listener of the
+    // finishing task has reacted, never from inside the change itself.
+    storage.ConcretePlayer().AddUpgradeTechnology(TechnologyType::Forge, false);
+    EXPECT_EQ(SavedLevel(TechnologyType::Forge), 0);
+    scene.Step(1.0f / 60);
+    EXPECT_EQ(SavedLevel(TechnologyType::Forge), 1);
+
+    storage.ConcretePlayer().SetIsMusicOn(false);
     scene.ApplicationQuit();
-    EXPECT_EQ(store.writes, writes + 2);
+    EXPECT_FALSE(Saved()->IsMusicOn());
+}
+
+TEST_F(GameFlowTest, APlayingCampIsSavedEveryIntervalOfPlay) {
+    GameStorage config;  // the default interval, 30 s
+    BuildScene();
+    flow->gameStorageSO = &config;
+    RunSeconds(1.0f);
+    scene.ApplicationPause(true);
+    storage.ConcretePlayer().SetIsSoundOn(false);
+    RunSeconds(28.0f);
+    EXPECT_TRUE(Saved()->IsSoundOn()) << "saved before the interval was over";
+    RunSeconds(2.5f);
+    EXPECT_FALSE(Saved()->IsSoundOn()) << "not saved after 30 s of play";
 }
 
 TEST_F(GameFlowTest, AStageRiseReportsWholeSecondsSinceTheLevelStartAndSaves) {
@@ -184,7 +211,9 @@ TEST_F(GameFlowTest, AStageRiseReportsWholeSecondsSinceTheLevelStartAndSaves) {
     int writes = store.writes;
     storage.ConcretePlayer().AddUpgradeTechnology(TechnologyType::Tower, false);
     EXPECT_EQ(sink.events.back(), "level_finish level_number=2 time=59");
+    scene.Step(1.0f / 60);
     EXPECT_GT(store.writes, writes);
+    EXPECT_EQ(Saved()->WorldEtap(), 2);
 }
 
 }  // namespace

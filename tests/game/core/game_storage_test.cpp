@@ -48,6 +48,7 @@ const std::vector<NamedValue> kDefaults = {
     {"InjuredForgingTime", 5.0f},
     {"InjuredForgingTimeBonus", 0.3f},
     {"MaxBusyInjured", 5},
+    {"AutoSaveInterval", 30.0f},
 };
 
 TEST(GameBaseParameters, FreshRecordHoldsTheDefaultsInDeclarationOrder) {
@@ -67,7 +68,8 @@ TEST(GameBaseParameters, AccessorsReadTheFieldsTheLoaderWrites) {
         float(p.FullFreezing()), float(p.ClothingFreezBonus()), float(p.BaseWarmPoints()), p.FreezingTime(),
         p.WarmDistance(), p.InjuredAdditionalMoveSpeed(), p.InjuredAdditionalHarvestingSpeed(),
         p.InjuredAdditionalConstructionSpeed(), p.InjuredSmeltingTime(), p.InjuredSmeltingTimeBonus(),
-        p.InjuredForgingTime(), p.InjuredForgingTimeBonus(), float(p.MaxBusyInjured())};
+        p.InjuredForgingTime(), p.InjuredForgingTimeBonus(), float(p.MaxBusyInjured()),
+        p.AutoSaveInterval()};
     for (std::size_t i = 0; i < read.size(); ++i) EXPECT_EQ(read[i], float(100 + i)) << kDefaults[i].name;
 }
 
