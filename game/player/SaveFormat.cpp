@@ -1,5 +1,8 @@
 #include "game/player/SaveFormat.h"
 
+#include "game/player/CampCounts.h"
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <concepts>
@@ -7,6 +10,7 @@
 #include <deque>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <type_traits>
 #include <vector>
@@ -142,190 +146,140 @@ private:
 // Reader
 // ---------------------------------------------------------------------------------------------
 
-struct Refused : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
 std::string Shown(const Json& value) {
     std::string text = value.is_null() ? "null" : value.dump();
     if (text.size() > 40) text = text.substr(0, 37) + "...";
     return text;
 }
 
-[[noreturn]] void Refuse(const std::string& place, const std::string& expected, const Json& found) {
-    throw Refused(place + ": expected " + expected + ", found " + Shown(found));
+// Least and greatest value a saved integer field may hold, by field name; every count is at
+// least 0, the stage at least 1. A value beyond them is capped, never refused.
+struct IntegerRange {
+    std::int64_t least;
+    std::int64_t most;
+};
+
+IntegerRange RangeOf(std::string_view field) {
+    if (field == "WorldEtap") return {1, kMaxWorldEtap};
+    if (field == "TechnologyLevel") return {0, kMaxTechnologyLevel};
+    if (field == "ResourceCells" || field == "AllCells" || field == "FreeCells" || field == "ReservedResources" ||
+        field == "ResourceCount" || field == "FrozenPoint" || field == "NeedConstructionPoint")
+        return {0, kMaxSavedMagnitude};
+    // A recipe without construction points leaves -1 after its last blow; a survivor's
+    // collected count goes below zero only in saves of earlier builds, and nothing reads it there.
+    return {-kMaxSavedMagnitude, kMaxSavedMagnitude};
 }
 
+// Reads every member it knows into a new record. A member it cannot use keeps the new record's
+// value (or is capped into its range) and the reader notes one repair line for it, so that a
+// damaged field costs that field and never the whole camp.
 class SaveReader {
 public:
-    SaveReader(const Json& object, std::string place) : object_(object), place_(std::move(place)) {}
+    SaveReader(const Json& object, std::string place, std::vector<std::string>& repairs)
+        : object_(object), place_(std::move(place)), repairs_(repairs) {}
 
     template <class T>
     void operator()(const char* name, T& field) {
         std::string key = SaveKey(name);
         auto it = object_.find(key);
         if (it == object_.end()) return;  // keeps the new record's value
-        Read(*it, field, place_.empty() ? key : place_ + "." + key);
+        Read(*it, field, place_.empty() ? key : place_ + "." + key, name);
     }
 
     template <class R>
-    static void ReadRecord(const Json& value, R& record, const std::string& place) {
-        if (!value.is_object()) Refuse(place, "an object", value);
-        SaveReader reader(value, place);
+    static void ReadRecord(const Json& value, R& record, const std::string& place, std::vector<std::string>& repairs) {
+        if (!value.is_object()) return Kept(repairs, place, "an object", value);
+        SaveReader reader(value, place, repairs);
         record.Fields(reader);
     }
 
 private:
+    static void Kept(std::vector<std::string>& repairs, const std::string& place, const std::string& expected,
+                     const Json& found) {
+        repairs.push_back(place + ": expected " + expected + ", found " + Shown(found) + "; kept a new record's value");
+    }
+
     template <class T>
-    static void Read(const Json& value, T& field, const std::string& place) {
+    void Read(const Json& value, T& field, const std::string& place, std::string_view name) {
         if constexpr (std::is_same_v<T, bool>) {
-            if (!value.is_boolean()) Refuse(place, "true or false", value);
+            if (!value.is_boolean()) return Kept(repairs_, place, "true or false", value);
             field = value.get<bool>();
         } else if constexpr (std::is_enum_v<T>) {
             static_assert(kEnumMax<T> >= 0, "every saved enumeration needs its range");
-            std::int64_t n = Integer(value, place, "an enumeration number");
-            if (n < 0 || n > kEnumMax<T>)
-                Refuse(place, "an enumeration number from 0 to " + std::to_string(kEnumMax<T>), value);
-            field = static_cast<T>(n);
-        } else if constexpr (std::is_same_v<T, int>) {
-            std::int64_t n = Integer(value, place, "an integer");
-            if (n < -kMaxSavedMagnitude || n > kMaxSavedMagnitude)
-                Refuse(place, "an integer within +-" + std::to_string(kMaxSavedMagnitude), value);
-            field = static_cast<int>(n);
-        } else if constexpr (std::is_same_v<T, std::int64_t>) {
-            field = Integer(value, place, "a 64-bit integer");
+            std::optional<std::int64_t> n = Integer(value);
+            if (!n || *n < 0 || *n > kEnumMax<T>)
+                return Kept(repairs_, place, "an enumeration number from 0 to " + std::to_string(kEnumMax<T>), value);
+            field = static_cast<T>(*n);
+        } else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, std::int64_t>) {
+            std::optional<std::int64_t> n = Integer(value);
+            if (!n) return Kept(repairs_, place, "an integer", value);
+            const IntegerRange range = std::is_same_v<T, int> ? RangeOf(name) : IntegerRange{0, INT64_MAX};
+            const std::int64_t capped = std::clamp(*n, range.least, range.most);
+            if (capped != *n)
+                repairs_.push_back(place + ": " + std::to_string(*n) + " is outside " + std::to_string(range.least) +
+                                   " to " + std::to_string(range.most) + "; made it " + std::to_string(capped));
+            field = static_cast<T>(capped);
         } else if constexpr (std::is_same_v<T, float>) {
-            field = Float(value, place);
+            if (std::optional<float> f = Float(value)) field = *f;
+            else Kept(repairs_, place, "a number within the range of a float", value);
         } else if constexpr (std::is_same_v<T, Vec3>) {
-            if (!value.is_object()) Refuse(place, "a vector object {x, y, z}", value);
+            if (!value.is_object()) return Kept(repairs_, place, "a vector object {x, y, z}", value);
             const char* axes[] = {"x", "y", "z"};
             for (int i = 0; i < 3; ++i) {
                 auto it = value.find(axes[i]);
-                if (it != value.end()) field[i] = Float(*it, place + "." + axes[i]);
+                if (it == value.end()) continue;
+                if (std::optional<float> f = Float(*it)) field[i] = *f;
+                else Kept(repairs_, place + "." + axes[i], "a number within the range of a float", *it);
             }
         } else if constexpr (IsShared<T>::value) {
             auto record = std::make_shared<typename T::element_type>();
-            ReadRecord(value, *record, place);
+            ReadRecord(value, *record, place, repairs_);
             field = std::move(record);
         } else if constexpr (IsSequence<T>::value) {
-            if (!value.is_array()) Refuse(place, "an array", value);
-            if (value.size() > kMaxSavedListLength)
-                throw Refused(place + ": " + std::to_string(value.size()) + " entries, more than the " +
-                              std::to_string(kMaxSavedListLength) + " a save may hold");
+            if (!value.is_array()) return Kept(repairs_, place, "an array", value);
+            std::size_t count = value.size();
+            if (count > kMaxSavedListLength) {
+                repairs_.push_back(place + ": " + std::to_string(count) + " entries, more than the " +
+                                   std::to_string(kMaxSavedListLength) + " a save may hold; kept the first " +
+                                   std::to_string(kMaxSavedListLength));
+                count = kMaxSavedListLength;
+            }
             T list;
-            for (std::size_t i = 0; i < value.size(); ++i) {
+            for (std::size_t i = 0; i < count; ++i) {
                 auto& element = list.emplace_back();
-                Read(value[i], element, place + "[" + std::to_string(i) + "]");
+                Read(value[i], element, place + "[" + std::to_string(i) + "]", name);
             }
             field = std::move(list);
         } else if constexpr (Record<T>) {
-            ReadRecord(value, field, place);
+            ReadRecord(value, field, place, repairs_);
         } else {
             static_assert(sizeof(T) == 0, "the save has no form for this field type");
         }
     }
 
-    static std::int64_t Integer(const Json& value, const std::string& place, const std::string& what) {
+    static std::optional<std::int64_t> Integer(const Json& value) {
         if (value.is_number_integer() && !value.is_number_unsigned()) return value.get<std::int64_t>();
         if (value.is_number_unsigned()) {
             auto n = value.get<std::uint64_t>();
-            if (n <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-                return static_cast<std::int64_t>(n);
+            if (n <= static_cast<std::uint64_t>(INT64_MAX)) return static_cast<std::int64_t>(n);
         }
-        Refuse(place, what, value);
+        return std::nullopt;
     }
 
-    static float Float(const Json& value, const std::string& place) {
-        if (!value.is_number()) Refuse(place, "a number", value);
+    static std::optional<float> Float(const Json& value) {
+        if (!value.is_number()) return std::nullopt;
         double d = value.get<double>();
         // The shortest text of the largest float reads as a double a little above it, which
         // still rounds to that float; only from half a step beyond does it become infinite.
         const double beyondFloat = static_cast<double>(std::numeric_limits<float>::max()) + std::ldexp(1.0, 103);
-        if (!std::isfinite(d) || std::fabs(d) >= beyondFloat)
-            Refuse(place, "a number within the range of a float", value);
+        if (!std::isfinite(d) || std::fabs(d) >= beyondFloat) return std::nullopt;
         return static_cast<float>(d);
     }
 
     const Json& object_;
     std::string place_;
+    std::vector<std::string>& repairs_;
 };
-
-// ---------------------------------------------------------------------------------------------
-// What the game cannot use even though every value has the right form
-// ---------------------------------------------------------------------------------------------
-
-std::string At(const std::string& list, std::size_t i) { return SaveKey(list) + "[" + std::to_string(i) + "]"; }
-
-void AtLeast(int value, int least, const std::string& place) {
-    if (value < least) throw Refused(place + ": expected at least " + std::to_string(least) + ", found " +
-                                     std::to_string(value));
-}
-
-void AtMost(int value, int most, const std::string& place) {
-    if (value > most) throw Refused(place + ": expected at most " + std::to_string(most) + ", found " +
-                                    std::to_string(value));
-}
-
-void CheckTask(const GameTask& task, const std::string& place) {
-    const auto& needed = task.NecessaryResources();
-    const auto& reserved = task.ReservedResources();
-    const auto& delivered = task.DeliveredResources();
-    // The task walks the three lists by index and by type; lists that disagree would make it
-    // read past an end.
-    if (reserved.size() != needed.size() || delivered.size() != needed.size())
-        throw Refused(place + ": the needed, reserved and delivered lists hold " + std::to_string(needed.size()) +
-                      ", " + std::to_string(reserved.size()) + " and " + std::to_string(delivered.size()) +
-                      " entries; they must match");
-    const std::pair<const char*, const std::vector<ResourceUnit>*> lists[] = {
-        {"NecessaryResources", &needed}, {"ReservedResources", &reserved}, {"DeliveredResources", &delivered}};
-    for (const auto& [name, list] : lists) {
-        for (std::size_t i = 0; i < list->size(); ++i) {
-            const std::string entry = place + "." + At(name, i);
-            if ((*list)[i].ResourceType() != needed[i].ResourceType())
-                throw Refused(entry + ": resource " + std::to_string(static_cast<int>((*list)[i].ResourceType())) +
-                              " where the needed list has " +
-                              std::to_string(static_cast<int>(needed[i].ResourceType())));
-            AtLeast((*list)[i].ResourceCount(), 0, entry + "." + SaveKey("ResourceCount"));
-        }
-    }
-    AtLeast(task.NeedConstructionPoint(), 0, place + "." + SaveKey("NeedConstructionPoint"));
-}
-
-void CheckPlayer(const Player& player) {
-    const std::string stage = SaveKey("WorldEtap");
-    AtLeast(player.WorldEtap(), 1, stage);
-    AtMost(player.WorldEtap(), kMaxWorldEtap, stage);
-
-    CheckTask(*player.CurrentTask(), SaveKey("CurrentTask"));
-
-    for (std::size_t i = 0; i < player.PlayerTechnologies().size(); ++i) {
-        const std::string place = At("PlayerTechnologies", i) + "." + SaveKey("TechnologyLevel");
-        AtLeast(player.PlayerTechnologies()[i].TechnologyLevel(), 0, place);
-        AtMost(player.PlayerTechnologies()[i].TechnologyLevel(), kMaxTechnologyLevel, place);
-    }
-
-    for (std::size_t i = 0; i < player.PlayerWarehouses().size(); ++i) {
-        const PlayerWarehouse& w = *player.PlayerWarehouses()[i];
-        const std::string place = At("PlayerWarehouses", i) + ".";
-        AtLeast(w.ResourceCells(), 0, place + SaveKey("ResourceCells"));
-        AtLeast(w.AllCells(), 0, place + SaveKey("AllCells"));
-        AtLeast(w.FreeCells(), 0, place + SaveKey("FreeCells"));
-        AtLeast(w.ReservedResources(), 0, place + SaveKey("ReservedResources"));
-    }
-
-    for (std::size_t i = 0; i < player.Injureds().size(); ++i) {
-        const Injured& survivor = *player.Injureds()[i];
-        const std::string place = At("Injureds", i) + ".";
-        AtLeast(survivor.FrozenPoint(), 0, place + SaveKey("FrozenPoint"));
-        if (const auto& task = survivor.InjuredTask())
-            AtLeast(task->NeedResources().ResourceCount(), 0,
-                    place + SaveKey("InjuredTask") + "." + SaveKey("NeedResources") + "." + SaveKey("ResourceCount"));
-    }
-
-    if (player.DateLastRateTry().value < 0)
-        throw Refused(SaveKey("DateLastRateTry") + ".value: expected a file time of at least 0, found " +
-                      std::to_string(player.DateLastRateTry().value));
-}
 
 }  // namespace
 
@@ -362,14 +316,10 @@ PlayerReadResult ReadPlayerSave(std::string_view text) {
         result.error = "(top): expected an object, found " + Shown(document);
         return result;
     }
-    try {
-        auto player = std::make_unique<Player>();
-        SaveReader::ReadRecord(document, *player, "");
-        CheckPlayer(*player);
-        result.player = std::move(player);
-    } catch (const Refused& e) {
-        result.error = e.what();
-    }
+    auto player = std::make_unique<Player>();
+    SaveReader::ReadRecord(document, *player, "", result.repairs);
+    RepairRecordCounts(*player, result.repairs);
+    result.player = std::move(player);
     return result;
 }
 

@@ -8,15 +8,18 @@
 // holds null.
 //
 // Reading starts from a new Player: a member that is present overwrites its field at any depth,
-// a missing member keeps the new record's value, and unknown members are ignored. A text the
-// game cannot use is refused as a whole, with the place and the reason (see docs/saves.md):
-// not JSON, a value of the wrong JSON type or null, an unknown enumeration number, a negative
-// count, a stage or level out of range, a global task whose three lists disagree, or absurd
-// sizes. The player is never half-read: either the whole text reads or nothing does.
+// a missing member keeps the new record's value, and unknown members are ignored. Only a text
+// that cannot be read at all is refused (not JSON, not an object at the top, absurdly large or
+// deep). Everything else is repaired where the repair is plain, one line per repair: a value of
+// the wrong JSON type or an unknown enumeration number keeps the new record's value, a count
+// below zero or a stage, level or integer beyond its limit is capped, a list beyond its limit
+// keeps its first entries, and the record's own counts are made to agree (CampCounts.h). See
+// docs/saves.md.
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/player/Player.h"
 
@@ -36,12 +39,14 @@ std::string SaveKey(std::string_view fieldName);
 std::string WritePlayerSave(const Player& player);
 
 struct PlayerReadResult {
-    std::unique_ptr<Player> player;  // null when the text was refused
-    std::string error;               // "<place>: <what is wrong>" when refused
+    std::unique_ptr<Player> player;    // null when the text was refused
+    std::string error;                 // "<place>: <what is wrong>" when refused
+    std::vector<std::string> repairs;  // "<place>: <what was wrong>; <what was done>", in text order
     explicit operator bool() const { return player != nullptr; }
 };
 
-// Reads a save text. Never throws for bad text; the result says why it was refused.
+// Reads a save text. Never throws for bad text; the result says why it was refused or what was
+// repaired.
 PlayerReadResult ReadPlayerSave(std::string_view text);
 
 }  // namespace hl::game

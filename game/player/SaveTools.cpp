@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "game/player/SaveBackup.h"
+#include "game/core/GameBaseParameters.h"
+#include "game/player/CampCounts.h"
 #include "game/player/SaveFormat.h"
 
 namespace hl::game {
@@ -56,6 +58,9 @@ SaveToolResult ImportSave(hl::KeyValueStore& store, std::string_view text, std::
                           std::chrono::system_clock::time_point now) {
     PlayerReadResult read = ReadPlayerSave(text);
     if (!read) return Failed("the text is not a save the game can use, nothing was changed: " + read.error);
+    // The game's own configuration is not at hand here; the next start checks the busy count
+    // against it again.
+    RepairCampCounts(*read.player, GameBaseParameters().MaxBusyInjured(), read.repairs);
     const std::string key(saveKey);
     try {
         std::string message = "imported the saved player";
@@ -66,6 +71,7 @@ SaveToolResult ImportSave(hl::KeyValueStore& store, std::string_view text, std::
             message += "; the save it replaced is kept under " + Quoted(backupKey);
         }
         store.SetString(key, WritePlayerSave(*read.player));
+        for (const std::string& repair : read.repairs) message += "\n  repaired " + repair;
         return {true, message};
     } catch (const std::exception& e) {
         return Failed("could not store the imported player: " + std::string(e.what()));

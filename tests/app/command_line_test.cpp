@@ -139,7 +139,7 @@ TEST(HeadlessPlayer, AFirstLaunchRunsTheStartupChainAndLeavesASaveToExport) {
 
     // A text that does not read is refused and the save stays.
     std::string bad = dir + "/bad.json";
-    std::ofstream(bad) << "{\"<WorldEtap>k__BackingField\":\"one\"}";
+    std::ofstream(bad) << "{\"<WorldEtap>k__BackingField\":";
     ProcessRun refused = RunGame("--import-save " + bad + " --save-dir " + dir);
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_NE(refused.output.find("bad.json"), std::string::npos) << refused.output;

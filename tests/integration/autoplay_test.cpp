@@ -1,13 +1,15 @@
 // The whole camp plays itself: the real scene, headless, from an empty save, with the autoplayer
 // on the quick test recipes, until every technology is at its last level. Every frame the counts
 // that the camp's rules keep consistent are checked; a second run is saved and restarted every
-// 37 simulated seconds and must end the same way.
+// 37 simulated seconds and must end the same way. Every save either run writes must read back
+// with nothing to refuse or repair.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -18,10 +20,12 @@
 #include "app/GameSession.h"
 #include "engine/store/SaveDirectory.h"
 #include "game/core/GameStorage.h"
+#include "game/player/CampCounts.h"
 #include "game/player/Injured.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerStorage.h"
 #include "game/player/PlayerWarehouse.h"
+#include "game/player/SaveFormat.h"
 #include "game/tasks/GameTask.h"
 #include "game/tasks/UnitTask.h"
 
@@ -32,12 +36,6 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kFramesPerMinute = 60 * 60;
 // The quick recipes finish in about 23 simulated minutes; the bound only stops a stuck camp.
 constexpr int kMaxMinutes = 60;
-
-int CountOf(const std::vector<game::ResourceUnit>& units, game::ResourceType type) {
-    for (const game::ResourceUnit& u : units)
-        if (u.ResourceType() == type) return u.ResourceCount();
-    return 0;
-}
 
 // One run of the game after another on the same save folder, as a player quitting and coming back.
 class Camp {
@@ -77,63 +75,23 @@ public:
 
     // The first broken count, or empty when every count holds.
     std::string BrokenCount() {
-        game::Player& player = ThePlayer();
-        std::ostringstream why;
-        if (const game::GameTask* task = player.CurrentTask().get();
-            task && task->GetTaskStatus() == game::TaskStatus::InProgress) {
-            for (const game::ResourceUnit& need : task->NecessaryResources()) {
-                int delivered = CountOf(task->DeliveredResources(), need.ResourceType());
-                int reserved = CountOf(task->ReservedResources(), need.ResourceType());
-                if (delivered < 0 || reserved < 0 || delivered + reserved > need.ResourceCount())
-                    why << "task: resource " << static_cast<int>(need.ResourceType()) << " delivered " << delivered
-                        << " + reserved " << reserved << " beyond needed " << need.ResourceCount() << "; ";
-            }
-            if (task->BusySurvivors() < 0 || task->BusySurvivors() > maxBusy_)
-                why << "task: " << task->BusySurvivors() << " busy survivors, at most " << maxBusy_ << "; ";
-        }
-        // Units still owed by the survivors' sub-tasks: all of them until unloading starts, then
-        // what is left in the load.
-        std::map<game::ResourceType, int> owedToSite, owedToWarehouse;
-        int holdingGlobalWork = 0;
-        for (const auto& survivor : player.Injureds()) {
-            const game::UnitTask* sub = survivor->InjuredTask().get();
-            if (!sub || sub->GetTaskStatus() != game::TaskStatus::InProgress) continue;
-            if (sub->GetTaskClass() == game::UnitTaskClass::Global) ++holdingGlobalWork;
-            int owed = survivor->GetInjuredState() == game::InjuredState::Unloading ? sub->GetCollectedCount()
-                                                                                    : sub->NeedResources().ResourceCount();
-            if (sub->GetTaskType() == game::UnitTaskType::DeliveryToConstruction)
-                owedToSite[sub->NeedResources().ResourceType()] += owed;
-            else if (sub->GetTaskType() == game::UnitTaskType::DeliveryToWarehouse)
-                owedToWarehouse[sub->NeedResources().ResourceType()] += owed;
-        }
-        if (const game::GameTask* task = player.CurrentTask().get();
-            task && task->GetTaskStatus() == game::TaskStatus::InProgress)
-        {
-            if (task->BusySurvivors() != holdingGlobalWork)
-                why << "task: " << task->BusySurvivors() << " busy but " << holdingGlobalWork
-                    << " survivors hold its work; ";
-            for (const game::ResourceUnit& need : task->NecessaryResources())
-                if (int reserved = CountOf(task->ReservedResources(), need.ResourceType());
-                    reserved != owedToSite[need.ResourceType()])
-                    why << "task: resource " << static_cast<int>(need.ResourceType()) << " reserved " << reserved
-                        << " but survivors owe " << owedToSite[need.ResourceType()] << "; ";
-        }
-        for (const auto& wh : player.PlayerWarehouses()) {
-            int type = static_cast<int>(wh->GetResourceType());
-            int promised = wh->AllCells() - wh->ResourceCells() - wh->FreeCells();
-            if (promised != owedToWarehouse[wh->GetResourceType()])
-                why << "warehouse " << type << ": " << promised << " cells promised but survivors owe "
-                    << owedToWarehouse[wh->GetResourceType()] << "; ";
-            if (wh->ReservedResources() < 0 || wh->ReservedResources() > wh->ResourceCells() ||
-                wh->ResourceCells() > wh->AllCells())
-                why << "warehouse " << type << ": ordered " << wh->ReservedResources() << ", stock "
-                    << wh->ResourceCells() << ", capacity " << wh->AllCells() << "; ";
-            if (wh->FreeCells() < 0 || wh->FreeCells() > wh->AllCells() - wh->ResourceCells())
-                why << "warehouse " << type << ": " << wh->FreeCells() << " free cells with stock "
-                    << wh->ResourceCells() << " of " << wh->AllCells() << "; ";
-        }
-        return why.str();
+        std::vector<std::string> broken = game::BrokenCampCounts(ThePlayer(), maxBusy_);
+        return broken.empty() ? std::string() : ::testing::PrintToString(broken);
     }
+
+    // What is wrong with the save the game wrote since the last call, or empty: the game must
+    // never write a save that its own loader would refuse or have to repair.
+    std::string BrokenNewSave() {
+        std::optional<std::string> text = session_->store().Find("_playerSave");
+        if (!text || *text == lastSave_) return {};
+        lastSave_ = *text;
+        ++savesChecked_;
+        game::PlayerReadResult read = game::ReadPlayerSave(*text);
+        if (!read) return "the loader refuses the save: " + read.error;
+        game::RepairCampCounts(*read.player, maxBusy_, read.repairs);
+        return read.repairs.empty() ? std::string() : "the loader repairs the save: " + ::testing::PrintToString(read.repairs);
+    }
+    int SavesChecked() const { return savesChecked_; }
 
 private:
     std::filesystem::path saveDir_;
@@ -141,6 +99,8 @@ private:
     std::unique_ptr<GameSession> session_;
     game::PlayerStorage* storage_ = nullptr;
     int maxBusy_ = 0;
+    std::string lastSave_;
+    int savesChecked_ = 0;
 };
 
 std::map<game::TechnologyType, int> Levels(game::Player& player) {
@@ -161,7 +121,7 @@ std::map<game::TechnologyType, int> PlayToTheEnd(const std::string& name, int re
     for (int frame = 1; frame <= kMaxMinutes * kFramesPerMinute && !reached; ++frame) {
         camp.Step();
         player.AfterFrame(kFrame);
-        std::string broken = camp.BrokenCount();
+        std::string broken = camp.BrokenCount() + camp.BrokenNewSave();
         if (!broken.empty()) {
             ADD_FAILURE() << name << " at " << player.Clock() << " s: " << broken << "\n" << player.ProgressLine();
             break;
@@ -179,6 +139,8 @@ std::map<game::TechnologyType, int> PlayToTheEnd(const std::string& name, int re
                          << player.Summary();
     auto levels = Levels(camp.ThePlayer());
     camp.Close(&player);
+    // Stage and technology changes and the periodic save: dozens of saves in a whole game.
+    EXPECT_GE(camp.SavesChecked(), 40) << name;
     return levels;
 }
 

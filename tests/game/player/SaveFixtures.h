@@ -71,11 +71,11 @@ inline std::unique_ptr<Player> MakeCampPlayer() {
     auto task = std::make_shared<GameTask>(recipe);
     task->ReservResource(ResourceType::Wood, 3);
     task->TaskProgress(ResourceType::Wood, 1);
-    task->SetBusySurvivors(2);
+    task->SetBusySurvivors(1);
     player->SetCurrentTask(task);
 
     auto stone = std::make_shared<PlayerWarehouse>(ResourceType::Stone, 10, TechnologyType::StoneWarehouse);
-    stone->ReserveSpace(7);
+    stone->ReserveSpace(4);  // the space for the stock it is given next
     stone->PutInTheWarehouse(4);
     stone->OrderResources(1);
     player->AddWarehouse(stone);

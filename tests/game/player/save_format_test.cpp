@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <functional>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -85,7 +87,7 @@ TEST(SaveFormat, SavingAndReadingBackKeepsEveryField) {
     EXPECT_EQ(p.Injureds()[0]->InjuredPosition(), Vec3(1.5f, 0.1f, -3.7f));
     ASSERT_TRUE(p.Injureds()[0]->InjuredTask());
     EXPECT_EQ(*p.Injureds()[0]->InjuredTask(), *camp->Injureds()[0]->InjuredTask());
-    EXPECT_EQ(p.PlayerWarehouses()[0]->FreeCells(), 3);
+    EXPECT_EQ(p.PlayerWarehouses()[0]->FreeCells(), 6);
     EXPECT_EQ(p.PlayerWarehouses()[0]->ReservedResources(), 1);
 }
 
@@ -139,13 +141,7 @@ TEST(SaveFormat, ASurvivorSavedWithoutATaskComesBackWithAZeroedTask) {
     EXPECT_EQ(task->GetTaskStatus(), TaskStatus::None);
 }
 
-// --- texts the game cannot use ---
-
-struct RefusedCase {
-    const char* name;
-    std::string text;
-    const char* place;  // expected at the start of the error, or in it
-};
+// --- texts the game cannot read, and values it repairs ---
 
 std::string Edited(const std::function<void(Json&)>& edit) {
     Json save = Json::parse(CompactFixture("camp_in_progress.json"));
@@ -158,78 +154,127 @@ const char* kInjureds = "<Injureds>k__BackingField";
 const char* kWarehouses = "<PlayerWarehouses>k__BackingField";
 const char* kTechs = "<PlayerTechnologies>k__BackingField";
 
-std::vector<RefusedCase> RefusedCases() {
+TEST(SaveFormat, OnlyATextThatCannotBeReadAtAllIsRefused) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"not valid JSON", "{\"<WorldEtap>k__BackingField\":1,"},
+        {"not valid JSON", "\x01\x02 not a save"},
+        {"(top): expected an object", "[1,2,3]"},
+        {"not valid JSON", std::string(100000, '[')},
+        {"bytes, more than", std::string(kMaxSaveTextBytes + 1, ' ')},
+    };
+    for (const auto& [reason, text] : cases) {
+        PlayerReadResult read = ReadPlayerSave(text);
+        EXPECT_FALSE(read) << text.substr(0, 40);
+        EXPECT_NE(read.error.find(reason), std::string::npos) << read.error;
+    }
+}
+
+struct RepairCase {
+    const char* name;
+    std::string text;
+    const char* repair;  // found in one of the repair lines: the place and what was done
+    std::function<bool(const Player&)> repaired;
+};
+
+std::vector<RepairCase> RepairCases() {
+    using W = const Player&;
     return {
-        {"not JSON", "{\"<WorldEtap>k__BackingField\":1,", "not valid JSON"},
-        {"garbage", "\x01\x02 not a save", "not valid JSON"},
-        {"a list at the top", "[1,2,3]", "(top): expected an object"},
-        {"deeply nested brackets", std::string(100000, '['), "not valid JSON"},
         {"a string for the stage", Edited([](Json& s) { s["<WorldEtap>k__BackingField"] = "2"; }),
-         "<WorldEtap>k__BackingField: expected an integer"},
-        {"a fraction for a count",
-         Edited([](Json& s) { s[kWarehouses][0]["<AllCells>k__BackingField"] = 10.5; }),
-         "<PlayerWarehouses>k__BackingField[0].<AllCells>k__BackingField: expected an integer"},
+         "<WorldEtap>k__BackingField: expected an integer, found \"2\"; kept", [](W p) { return p.WorldEtap() == 1; }},
+        {"a fraction for a count", Edited([](Json& s) { s[kWarehouses][0]["<AllCells>k__BackingField"] = 10.5; }),
+         "<PlayerWarehouses>k__BackingField[0].<AllCells>k__BackingField: expected an integer",
+         [](W p) { return p.PlayerWarehouses()[0]->AllCells() == 0 && p.PlayerWarehouses()[0]->ResourceCells() == 0; }},
         {"null for a flag", Edited([](Json& s) { s["<IsMusicOn>k__BackingField"] = nullptr; }),
-         "<IsMusicOn>k__BackingField: expected true or false, found null"},
+         "<IsMusicOn>k__BackingField: expected true or false, found null", [](W p) { return p.IsMusicOn(); }},
         {"an object where a list belongs", Edited([](Json& s) { s[kTechs] = Json::object(); }),
-         "<PlayerTechnologies>k__BackingField: expected an array"},
+         "<PlayerTechnologies>k__BackingField: expected an array", [](W p) { return p.PlayerTechnologies().empty(); }},
         {"a number where a record belongs", Edited([](Json& s) { s[kTask] = 7; }),
-         "<CurrentTask>k__BackingField: expected an object"},
+         "<CurrentTask>k__BackingField: expected an object",
+         [](W p) { return p.CurrentTask()->GetTaskStatus() == TaskStatus::None; }},
         {"an unknown technology", Edited([](Json& s) { s[kTechs][1]["<TechnologyType>k__BackingField"] = 19; }),
-         "<PlayerTechnologies>k__BackingField[1].<TechnologyType>k__BackingField: expected an enumeration number from 0 to 18"},
+         "<PlayerTechnologies>k__BackingField[1].<TechnologyType>k__BackingField: expected an enumeration number from 0 to 18",
+         [](W p) { return p.PlayerTechnologies()[1].TechnologyType() == TechnologyType::None; }},
         {"an unknown survivor state", Edited([](Json& s) { s[kInjureds][1]["<GetInjuredState>k__BackingField"] = -1; }),
-         "<Injureds>k__BackingField[1].<GetInjuredState>k__BackingField"},
+         "<Injureds>k__BackingField[1].<GetInjuredState>k__BackingField",
+         [](W p) { return p.Injureds()[1]->GetInjuredState() == InjuredState::None; }},
         {"a negative stock", Edited([](Json& s) { s[kWarehouses][0]["<ResourceCells>k__BackingField"] = -4; }),
-         "<PlayerWarehouses>k__BackingField[0].<ResourceCells>k__BackingField: expected at least 0, found -4"},
+         "<PlayerWarehouses>k__BackingField[0].<ResourceCells>k__BackingField: -4 is outside 0 to 1000000000; made it 0",
+         [](W p) { return p.PlayerWarehouses()[0]->ResourceCells() == 0; }},
         {"negative frozen points", Edited([](Json& s) { s[kInjureds][0]["<FrozenPoint>k__BackingField"] = -1; }),
-         "<Injureds>k__BackingField[0].<FrozenPoint>k__BackingField"},
-        {"stage 0", Edited([](Json& s) { s["<WorldEtap>k__BackingField"] = 0; }), "<WorldEtap>k__BackingField: expected at least 1"},
+         "<Injureds>k__BackingField[0].<FrozenPoint>k__BackingField", [](W p) { return p.Injureds()[0]->FrozenPoint() == 0; }},
+        {"stage 0", Edited([](Json& s) { s["<WorldEtap>k__BackingField"] = 0; }),
+         "<WorldEtap>k__BackingField: 0 is outside 1 to 10000; made it 1", [](W p) { return p.WorldEtap() == 1; }},
+        {"a stage beyond the last", Edited([](Json& s) { s["<WorldEtap>k__BackingField"] = 10001; }),
+         "made it 10000", [](W p) { return p.WorldEtap() == 10000; }},
         {"a level out of range", Edited([](Json& s) { s[kTechs][0]["<TechnologyLevel>k__BackingField"] = 50000; }),
-         "<PlayerTechnologies>k__BackingField[0].<TechnologyLevel>k__BackingField: expected at most 10000"},
+         "<PlayerTechnologies>k__BackingField[0].<TechnologyLevel>k__BackingField: 50000 is outside 0 to 10000",
+         [](W p) { return p.PlayerTechnologies()[0].TechnologyLevel() == 10000; }},
         {"an integer beyond 32 bits", Edited([](Json& s) { s[kTask]["<BusySurvivors>k__BackingField"] = 1LL << 40; }),
-         "<CurrentTask>k__BackingField.<BusySurvivors>k__BackingField: expected an integer within"},
+         "<CurrentTask>k__BackingField.<BusySurvivors>k__BackingField: 1099511627776 is outside",
+         [](W p) { return p.CurrentTask()->BusySurvivors() == 1'000'000'000; }},
+        {"an integer beyond 64 bits", Edited([](Json& s) { s["<DateLastRateTry>k__BackingField"]["value"] = 18446744073709551615ull; }),
+         "<DateLastRateTry>k__BackingField.value: expected an integer", [](W p) { return p.DateLastRateTry().value == 0; }},
         {"a position beyond a float", Edited([](Json& s) { s[kInjureds][0]["<InjuredPosition>k__BackingField"]["y"] = 1e39; }),
-         "<InjuredPosition>k__BackingField.y: expected a number within the range of a float"},
-        {"task lists of different lengths",
-         Edited([](Json& s) { s[kTask]["<DeliveredResources>k__BackingField"].erase(1); }),
-         "<CurrentTask>k__BackingField: the needed, reserved and delivered lists hold 2, 2 and 1 entries"},
+         "<InjuredPosition>k__BackingField.y: expected a number within the range of a float",
+         [](W p) { return p.Injureds()[0]->InjuredPosition().y == 0.0f; }},
+        {"task lists of different lengths", Edited([](Json& s) { s[kTask]["<DeliveredResources>k__BackingField"].erase(1); }),
+         "<CurrentTask>k__BackingField.<DeliveredResources>k__BackingField: did not follow the needed resources",
+         [](W p) { return p.CurrentTask()->DeliveredResources().size() == 2; }},
         {"task lists naming different resources",
          Edited([](Json& s) { s[kTask]["<ReservedResources>k__BackingField"][1]["<ResourceType>k__BackingField"] = 3; }),
-         "<CurrentTask>k__BackingField.<ReservedResources>k__BackingField[1]: resource 3 where the needed list has 2"},
+         "<CurrentTask>k__BackingField.<ReservedResources>k__BackingField: did not follow",
+         [](W p) { return p.CurrentTask()->ReservedResources()[1] == ResourceUnit(ResourceType::Stone, 0); }},
         {"a negative reserved count",
          Edited([](Json& s) { s[kTask]["<ReservedResources>k__BackingField"][0]["<ResourceCount>k__BackingField"] = -2; }),
-         "<ReservedResources>k__BackingField[0].<ResourceCount>k__BackingField: expected at least 0"},
+         "<ReservedResources>k__BackingField[0].<ResourceCount>k__BackingField: -2 is outside 0",
+         [](W p) { return p.CurrentTask()->ReservedResources()[0].ResourceCount() == 0; }},
+        {"more delivered than needed",
+         Edited([](Json& s) { s[kTask]["<DeliveredResources>k__BackingField"][0]["<ResourceCount>k__BackingField"] = 16; }),
+         "<DeliveredResources>k__BackingField[0]: 16 delivered of 4 needed; made it 4",
+         [](W p) { return p.CurrentTask()->DeliveredResources()[0].ResourceCount() == 4; }},
+        {"stock beyond capacity", Edited([](Json& s) { s[kWarehouses][0]["<ResourceCells>k__BackingField"] = 1'000'000; }),
+         "<PlayerWarehouses>k__BackingField[0].<ResourceCells>k__BackingField: 1000000 in stock beyond the capacity",
+         [](W p) { return p.PlayerWarehouses()[0]->ResourceCells() == p.PlayerWarehouses()[0]->AllCells(); }},
         {"a negative date", Edited([](Json& s) { s["<DateLastRateTry>k__BackingField"]["value"] = -5; }),
-         "<DateLastRateTry>k__BackingField.value"},
+         "<DateLastRateTry>k__BackingField.value: -5 is outside 0", [](W p) { return p.DateLastRateTry().value == 0; }},
         {"absurdly many survivors", Edited([](Json& s) {
              Json many = Json::array();
              for (int i = 0; i < 10001; ++i) many.push_back(Json::object());
              s[kInjureds] = many;
          }),
-         "<Injureds>k__BackingField: 10001 entries"},
-        {"an absurdly long text", std::string(kMaxSaveTextBytes + 1, ' '), "bytes, more than"},
+         "<Injureds>k__BackingField: 10001 entries, more than the 10000 a save may hold; kept the first 10000",
+         [](W p) { return p.Injureds().size() == 10000; }},
     };
 }
 
-TEST(SaveFormat, TextsTheGameCannotUseAreRefusedWithThePlace) {
-    for (const RefusedCase& c : RefusedCases()) {
+TEST(SaveFormat, ValuesTheGameCannotUseAreRepairedWithThePlaceAndTheRestIsKept) {
+    for (const RepairCase& c : RepairCases()) {
         PlayerReadResult read = ReadPlayerSave(c.text);
-        EXPECT_FALSE(read) << c.name;
-        EXPECT_NE(read.error.find(c.place), std::string::npos) << c.name << ": " << read.error;
+        ASSERT_TRUE(read) << c.name << ": " << read.error;
+        bool named = std::any_of(read.repairs.begin(), read.repairs.end(),
+                                 [&](const std::string& line) { return line.find(c.repair) != std::string::npos; });
+        EXPECT_TRUE(named) << c.name << ": no repair line holds \"" << c.repair << "\"; got:\n"
+                           << ::testing::PrintToString(read.repairs);
+        EXPECT_TRUE(c.repaired(*read.player)) << c.name;
+        // Everything the repair did not touch is as it was.
+        EXPECT_EQ(read.player->PromoIsWatched(), true) << c.name;
+        // What the game writes from a repaired record reads back with nothing left to repair.
+        PlayerReadResult again = ReadPlayerSave(WritePlayerSave(*read.player));
+        EXPECT_TRUE(again.repairs.empty()) << c.name << ": " << ::testing::PrintToString(again.repairs);
     }
 }
 
 TEST(SaveFormat, ValuesARealGameCanReachAreKept) {
-    // A recipe without construction points leaves -1 blows after its completing blow, and the
-    // busy count drifts below zero when survivors finish parts of a task that was replaced.
+    // A recipe without construction points leaves -1 blows after its completing blow. The busy
+    // count is the camp's to check against its survivors (CampCounts), not the reader's.
     std::string text = Edited([](Json& s) {
         s[kTask]["<RestConstructionPoint>k__BackingField"] = -1;
         s[kTask]["<BusySurvivors>k__BackingField"] = -2;
-        s[kWarehouses][0]["<ResourceCells>k__BackingField"] = 0;
         s[kInjureds][1]["<FrozenPoint>k__BackingField"] = 5000;
     });
     PlayerReadResult read = ReadPlayerSave(text);
     ASSERT_TRUE(read) << read.error;
+    EXPECT_TRUE(read.repairs.empty()) << ::testing::PrintToString(read.repairs);
     EXPECT_EQ(read.player->CurrentTask()->RestConstructionPoint(), -1);
     EXPECT_EQ(read.player->CurrentTask()->BusySurvivors(), -2);
     EXPECT_EQ(read.player->Injureds()[1]->FrozenPoint(), 5000);

@@ -55,7 +55,7 @@ TEST(SaveTools, ExportFailsWithoutASaveOrAWritablePlace) {
 }
 
 TEST(SaveTools, ImportRefusesATextThatDoesNotReadAndKeepsTheCurrentSave) {
-    const std::string bad[] = {"not json", "{\"<WorldEtap>k__BackingField\":-1}", "[]"};
+    const std::string bad[] = {"not json", "{\"<WorldEtap>k__BackingField\":", "[]"};
     for (const std::string& text : bad) {
         FakeKeyValueStore store;
         store.values["_playerSave"] = CompactFixture("new_player.json");
