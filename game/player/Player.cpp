@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/audio/SoundManagerEvents.h"
+#include "game/player/PlayerLimits.h"
 
 namespace hl::game {
 
@@ -54,7 +55,7 @@ void Player::AddUpgradeTechnology(TechnologyType type, bool needSound) {
 }
 
 void Player::ChangeWorldEtap() {
-    ++worldEtap_;
+    worldEtap_ = std::min(worldEtap_ + 1, kMaxWorldEtap);
     ChangeWorlEtapAction.Raise(worldEtap_);
 }
 

@@ -2,14 +2,18 @@
 
 #include <algorithm>
 
+#include "game/player/PlayerLimits.h"
+
 namespace hl::game {
 
 PlayerWarehouse::PlayerWarehouse(ResourceType resource, int capacity, TechnologyType warehouse)
     : resourceType_(resource), technologyType_(warehouse), allCells_(capacity), freeCells_(capacity) {}
 
 void PlayerWarehouse::UpgradeWarehouse(int n) {
-    allCells_ += n;
-    freeCells_ += n;
+    // Capacity stops at the largest count a save holds; the cells it could not add are not free.
+    const int added = std::clamp(n, -allCells_, kMaxSavedMagnitude - allCells_);
+    allCells_ += added;
+    freeCells_ += added;
 }
 
 void PlayerWarehouse::ReserveSpace(int n) {

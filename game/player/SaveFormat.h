@@ -22,15 +22,10 @@
 #include <vector>
 
 #include "game/player/Player.h"
+#include "game/player/PlayerLimits.h"
 
 namespace hl::game {
 
-// Limits that no save of the game comes near; beyond them the text is refused.
-inline constexpr std::size_t kMaxSaveTextBytes = 16u * 1024u * 1024u;
-inline constexpr std::size_t kMaxSavedListLength = 10'000;
-inline constexpr int kMaxSavedMagnitude = 1'000'000'000;  // any saved integer, either sign
-inline constexpr int kMaxWorldEtap = 10'000;
-inline constexpr int kMaxTechnologyLevel = 10'000;
 
 // The key under which a field is stored.
 std::string SaveKey(std::string_view fieldName);

@@ -2,6 +2,7 @@
 // Technology: a technology type and a level (0 = not obtained yet). Names a player's
 // technology, a recipe's result and a recipe's prerequisite.
 #include "game/core/Types.h"
+#include "game/player/PlayerLimits.h"
 
 namespace hl::game {
 
@@ -14,7 +15,9 @@ public:
     game::TechnologyType TechnologyType() const { return technologyType_; }
     int TechnologyLevel() const { return technologyLevel_; }
 
-    void UpgradeTechnology() { ++technologyLevel_; }
+    void UpgradeTechnology() {
+        if (technologyLevel_ < kMaxTechnologyLevel) ++technologyLevel_;
+    }
 
     friend bool operator==(const Technology&, const Technology&) = default;
 

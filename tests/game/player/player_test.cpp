@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/audio/SoundManagerEvents.h"
+#include "game/player/PlayerLimits.h"
 
 namespace hl::game {
 namespace {
@@ -136,6 +137,18 @@ TEST(Player, TheTowerRaisesTheStageBeforeAnnouncingItself) {
     EXPECT_EQ(player.WorldEtap(), 3);
     EXPECT_EQ(log.lines, (std::vector<std::string>{"sound 6", "stage 2", "tech 10", "stage 3", "tech 10", "tech 1"}));
     EXPECT_EQ(player.GetPlayerTechnology(TechnologyType::Tower).TechnologyLevel(), 2);
+}
+
+TEST(Player, StagesLevelsAndCapacitiesStopAtWhatASaveCanHold) {
+    // An imported camp at the limits keeps playing, and its next save needs no repair.
+    Player player;
+    for (int i = 0; i < kMaxWorldEtap + 5; ++i) player.AddUpgradeTechnology(TechnologyType::Tower, false);
+    EXPECT_EQ(player.WorldEtap(), kMaxWorldEtap);
+    EXPECT_EQ(player.GetPlayerTechnology(TechnologyType::Tower).TechnologyLevel(), kMaxTechnologyLevel);
+    PlayerWarehouse warehouse(ResourceType::Wood, kMaxSavedMagnitude - 10, TechnologyType::WoodWarehouse);
+    warehouse.UpgradeWarehouse(40);
+    EXPECT_EQ(warehouse.AllCells(), kMaxSavedMagnitude);
+    EXPECT_EQ(warehouse.FreeCells(), kMaxSavedMagnitude);
 }
 
 TEST(Player, CanGetSkillNeedsFreeStockInEveryWarehouse) {
