@@ -40,7 +40,7 @@ std::vector<GameObject*> SceneLoader::Load(Scene& scene, const std::string& path
     } catch (...) {
         builder.DestroyBuilt();
         database_.Rollback();
-        throw;
+        RethrowAsLoadError(file);
     }
     for (GameObject* root : roots) scene.Birth(root);
     return roots;
