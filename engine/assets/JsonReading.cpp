@@ -18,6 +18,10 @@ std::string Description(const std::string& what) {
         std::size_t colon = out.find(": ");
         if (colon != std::string::npos) out = out.substr(colon + 2);
     }
+    // The library quotes the token it stopped at in full, and a hostile token (a number of a
+    // million digits, an unclosed string) would make a message of megabytes.
+    constexpr std::size_t kMostShown = 160;
+    if (out.size() > kMostShown) out = out.substr(0, kMostShown - 3) + "...";
     return out;
 }
 

@@ -36,6 +36,7 @@ GameObject* ObjectBuilder::NewObject(std::string name, GameObject* parent) {
 }
 
 GameObject* ObjectBuilder::BuildObject(const Json& description, GameObject* parent, ReadContext& ctx) {
+    if (firstFile_.empty()) firstFile_ = ctx.File();
     RequireObject(description, ctx);
     return description.contains("prefab") ? BuildInstance(description, parent, ctx)
                                           : BuildPlain(description, parent, ctx);
@@ -53,8 +54,8 @@ GameObject* ObjectBuilder::BuildPlain(const Json& description, GameObject* paren
     // Prefab instances multiply: a prefab of a hundred instances of a prefab of a hundred objects
     // is small text and ten thousand objects. Count what one load makes, whatever the nesting.
     if (++objectsBuilt_ > kMaxObjectsPerLoad)
-        ctx.Fail("expected at most " + std::to_string(kMaxObjectsPerLoad) +
-                 " objects in one load (counting those of prefab instances), found more");
+        ctx.Fail("expected at most " + std::to_string(kMaxObjectsPerLoad) + " objects in one load of " + firstFile_ +
+                 " (counting those of prefab instances), found more");
     GameObject* object = NewObject(std::move(objectName), parent);
     if (auto active = description.find("active"); active != description.end()) {
         auto step = ctx.At("active");

@@ -55,6 +55,7 @@ private:
     std::vector<GameObject*> builtRoots_;  // built objects whose parent was not built here
     std::unordered_set<GameObject*> built_;
     std::size_t objectsBuilt_ = 0;
+    std::string firstFile_;  // the file the load began with, for the object bound's message
 };
 
 }  // namespace hl
