@@ -1,10 +1,9 @@
 #include "app/SaveCommands.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "engine/assets/FileReading.h"
 #include "engine/store/SaveDirectory.h"
 #include "engine/store/SqliteStore.h"
+#include "game/player/SaveFormat.h"
 #include "game/player/SaveTools.h"
 
 namespace hl::app {
@@ -12,6 +11,18 @@ namespace hl::app {
 bool WantsSaveTool(const Options& options) { return options.exportSave || options.importSave || options.newGame; }
 
 int RunSaveTool(const Options& options, std::ostream& out, std::ostream& err) {
+    // A save is a few kilobytes; anything but a regular file within the save limit is refused
+    // before a byte of it is read (so /dev/zero or a pipe cannot hold the tool up) and before the
+    // save database is opened.
+    FileText imported;
+    if (options.importSave) {
+        imported = ReadFileText(*options.importSave, game::kMaxSaveTextBytes);
+        if (!imported) {
+            err << "hearthline: cannot import " << *options.importSave << ": it " << imported.reason
+                << (imported.problem == FileProblem::TooLarge ? " for a save" : "") << "; the current save stays\n";
+            return 1;
+        }
+    }
     try {
         std::optional<std::filesystem::path> dir;
         if (options.saveDir) dir = *options.saveDir;
@@ -20,14 +31,7 @@ int RunSaveTool(const Options& options, std::ostream& out, std::ostream& err) {
         if (options.exportSave) {
             result = game::ExportSave(store, *options.exportSave);
         } else if (options.importSave) {
-            std::ifstream in(*options.importSave, std::ios::binary);
-            if (!in) {
-                err << "hearthline: cannot read " << *options.importSave << "; the current save stays\n";
-                return 1;
-            }
-            std::ostringstream text;
-            text << in.rdbuf();
-            result = game::ImportSave(store, text.str());
+            result = game::ImportSave(store, imported.text);
             if (!result.ok) result.message = *options.importSave + ": " + result.message;
         } else {
             result = game::NewGame(store);

@@ -50,7 +50,8 @@ DataAsset* AssetDatabase::Acquire(const std::string& path, const std::string& fr
     if (auto it = entries_.find(key); it != entries_.end()) return it->second.asset.get();
     fs::path full = root_ / key;
     std::error_code ec;
-    if (!fs::is_regular_file(full, ec)) throw LoadError(fromFile, fromWhere, "asset file \"" + key + "\" not found");
+    // Something there that is not a file (a folder, a device) is for ParseJsonFile to name.
+    if (!fs::exists(full, ec)) throw LoadError(fromFile, fromWhere, "asset file \"" + key + "\" not found");
     return Create(key, ParseJsonFile(full, key));
 }
 
@@ -101,6 +102,15 @@ DataAsset* AssetDatabase::Create(const std::string& path, Json document) {
 
 void AssetDatabase::Fill(const std::string& path, Entry& entry) {
     entry.state = State::Filling;
+    try {
+        FillFields(path, entry);
+    } catch (...) {
+        RethrowAsLoadError(path);
+    }
+    entry.state = State::Filled;
+}
+
+void AssetDatabase::FillFields(const std::string& path, Entry& entry) {
     if (entry.kind) {
         ReadContext ctx(path, this, nullptr, &componentKinds_);
         auto step = ctx.At("fields");
@@ -113,7 +123,6 @@ void AssetDatabase::Fill(const std::string& path, Entry& entry) {
         builder.BuildPrefab(static_cast<const Prefab&>(*entry.asset), nullptr);
         builder.ResolveReferences();
     }
-    entry.state = State::Filled;
 }
 
 void AssetDatabase::Settle() {

@@ -88,6 +88,7 @@ private:
 
     DataAsset* Create(const std::string& path, Json document);
     void Fill(const std::string& path, Entry& entry);
+    void FillFields(const std::string& path, Entry& entry);
     [[noreturn]] void FailWrongKind(const DataAsset& asset, std::type_index wanted) const;
 
     std::filesystem::path root_;

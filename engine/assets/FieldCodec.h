@@ -18,14 +18,17 @@
 // Read in place: an object reference keeps the address of its field until the whole file's tree
 // exists, so a codec must not read a Ref into a temporary and copy it out.
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
 #include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
+#include "engine/assets/CountLimit.h"
 #include "engine/assets/DataAsset.h"
 #include "engine/assets/FieldValues.h"
 #include "engine/assets/ReadContext.h"
@@ -64,10 +67,25 @@ public:
             FieldCodec<T>::Read(*value, member, ctx_);
         }
     }
+    // A count field with an upper bound (see CountLimit).
+    template <class T>
+        requires std::is_arithmetic_v<T>
+    void operator()(std::string_view name, T& member, CountLimit limit) {
+        (*this)(name, member);
+        if (Exceeds(member, limit.most) && Member(name)) {
+            auto step = ctx_.At(name);
+            ctx_.Fail("expected at most " + std::to_string(limit.most) + ", found " + std::to_string(member));
+        }
+    }
     void RejectUnknown() const;
 
 private:
     const Json* Member(std::string_view name) const;
+    template <class T>
+    static bool Exceeds(T value, std::int64_t most) {
+        if constexpr (std::integral<T>) return std::cmp_greater(value, most);
+        else return !(static_cast<double>(value) <= static_cast<double>(most));  // NaN exceeds too
+    }
 
     const Json& object_;
     ReadContext& ctx_;
@@ -82,6 +100,10 @@ public:
     template <class T>
     void operator()(std::string_view name, const T& member) {
         out_[std::string(name)] = FieldCodec<T>::Write(member, ctx_);
+    }
+    template <class T>
+    void operator()(std::string_view name, const T& member, CountLimit) {
+        (*this)(name, member);
     }
     Json Take() { return std::move(out_); }
 
@@ -180,6 +202,7 @@ template <class T>
 struct FieldCodec<std::vector<T>> {
     static void Read(const Json& v, std::vector<T>& out, ReadContext& ctx) {
         RequireArray(v, ctx);
+        RequireListLength(v.size(), ctx);
         // Sized once before any element is read: object references wait on element addresses.
         out.clear();
         out.resize(v.size());

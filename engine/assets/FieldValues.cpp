@@ -17,6 +17,11 @@ void RequireArray(const Json& value, ReadContext& ctx) {
     if (!value.is_array()) ctx.FailType("an array", value);
 }
 
+void RequireListLength(std::size_t size, ReadContext& ctx) {
+    if (size > kMaxListLength)
+        ctx.Fail("expected at most " + std::to_string(kMaxListLength) + " entries, found " + std::to_string(size));
+}
+
 void RequireNoFields(const Json& value, ReadContext& ctx) {
     RequireObject(value, ctx);
     if (!value.empty()) {

@@ -15,6 +15,11 @@ class ReadContext;
 
 void RequireObject(const Json& value, ReadContext& ctx);
 void RequireArray(const Json& value, ReadContext& ctx);
+// Entries a list read from data may hold (fields, objects, components, children); far above any
+// file of the game, low enough that a hostile list cannot make the reader allocate without end.
+inline constexpr std::size_t kMaxListLength = 100'000;
+// Fails at the current place when `size` is above kMaxListLength.
+void RequireListLength(std::size_t size, ReadContext& ctx);
 // For records and kinds without a Fields list: the data may give no members.
 void RequireNoFields(const Json& value, ReadContext& ctx);
 

@@ -1,7 +1,6 @@
 #include "engine/assets/LoadError.h"
 
-#include <fstream>
-#include <sstream>
+#include "engine/assets/FileReading.h"
 
 namespace hl {
 
@@ -11,50 +10,31 @@ LoadError::LoadError(std::string file, std::string where, std::string problem)
       where_(std::move(where)),
       problem_(std::move(problem)) {}
 
-namespace {
-
-// nlohmann reports the byte offset of the last character it read (1-based); designers need a
-// line and a column in their editor.
-std::string LineAndColumn(std::string_view text, std::size_t byte) {
-    std::size_t end = std::min(byte, text.size());
-    std::size_t line = 1;
-    std::size_t lineStart = 0;
-    for (std::size_t i = 0; i + 1 < end; ++i)
-        if (text[i] == '\n') {
-            ++line;
-            lineStart = i + 1;
-        }
-    std::size_t column = end > lineStart ? end - lineStart : 1;
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
-// The library's message carries its own prefix and position; keep only the description.
-std::string SyntaxDetail(const nlohmann::json::parse_error& e) {
-    std::string what = e.what();
-    std::size_t at = what.find("parse error");
-    if (at != std::string::npos) {
-        std::size_t colon = what.find(": ", at);
-        if (colon != std::string::npos) return what.substr(colon + 2);
-    }
-    return what;
-}
-
-}  // namespace
-
 Json ParseJsonText(std::string_view text, const std::string& displayName) {
-    try {
-        return Json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& e) {
-        throw LoadError(displayName, LineAndColumn(text, e.byte), "invalid JSON: " + SyntaxDetail(e));
-    }
+    JsonParseResult parsed = ParseJsonSafely(text);
+    if (!parsed) throw LoadError(displayName, LineAndColumn(text, parsed.byte), "invalid JSON: " + parsed.problem);
+    return std::move(parsed.value);
 }
 
 Json ParseJsonFile(const std::filesystem::path& fullPath, const std::string& displayName) {
-    std::ifstream in(fullPath, std::ios::binary);
-    if (!in) throw LoadError(displayName, "/", "file not found (looked for " + fullPath.string() + ")");
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    return ParseJsonText(buffer.str(), displayName);
+    FileText file = ReadFileText(fullPath, kMaxDataFileBytes);
+    switch (file.problem) {
+        case FileProblem::None: break;
+        case FileProblem::Missing:
+            throw LoadError(displayName, "/", "file not found (looked for " + fullPath.string() + ")");
+        case FileProblem::TooLarge:
+            throw LoadError(displayName, "/", "the file " + file.reason + " (the limit for a data file)");
+        default: throw LoadError(displayName, "/", fullPath.string() + " " + file.reason);
+    }
+    return ParseJsonText(file.text, displayName);
+}
+
+void RethrowAsLoadError(const std::string& file) {
+    try {
+        throw;
+    } catch (const nlohmann::json::exception& e) {
+        throw LoadError(file, "/", std::string("a value the reader could not take: ") + e.what());
+    }
 }
 
 std::string DescribeJsonType(const Json& value) {

@@ -36,6 +36,7 @@ GameObject* ObjectBuilder::NewObject(std::string name, GameObject* parent) {
 }
 
 GameObject* ObjectBuilder::BuildObject(const Json& description, GameObject* parent, ReadContext& ctx) {
+    if (firstFile_.empty()) firstFile_ = ctx.File();
     RequireObject(description, ctx);
     return description.contains("prefab") ? BuildInstance(description, parent, ctx)
                                           : BuildPlain(description, parent, ctx);
@@ -50,6 +51,11 @@ GameObject* ObjectBuilder::BuildPlain(const Json& description, GameObject* paren
         auto step = ctx.At("name");
         objectName = ReadString(*name, ctx);
     }
+    // Prefab instances multiply: a prefab of a hundred instances of a prefab of a hundred objects
+    // is small text and ten thousand objects. Count what one load makes, whatever the nesting.
+    if (++objectsBuilt_ > kMaxObjectsPerLoad)
+        ctx.Fail("expected at most " + std::to_string(kMaxObjectsPerLoad) + " objects in one load of " + firstFile_ +
+                 " (counting those of prefab instances), found more");
     GameObject* object = NewObject(std::move(objectName), parent);
     if (auto active = description.find("active"); active != description.end()) {
         auto step = ctx.At("active");
@@ -66,6 +72,7 @@ GameObject* ObjectBuilder::BuildPlain(const Json& description, GameObject* paren
     if (auto children = description.find("children"); children != description.end()) {
         auto step = ctx.At("children");
         RequireArray(*children, ctx);
+        RequireListLength(children->size(), ctx);
         for (std::size_t i = 0; i < children->size(); ++i) {
             auto at = ctx.At(i);
             BuildObject((*children)[i], object, ctx);
@@ -141,6 +148,7 @@ void ObjectBuilder::ReadTransform(const Json& transform, GameObject& object, Rea
 
 void ObjectBuilder::ReadComponents(const Json& list, GameObject& object, ReadContext& ctx) {
     RequireArray(list, ctx);
+    RequireListLength(list.size(), ctx);
     for (std::size_t i = 0; i < list.size(); ++i) {
         auto at = ctx.At(i);
         const Json& entry = list[i];

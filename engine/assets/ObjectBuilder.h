@@ -5,6 +5,7 @@
 //
 // Use: Build* for each tree, ResolveReferences() once everything of the file exists, then the caller
 // settles the database and births the roots. If anything throws, DestroyBuilt() removes what exists.
+#include <cstddef>
 #include <deque>
 #include <string>
 #include <unordered_set>
@@ -20,6 +21,10 @@ class GameObject;
 class Prefab;
 class ReadContext;
 class Scene;
+
+// Objects one builder makes at most (one scene load or one prefab instantiation); the largest
+// the game has is a few hundred.
+inline constexpr std::size_t kMaxObjectsPerLoad = 100'000;
 
 class ObjectBuilder {
 public:
@@ -49,6 +54,8 @@ private:
     std::vector<const Prefab*> expanding_;
     std::vector<GameObject*> builtRoots_;  // built objects whose parent was not built here
     std::unordered_set<GameObject*> built_;
+    std::size_t objectsBuilt_ = 0;
+    std::string firstFile_;  // the file the load began with, for the object bound's message
 };
 
 }  // namespace hl

@@ -21,7 +21,7 @@ GameObject* Build(Scene& scene, const Prefab& prefab, GameObject* parent, Pose&&
     } catch (...) {
         builder.DestroyBuilt();
         database.Rollback();
-        throw;
+        RethrowAsLoadError(prefab.AssetPath());
     }
     scene.Birth(root);
     return root;

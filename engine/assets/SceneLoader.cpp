@@ -1,6 +1,7 @@
 #include "engine/assets/SceneLoader.h"
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/FieldValues.h"
 #include "engine/assets/ObjectBuilder.h"
 #include "engine/assets/ReadContext.h"
 #include "engine/core/Scene.h"
@@ -28,6 +29,7 @@ std::vector<GameObject*> SceneLoader::Load(Scene& scene, const std::string& path
         if (auto objects = document.find("objects"); objects != document.end()) {
             auto step = ctx.At("objects");
             RequireArray(*objects, ctx);
+            RequireListLength(objects->size(), ctx);
             for (std::size_t i = 0; i < objects->size(); ++i) {
                 auto at = ctx.At(i);
                 GameObject* root = builder.BuildObject((*objects)[i], nullptr, ctx);
@@ -40,7 +42,7 @@ std::vector<GameObject*> SceneLoader::Load(Scene& scene, const std::string& path
     } catch (...) {
         builder.DestroyBuilt();
         database_.Rollback();
-        throw;
+        RethrowAsLoadError(file);
     }
     for (GameObject* root : roots) scene.Birth(root);
     return roots;

@@ -20,6 +20,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/assets/CountLimit.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
@@ -34,6 +35,9 @@ struct Particle {
     float size = 0.1f;       // world units
     Color color{};
 };
+
+// The highest particleLimit data may set; the game's effects keep 32 at most.
+inline constexpr std::int64_t kMaxParticleLimit = 100'000;
 
 class ParticleSystem : public Component {
 public:
@@ -61,7 +65,7 @@ public:
         v("gravity", gravity);
         v("emissionRate", emissionRate);
         v("burstCount", burstCount);
-        v("particleLimit", particleLimit);
+        v("particleLimit", particleLimit, CountLimit{kMaxParticleLimit});
     }
 
     void Play();

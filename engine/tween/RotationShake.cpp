@@ -32,7 +32,11 @@ RotationShake::RotationShake(Transform& transform, float duration, const Vec3& s
                              float randomness, bool fadeOut, Random& random)
     : TweenCore(transform.GetLifetime().Watch(), duration, Ease::Linear), transform_(&transform) {
     randomness = std::clamp(randomness, 0.0f, 180.0f);
-    int peaks = std::max(1, static_cast<int>(std::lround(duration * vibrato)));
+    // The peaks are allocated up front, and duration and vibrato may come from data: a shake of a
+    // day would otherwise ask for millions of keys (or overflow the count).
+    const float wanted = duration * vibrato;
+    int peaks = std::isfinite(wanted) ? static_cast<int>(std::lround(std::clamp(wanted, 1.0f, static_cast<float>(kMaxShakePeaks))))
+                                      : 1;
     keys_.reserve(static_cast<std::size_t>(peaks) + 2);
     keys_.emplace_back(0.0f);
     Vec3 direction = RandomDirection(random);

@@ -4,7 +4,7 @@
 // shake is created, so a seeded run shakes the same way every time.
 //
 //   strength     largest offset per axis, degrees (Euler x, y, z); an axis with 0 never moves
-//   vibrato      shakes per second; duration x vibrato (rounded, at least 1) peaks in all
+//   vibrato      shakes per second; duration x vibrato (rounded, from 1 to kMaxShakePeaks) peaks in all
 //   randomness   degrees by which each new shake may turn away from straight back, 0..180
 //   fadeOut      peaks fall linearly towards 0 over the duration; without it every peak is full
 //
@@ -18,6 +18,9 @@
 namespace hl {
 
 class Transform;
+
+// Peaks of one shake at most (a thousand seconds at ten shakes a second).
+inline constexpr int kMaxShakePeaks = 10'000;
 
 class RotationShake final : public TweenCore {
 public:

@@ -22,6 +22,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/assets/CountLimit.h"
 #include "engine/assets/Prefab.h"
 #include "engine/async/Cancellation.h"
 #include "engine/async/Routine.h"
@@ -40,6 +41,9 @@ namespace hl::game {
 
 // Answers whether a continuous sound should keep looping.
 using SoundCondition = std::function<bool()>;
+
+// Audio players a scene may ask the sound manager to make at start; a scene of the game asks for 10.
+inline constexpr std::int64_t kMaxStartingAudioSources = 1'000;
 
 class SoundManager : public Component, public SoundManagerEvents {
 public:
@@ -69,7 +73,7 @@ public:
         v("soundStorageSO", soundStorageSO);
         v("audioSourcePrefab", audioSourcePrefab);
         v("audioParent", audioParent);
-        v("deffaultAudioSourcesCount", deffaultAudioSourcesCount);
+        v("deffaultAudioSourcesCount", deffaultAudioSourcesCount, CountLimit{kMaxStartingAudioSources});
         v("dellayToCheskSoundMs", dellayToCheskSoundMs);
     }
 

@@ -9,11 +9,12 @@
 #include <cstdint>
 #include <deque>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <type_traits>
 #include <vector>
+
+#include "engine/assets/JsonReading.h"
 
 namespace hl::game {
 namespace {
@@ -146,10 +147,41 @@ private:
 // Reader
 // ---------------------------------------------------------------------------------------------
 
+// A refused value is quoted as a glance, never in full: it may be a string of megabytes or an
+// array nested hundreds deep. Containers show their first level only, nested ones as [...] and
+// {...}, and the walk stops once the excerpt is long enough.
+constexpr std::size_t kShownLength = 40;
+
+std::string Quoted(const std::string& text) {
+    std::string head = text.size() > kShownLength ? text.substr(0, kShownLength) : text;
+    // A cut may fall inside a character; replace what no longer decodes rather than throw.
+    return Json(head).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::string Glance(const Json& value) {
+    switch (value.type()) {
+        case Json::value_t::null: return "null";
+        case Json::value_t::string: return Quoted(value.get_ref<const std::string&>());
+        case Json::value_t::array: return value.empty() ? "[]" : "[...]";
+        case Json::value_t::object: return value.empty() ? "{}" : "{...}";
+        default: return value.dump();  // a boolean or a number: short by nature
+    }
+}
+
 std::string Shown(const Json& value) {
-    std::string text = value.is_null() ? "null" : value.dump();
-    if (text.size() > 40) text = text.substr(0, 37) + "...";
-    return text;
+    if (!value.is_array() && !value.is_object()) return Glance(value);
+    const bool isArray = value.is_array();
+    std::string body(1, isArray ? '[' : '{');
+    bool first = true;
+    for (auto it = value.begin(); it != value.end() && body.size() <= kShownLength; ++it) {
+        if (!first) body += ',';
+        first = false;
+        if (!isArray) body += Quoted(it.key()) + ':';
+        body += Glance(*it);
+    }
+    body += isArray ? ']' : '}';
+    if (body.size() > kShownLength) body = body.substr(0, kShownLength - 3) + "...";
+    return (isArray ? "an array " : "an object ") + body;
 }
 
 // Least and greatest value a saved integer field may hold, by field name; every count is at
@@ -305,21 +337,27 @@ PlayerReadResult ReadPlayerSave(std::string_view text) {
                        std::to_string(kMaxSaveTextBytes) + " a save may hold";
         return result;
     }
-    Json document;
-    try {
-        document = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        result.error = "not valid JSON at byte " + std::to_string(e.byte) + ": " + e.what();
+    hl::JsonParseResult parsed = hl::ParseJsonSafely(text);
+    if (!parsed) {
+        result.error = "not valid JSON at byte " + std::to_string(parsed.byte) + ": " + parsed.problem;
         return result;
     }
+    const Json& document = parsed.value;
     if (!document.is_object()) {
         result.error = "(top): expected an object, found " + Shown(document);
         return result;
     }
-    auto player = std::make_unique<Player>();
-    SaveReader::ReadRecord(document, *player, "", result.repairs);
-    RepairRecordCounts(*player, result.repairs);
-    result.player = std::move(player);
+    try {
+        auto player = std::make_unique<Player>();
+        SaveReader::ReadRecord(document, *player, "", result.repairs);
+        RepairRecordCounts(*player, result.repairs);
+        result.player = std::move(player);
+    } catch (const Json::exception& e) {
+        // Every value's type is checked before it is taken; should one slip through, the text is
+        // refused rather than the game stopped.
+        result.repairs.clear();
+        result.error = std::string("(top): ") + e.what();
+    }
     return result;
 }
 

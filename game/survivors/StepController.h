@@ -3,8 +3,10 @@
 // start in the biome's step colours; each footfall takes the first free footprint of its pool,
 // and a footfall that finds none leaves no footprint. Footprints are never created or destroyed
 // during play.
+#include <cstdint>
 #include <vector>
 
+#include "engine/assets/CountLimit.h"
 #include "engine/assets/Prefab.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -17,6 +19,9 @@ namespace hl::game {
 class BiomeStorage;
 struct Biome;
 class Step;
+
+// Footprints of either kind a scene may pool at start; the game's scenes pool 40 and 16.
+inline constexpr std::int64_t kMaxStartingSteps = 10'000;
 
 class StepController : public Component {
 public:
@@ -36,11 +41,11 @@ public:
     template <class V>
     void Fields(V& v) {
         v("biomeStorageSO", biomeStorageSO);
-        v("startingStepsCount", startingStepsCount);
+        v("startingStepsCount", startingStepsCount, CountLimit{kMaxStartingSteps});
         v("stepPrefab", stepPrefab);
         v("beastStepPrefab", beastStepPrefab);
         v("stepsContainer", stepsContainer);
-        v("startingBeastStepsCount", startingBeastStepsCount);
+        v("startingBeastStepsCount", startingBeastStepsCount, CountLimit{kMaxStartingSteps});
     }
 
     void OnEnabled() override;

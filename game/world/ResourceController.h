@@ -20,6 +20,7 @@
 // warehouse of its type. Nodes are never removed; the queries below filter out spent ones.
 //
 // Main thread only. The save store and the registry must outlive the node.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "engine/async/Awaitables.h"
 #include "engine/async/Cancellation.h"
 #include "engine/async/RoutineSet.h"
+#include "engine/assets/CountLimit.h"
 #include "engine/assets/Prefab.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -45,6 +47,10 @@ class WHCell;
 
 // Stored as a 32-bit integer.
 enum class ResourcePrefabType : std::int32_t { None = 0, Tree_1 = 1 };
+
+// Warehouse cells along each axis of a pile (row, column, level); the game's piles are 3 x 3 x 5,
+// and 20 a side is already 8,000 cells.
+inline constexpr std::int64_t kMaxCellsAlongAnAxis = 20;
 
 class ResourceController : public Component {
 public:
@@ -96,9 +102,9 @@ public:
         v("IsWarehouse", isWarehouse);
         v("firstCellPosition", firstCellPosition);
         v("cellsDistance", cellsDistance);
-        v("cellsInRow", cellsInRow);
-        v("cellsInColumn", cellsInColumn);
-        v("levelsCount", levelsCount);
+        v("cellsInRow", cellsInRow, CountLimit{kMaxCellsAlongAnAxis});
+        v("cellsInColumn", cellsInColumn, CountLimit{kMaxCellsAlongAnAxis});
+        v("levelsCount", levelsCount, CountLimit{kMaxCellsAlongAnAxis});
         v("resUnitPrefab", resUnitPrefab);
         v("resourceBody", resourceBody);
         v("hiddenKind", hiddenKind);

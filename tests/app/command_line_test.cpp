@@ -5,11 +5,13 @@
 #include <fstream>
 #include <string>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/CommandLine.h"
 #include "app/DataLocator.h"
+#include "game/player/SaveFormat.h"
 
 namespace hl::app {
 namespace {
@@ -146,6 +148,46 @@ TEST(HeadlessPlayer, AFirstLaunchRunsTheStartupChainAndLeavesASaveToExport) {
     ProcessRun again = RunGame("--export-save " + exported + " --save-dir " + dir);
     EXPECT_EQ(again.exitCode, 0);
     std::filesystem::remove_all(dir);
+}
+
+TEST(HeadlessPlayer, ImportReadsOnlyARegularFileWithinTheSaveLimitAndKeepsTheSaveOtherwise) {
+    namespace fs = std::filesystem;
+    std::string dir = TempSaveDir("import_files");
+    fs::create_directories(dir);
+    const std::string fixture = std::string(HEARTHLINE_TEST_DATA_DIR) + "/saves/camp_in_progress.json";
+    ASSERT_EQ(RunGame("--import-save " + fixture + " --save-dir " + dir).exitCode, 0);
+    auto exported = [&] {
+        const std::string file = dir + "/exported.json";
+        EXPECT_EQ(RunGame("--export-save " + file + " --save-dir " + dir).exitCode, 0);
+        std::ifstream in(file);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string before = exported();
+    ASSERT_EQ(before.rfind("{\"<WorldEtap>k__BackingField\":", 0), 0u) << before;
+
+    fs::create_directories(dir + "/folder.json");
+    ASSERT_EQ(::mkfifo((dir + "/pipe.json").c_str(), 0600), 0);  // nobody writes: reading would wait for ever
+    { std::ofstream(dir + "/huge.json") << "{}"; }
+    fs::resize_file(dir + "/huge.json", game::kMaxSaveTextBytes + 1);
+    struct Case {
+        std::string file;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"/dev/zero", "cannot import /dev/zero: it is a device, not a file; the current save stays"},
+        {dir + "/folder.json", "cannot import " + dir + "/folder.json: it is a directory, not a file; the current save stays"},
+        {dir + "/pipe.json", "cannot import " + dir + "/pipe.json: it is a named pipe, not a file; the current save stays"},
+        {dir + "/huge.json", "cannot import " + dir + "/huge.json: it is 16777217 bytes, more than the 16777216 allowed "
+                             "for a save; the current save stays"},
+        {dir + "/absent.json", "cannot import " + dir + "/absent.json: it does not exist; the current save stays"},
+    };
+    for (const Case& c : cases) {
+        ProcessRun refused = RunGame("--import-save " + c.file + " --save-dir " + dir);
+        EXPECT_EQ(refused.exitCode, 1) << c.file;
+        EXPECT_NE(refused.output.find(c.says), std::string::npos) << refused.output;
+    }
+    EXPECT_EQ(exported(), before);
+    fs::remove_all(dir);
 }
 
 TEST(HeadlessPlayer, AnAutoplayRunThatMissesItsGoalSaysSoAndFails) {

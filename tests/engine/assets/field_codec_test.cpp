@@ -88,6 +88,30 @@ struct Holder {
     }
 };
 
+// A pool whose size comes from data, as the game's footprint and audio pools do.
+struct Pool {
+    std::int32_t size = 4;
+    float budget = 1;
+    std::vector<std::int32_t> slots;
+    template <class V>
+    void Fields(V& v) {
+        v("size", size, CountLimit{50});
+        v("budget", budget, CountLimit{8});
+        v("slots", slots);
+    }
+};
+
+std::string PoolError(const Json& j) {
+    Pool pool;
+    ReadContext ctx("pool.json");
+    try {
+        ReadFields(j, pool, ctx);
+    } catch (const LoadError& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
 Camp Read(const Json& j) {
     Camp camp;
     ReadContext ctx("test.json");
@@ -283,6 +307,36 @@ TEST(FieldCodec, OtherFoldersCanTeachItTheirOwnTypes) {
     } catch (const LoadError& e) {
         EXPECT_STREQ(e.what(), "look.json: /extras/0: a mesh name cannot be empty");
     }
+}
+
+TEST(FieldCodec, ACountFromDataIsReadUpToItsBoundAndRefusedBeyond) {
+    EXPECT_EQ(PoolError(Json::parse(R"({"size": 50, "budget": 8})")), "no error");
+    EXPECT_EQ(PoolError(Json::parse(R"({})")), "no error");
+    struct Case {
+        const char* json;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"size": 51})", "pool.json: /size: expected at most 50, found 51"},
+        {R"({"size": 1000000})", "pool.json: /size: expected at most 50, found 1000000"},
+        {R"({"budget": 8.5})", "pool.json: /budget: expected at most 8, found 8.500000"},
+        {R"({"size": 1e10})", "pool.json: /size: expected an integer from -2147483648 to 2147483647, got 10000000000.0"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PoolError(Json::parse(c.json)), c.message) << c.json;
+
+    // The bound is for data; writing a record takes the same Fields list and ignores it.
+    Pool big;
+    big.size = 500;
+    WriteContext wctx;
+    EXPECT_EQ(WriteFields(big, wctx)["size"], 500);
+}
+
+TEST(FieldCodec, AListFromDataHoldsAtMostAHundredThousandEntries) {
+    Json slots = Json::array();
+    for (std::size_t i = 0; i < kMaxListLength; ++i) slots.push_back(0);
+    EXPECT_EQ(PoolError(Json{{"slots", slots}}), "no error");
+    slots.push_back(0);
+    EXPECT_EQ(PoolError(Json{{"slots", slots}}), "pool.json: /slots: expected at most 100000 entries, found 100001");
 }
 
 }  // namespace

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "engine/assets/ObjectBuilder.h"
 #include "engine/assets/Prefab.h"
 #include "tests/engine/assets/TestKinds.h"
 
@@ -213,6 +219,34 @@ TEST_F(SceneLoaderTest, PrefabsAreCheckedWhenLoadedNotWhenFirstSpawned) {
     };
     for (const Case& c : cases) EXPECT_EQ(LoadErrorOf([&] { database.Load<Prefab>(c.path); }), c.message) << c.path;
     EXPECT_TRUE(log.lines.empty());
+}
+
+// Small text, many objects: a prefab of 400 instances of a prefab of 251 objects would make
+// 100,401 objects from two files of a few kilobytes.
+TEST(SceneLoaderLimits, PrefabInstancesThatMultiplyBeyondTheObjectBoundAreRefused) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("hl_object_bound_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    auto write = [&](const std::string& name, const std::string& childJson, int children) {
+        std::string text = R"({"kind": "Prefab", "root": {"name": "R", "children": [)";
+        for (int i = 0; i < children; ++i) text += (i ? "," : "") + childJson;
+        std::ofstream(root / name) << text << "]}}";
+    };
+    write("leaf.json", R"({"name": "x"})", 250);
+    write("wide.json", R"({"prefab": "leaf.json"})", 400);
+
+    AssetKinds assetKinds;
+    ComponentKinds componentKinds;
+    test::RegisterTestKinds(assetKinds, componentKinds);
+    AssetDatabase database(root, assetKinds, componentKinds);
+    // The root and 398 whole copies make 99,899 objects; the 399th copy's root and first hundred
+    // children reach 100,000, so its child 100 is the first one too many.
+    EXPECT_EQ(LoadErrorOf([&] { database.Load<Prefab>("wide.json"); }),
+              "leaf.json: /root/children/100: expected at most 100000 objects in one load of wide.json (counting "
+              "those of prefab instances), found more");
+    EXPECT_EQ(database.Find("wide.json"), nullptr);
+    fs::remove_all(root);
 }
 
 }  // namespace

@@ -264,6 +264,66 @@ TEST(SaveFormat, ValuesTheGameCannotUseAreRepairedWithThePlaceAndTheRestIsKept) 
     }
 }
 
+// --- hostile texts: refused with a place, never a crash, and never quoted at length ---
+
+std::string DeepArrays(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+std::string DeepObjects(std::size_t depth) {
+    std::string text;
+    for (std::size_t i = 0; i < depth; ++i) text += "{\"a\":";
+    return text + "0" + std::string(depth, '}');
+}
+
+std::string WideList(std::size_t entries) {
+    std::string text = "[1";
+    for (std::size_t i = 1; i < entries; ++i) text += ",1";
+    return text + "]";
+}
+
+std::string WithStage(const std::string& value) { return "{\"<WorldEtap>k__BackingField\":" + value + "}"; }
+
+TEST(SaveFormat, HostileTextsAreRefusedOrRepairedWithTheirPlaceAndAShortExcerpt) {
+    const std::string stage = "<WorldEtap>k__BackingField: expected an integer, found ";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string error;  // the whole message, or its start when it ends in the library's detail
+    };
+    // A text that reads but holds something unusable under the stage is repaired, not refused.
+    const Case cases[] = {
+        {"arrays a hundred thousand deep", DeepArrays(100'000), "not valid JSON at byte 257: nested deeper than 256"},
+        {"objects a hundred thousand deep", DeepObjects(100'000), "not valid JSON at byte 1281: nested deeper than 256"},
+        {"just over the limit under a field", WithStage(DeepArrays(256)), "not valid JSON at byte 286: nested deeper"},
+        {"just under the limit under a field", WithStage(DeepArrays(255)), stage + "an array [[...]]"},
+        {"a number beyond a double", WithStage("1e999"), "not valid JSON at byte 35: number overflow parsing '1e999'"},
+        {"a negative number beyond a double", WithStage("-1e999"),
+         "not valid JSON at byte 36: number overflow parsing '-1e999'"},
+        {"an integer of four hundred digits", WithStage("9" + std::string(399, '9')),
+         "not valid JSON at byte 430: number overflow parsing '99999"},
+        {"an integer beyond 64 bits", WithStage("99999999999999999999"), stage + "1e+20"},
+        {"truncated text", "{\"<WorldEtap>k__BackingField\":1,\"<Injureds>k__Backi",
+         "not valid JSON at byte 52: syntax error while parsing object key - invalid string: missing closing quote"},
+        {"invalid UTF-8", WithStage("\"\xff\xfe\""), "not valid JSON at byte 32: syntax error while parsing value - invalid string: ill-formed UTF-8 byte"},
+        {"a NUL byte", std::string("{\"a\":\0}", 6), "not valid JSON at byte 6: syntax error while parsing value"},
+        {"empty text", "", "not valid JSON at byte 1: syntax error while parsing value - unexpected end of input"},
+        {"a long string where a number belongs", WithStage("\"" + std::string(100'000, 'x') + "\""),
+         stage + "\"" + std::string(40, 'x') + "\""},
+        {"a wide list where a number belongs", WithStage(WideList(100'000)),
+         stage + "an array [1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,..."},
+        {"a number of two hundred thousand digits", WithStage(std::string(200'000, '1')),
+         "not valid JSON at byte 200030: number overflow parsing '111"},
+        {"a deep object at the top", "[" + DeepObjects(200) + "]", "(top): expected an object, found an array [{...}]"},
+    };
+    for (const Case& c : cases) {
+        PlayerReadResult read = ReadPlayerSave(c.text);
+        const bool repaired = c.error.rfind(stage, 0) == 0;
+        EXPECT_EQ(bool(read), repaired) << c.name;
+        const std::string message = repaired ? (read.repairs.empty() ? "" : read.repairs[0]) : read.error;
+        EXPECT_EQ(message.rfind(c.error, 0), 0u) << c.name << ": " << message;
+        EXPECT_LT(message.size(), 200u) << c.name;
+    }
+}
+
 TEST(SaveFormat, ValuesARealGameCanReachAreKept) {
     // A recipe without construction points leaves -1 blows after its completing blow. The busy
     // count is the camp's to check against its survivors (CampCounts), not the reader's.
