@@ -7,6 +7,7 @@ namespace hl::game {
 
 inline constexpr std::size_t kMaxSaveTextBytes = 16u * 1024u * 1024u;
 inline constexpr std::size_t kMaxSavedListLength = 10'000;
+inline constexpr std::size_t kMaxSavedSurvivors = 1'000;
 inline constexpr int kMaxSavedMagnitude = 1'000'000'000;  // any saved integer, either sign
 inline constexpr int kMaxWorldEtap = 10'000;
 inline constexpr int kMaxTechnologyLevel = 10'000;

@@ -269,12 +269,14 @@ private:
             field = std::move(record);
         } else if constexpr (IsSequence<T>::value) {
             if (!value.is_array()) return Kept(repairs_, place, "an array", value);
+            // Every survivor becomes a figure of dozens of scene objects, so their list has its
+            // own, lower bound.
+            const std::size_t most = name == "Injureds" ? kMaxSavedSurvivors : kMaxSavedListLength;
             std::size_t count = value.size();
-            if (count > kMaxSavedListLength) {
+            if (count > most) {
                 repairs_.push_back(place + ": " + std::to_string(count) + " entries, more than the " +
-                                   std::to_string(kMaxSavedListLength) + " a save may hold; kept the first " +
-                                   std::to_string(kMaxSavedListLength));
-                count = kMaxSavedListLength;
+                                   std::to_string(most) + " a save may hold; kept the first " + std::to_string(most));
+                count = most;
             }
             T list;
             for (std::size_t i = 0; i < count; ++i) {

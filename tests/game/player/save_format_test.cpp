@@ -239,11 +239,17 @@ std::vector<RepairCase> RepairCases() {
          "<DateLastRateTry>k__BackingField.value: -5 is outside 0", [](W p) { return p.DateLastRateTry().value == 0; }},
         {"absurdly many survivors", Edited([](Json& s) {
              Json many = Json::array();
-             for (int i = 0; i < 10001; ++i) many.push_back(Json::object());
+             for (int i = 0; i < 1001; ++i) many.push_back(Json::object());
              s[kInjureds] = many;
          }),
-         "<Injureds>k__BackingField: 10001 entries, more than the 10000 a save may hold; kept the first 10000",
-         [](W p) { return p.Injureds().size() == 10000; }},
+         "<Injureds>k__BackingField: 1001 entries, more than the 1000 a save may hold; kept the first 1000",
+         [](W p) { return p.Injureds().size() == 1000; }},
+        {"absurdly many technologies", Edited([](Json& s) {
+             Json many = Json::array();
+             for (int i = 0; i < 10001; ++i) many.push_back(Json::object());
+             s[kTechs] = many;
+         }),
+         "<PlayerTechnologies>k__BackingField: 10001 entries, more than the 10000", [](W p) { return p.PlayerTechnologies().size() == 10000; }},
     };
 }
 
