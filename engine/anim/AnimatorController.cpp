@@ -6,6 +6,7 @@
 
 #include "engine/anim/AnimatorParameterId.h"
 #include "engine/anim/StateBehaviourRegistry.h"
+#include "engine/assets/LoadError.h"
 
 namespace hl {
 
@@ -25,6 +26,14 @@ std::string AnimatorController::DisplayName() const {
     return AssetPath().empty() ? std::string("(animator controller made in code)") : AssetPath();
 }
 
+void AnimatorController::OnLoaded() {
+    try {
+        Build();
+    } catch (const AnimatorControllerError& e) {
+        throw LoadError(AssetPath(), e.Where(), e.Problem());
+    }
+}
+
 void AnimatorController::Build() {
     built_ = false;
     stateByName_.clear();
@@ -37,7 +46,7 @@ void AnimatorController::Build() {
 
     const std::string file = DisplayName();
     auto fail = [&](const std::string& where, const std::string& problem) {
-        throw std::invalid_argument(file + ": " + where + ": " + problem);
+        throw AnimatorControllerError(file, where, problem);
     };
 
     // Parameters share one id space: a trigger and a float must not answer to the same id.

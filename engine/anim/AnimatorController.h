@@ -10,9 +10,11 @@
 // animators use it. The asset is shared read-only by every animator that uses it.
 #include <cstddef>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
@@ -21,6 +23,22 @@
 #include "engine/assets/DataAsset.h"
 
 namespace hl {
+
+// What Build() throws: its message reads "<file>: <where>: <problem>", and the parts are kept so
+// the loader can hand them on as a LoadError.
+class AnimatorControllerError : public std::invalid_argument {
+public:
+    AnimatorControllerError(const std::string& file, std::string where, std::string problem)
+        : std::invalid_argument(file + ": " + where + ": " + problem),
+          where_(std::move(where)),
+          problem_(std::move(problem)) {}
+    const std::string& Where() const { return where_; }
+    const std::string& Problem() const { return problem_; }
+
+private:
+    std::string where_;
+    std::string problem_;
+};
 
 class StateBehaviourRegistry;
 
@@ -55,9 +73,12 @@ public:
         v("transitions", transitions);
     }
 
-    void OnLoaded() override { Build(); }
+    // Builds, and reports bad data as the LoadError that every other bad data file gives, so whoever
+    // loads assets needs to catch only one kind of error.
+    void OnLoaded() override;
 
-    // Checks the lists and builds the tables below. Throws std::invalid_argument on bad data.
+    // Checks the lists and builds the tables below. Throws AnimatorControllerError (an
+    // std::invalid_argument) on bad data.
     void Build();
     bool IsBuilt() const { return built_; }
 

@@ -30,11 +30,12 @@ void ObjectScope::ResolveAll(const ComponentKinds* kinds) {
         if (!ref.componentKind.empty()) {
             const ComponentKind* kind = kinds ? kinds->Find(ref.componentKind) : nullptr;
             if (!kind) fail("unknown component kind \"" + ref.componentKind + "\"");
-            for (const auto& c : object->Components())
-                if (std::type_index(typeid(*c)) == kind->type) {
-                    named = c.get();
-                    break;
-                }
+            for (const auto& c : object->Components()) {
+                const Component& component = *c;
+                if (std::type_index(typeid(component)) != kind->type) continue;
+                named = c.get();
+                break;
+            }
             if (!named) fail("object \"" + ref.objectPath + "\" has no " + ref.componentKind + " component");
         }
         if (!ref.assign(*object, named)) {

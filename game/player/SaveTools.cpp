@@ -1,11 +1,9 @@
 #include "game/player/SaveTools.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <exception>
 #include <optional>
 
+#include "engine/platform/AtomicFileWrite.h"
 #include "game/player/SaveBackup.h"
 #include "game/core/GameBaseParameters.h"
 #include "game/player/CampCounts.h"
@@ -18,27 +16,6 @@ std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\
 
 SaveToolResult Failed(std::string message) { return {false, std::move(message)}; }
 
-// Writes beside the target and renames, so an interrupted export never leaves half a file where
-// a good backup used to be.
-std::optional<std::string> WriteWholeFile(const std::string& path, const std::string& text) {
-    const std::string temporary = path + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) return std::string(std::strerror(errno));
-    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    int writeError = errno;
-    bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-        std::remove(temporary.c_str());
-        return std::string(std::strerror(written ? errno : writeError));
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::string reason = std::strerror(errno);
-        std::remove(temporary.c_str());
-        return reason;
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 SaveToolResult ExportSave(const hl::KeyValueStore& store, const std::string& filePath, std::string_view saveKey) {
@@ -49,8 +26,12 @@ SaveToolResult ExportSave(const hl::KeyValueStore& store, const std::string& fil
         return Failed("could not read " + Quoted(saveKey) + " from the store: " + e.what());
     }
     if (!text || text->empty()) return Failed("there is no saved player under " + Quoted(saveKey));
-    if (auto error = WriteWholeFile(filePath, *text))
-        return Failed("could not write " + filePath + ": " + *error);
+    // Only a regular file or a new path is written, and atomically, so an interrupted export never
+    // leaves half a file where a good backup used to be, and a link or a device is never replaced.
+    if (FileWriteResult written = WriteFileAtomically(filePath, *text); !written) {
+        const char* outcome = written.replaced ? "" : "; nothing was written";
+        return Failed("could not write " + filePath + ": " + written.reason + outcome);
+    }
     return {true, "exported the saved player to " + filePath};
 }
 

@@ -19,8 +19,10 @@ struct SaveToolResult {
     std::string message;
 };
 
-// Writes the saved text, as stored, to `filePath` (replacing the file). Fails when there is no
-// save or the file cannot be written.
+// Writes the saved text, as stored, to `filePath`: a new file, or a regular file it replaces
+// atomically (engine/platform/AtomicFileWrite.h). Fails, writing nothing, when there is no save,
+// when the path holds anything but a regular file (a symbolic link, a device, a FIFO, a socket,
+// a directory), or when the file cannot be written.
 SaveToolResult ExportSave(const hl::KeyValueStore& store, const std::string& filePath,
                           std::string_view saveKey = kPlayerSaveKey);
 

@@ -42,15 +42,15 @@ public:
     void OnCreated() override;
 
     // One damped step of "Speed" toward `speed` (0.1 s damping over this frame's time).
-    void SetSpeed(float speed);
-    void StopMove() { SetSpeed(0.0f); }
+    void SetSpeed(float speed) override;
+    void StopMove() override { SetSpeed(0.0f); }
     // Sets the playback speed the tool's work earns from the player's skills, then fires the
     // tool's start trigger. None (and any tool without an animation) changes nothing.
-    void StartOperation(ToolType toolType);
+    void StartOperation(ToolType toolType) override;
     // Playback speed back to 1, then "FinishOperation".
-    void StopOperation();
+    void StopOperation() override;
     // Forgets a "FinishOperation" that has not been taken up yet.
-    void ClearResert();
+    void ClearResert() override;
 
     // Clip calls, by name.
     void OnAnimationEvent(const std::string& name) override;

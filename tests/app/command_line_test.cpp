@@ -139,6 +139,14 @@ TEST(HeadlessPlayer, AFirstLaunchRunsTheStartupChainAndLeavesASaveToExport) {
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text.rfind("{\"<WorldEtap>k__BackingField\":1,", 0), 0u) << text;
 
+    // A symbolic link is never written through nor replaced; the tool says so and fails.
+    std::string link = dir + "/link.json";
+    std::filesystem::create_symlink(exported, link);
+    ProcessRun toLink = RunGame("--export-save " + link + " --save-dir " + dir);
+    EXPECT_EQ(toLink.exitCode, 1) << toLink.output;
+    EXPECT_NE(toLink.output.find(link + ": it is a symbolic link"), std::string::npos) << toLink.output;
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+
     // A text that does not read is refused and the save stays.
     std::string bad = dir + "/bad.json";
     std::ofstream(bad) << "{\"<WorldEtap>k__BackingField\":";

@@ -1,5 +1,6 @@
 // The controllers the game ships (data/animation): they load, and they pace the work, the walks
 // and the resource nodes the way the game's components expect.
+#include "engine/assets/LoadError.h"
 #include "tests/engine/anim/AnimFixture.h"
 #include "tests/engine/anim/ControllerFileReader.h"
 
@@ -59,9 +60,11 @@ TEST_F(ShippedControllers, ABrokenFileNamesItselfAndThePlace) {
         LoadControllerFile(std::string(HEARTHLINE_TEST_DATA_DIR) + "/anim/unknown_transition_target.json",
                            "anim/unknown_transition_target.json", controller);
         ADD_FAILURE() << "loaded";
-    } catch (const std::invalid_argument& e) {
+    } catch (const LoadError& e) {  // loaded, a bad controller is the loaders' one kind of error
         EXPECT_EQ(std::string(e.what()),
                   "anim/unknown_transition_target.json: /fields/transitions/1/to: no state named \"Run\"");
+        EXPECT_EQ(e.File(), "anim/unknown_transition_target.json");
+        EXPECT_EQ(e.Where(), "/fields/transitions/1/to");
     }
 }
 

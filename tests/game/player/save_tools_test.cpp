@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "game/player/PlayerStorage.h"
+#include "tests/engine/store/TempDirectory.h"
 #include "tests/game/player/FakeKeyValueStore.h"
 #include "tests/game/player/SaveFixtures.h"
 
@@ -52,6 +53,27 @@ TEST(SaveTools, ExportFailsWithoutASaveOrAWritablePlace) {
     SaveToolResult unwritable = ExportSave(store, bad);
     EXPECT_FALSE(unwritable.ok);
     EXPECT_NE(unwritable.message.find(bad), std::string::npos) << unwritable.message;
+}
+
+TEST(SaveTools, ExportRefusesWhatIsNotARegularFileAndWritesNothing) {
+    FakeKeyValueStore store;
+    store.values["_playerSave"] = CompactFixture("camp_in_progress.json");
+    hl::testing::TempDirectory dir;
+    const std::string kept = (dir / "backup.json").string();
+    const std::string link = (dir / "link.json").string();
+    std::ofstream(kept) << "an older backup";
+    std::filesystem::create_symlink(kept, link);
+
+    for (const std::string& target : {link, std::string("/dev/null")}) {
+        SaveToolResult result = ExportSave(store, target);
+        EXPECT_FALSE(result.ok) << target;
+        EXPECT_NE(result.message.find(target), std::string::npos) << result.message;
+        EXPECT_NE(result.message.find("not a regular file; nothing was written"), std::string::npos)
+            << result.message;
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(FileText(kept), "an older backup");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2);
 }
 
 TEST(SaveTools, ImportRefusesATextThatDoesNotReadAndKeepsTheCurrentSave) {
