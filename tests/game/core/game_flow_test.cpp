@@ -160,9 +160,12 @@ TEST_F(GameFlowTest, SavesAtTheSavingMomentsOnlyOnceLoaded) {
     EXPECT_FALSE(store.HasKey("_playerSave"));
     scene.ApplicationPause(true);
     EXPECT_TRUE(store.HasKey("_playerSave"));
+    // A save whose text has not changed writes nothing, so the player changes before each moment.
     int writes = store.writes;
+    storage.ConcretePlayer().SetIsSoundOn(false);
     Player::ChangeTechAction.Raise(TechnologyType::Forge);
     EXPECT_EQ(store.writes, writes + 1);
+    storage.ConcretePlayer().SetIsSoundOn(true);
     scene.ApplicationQuit();
     EXPECT_EQ(store.writes, writes + 2);
 }
