@@ -75,6 +75,8 @@ std::vector<sqlite3_int64> ReachableRowids(sqlite3* db, int& unreadableRuns) {
     return rowids;
 }
 
+Salvage SalvageRows(sqlite3* db);
+
 }  // namespace
 
 StoreErrorKind KindOfSqliteCode(int extendedCode) {
@@ -122,6 +124,19 @@ std::string DamageSeenBySqlite(sqlite3* db, const std::string& where) {
 }
 
 Salvage SalvageRecords(sqlite3* db) {
+    // A schema row that names a page the cut file no longer has would refuse every statement;
+    // with the schema treated as editable SQLite reads on past it. Nothing is written here.
+    int wasWritable = 0;
+    sqlite3_db_config(db, SQLITE_DBCONFIG_WRITABLE_SCHEMA, -1, &wasWritable);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+    Salvage salvage = SalvageRows(db);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_WRITABLE_SCHEMA, wasWritable, nullptr);
+    return salvage;
+}
+
+namespace {
+
+Salvage SalvageRows(sqlite3* db) {
     Salvage salvage;
     const std::vector<sqlite3_int64> rowids = ReachableRowids(db, salvage.rowsUnreadable);
     Statement row = Prepare(db, "SELECT key, value FROM kv NOT INDEXED WHERE rowid = ?1");
@@ -153,6 +168,8 @@ Salvage SalvageRecords(sqlite3* db) {
     for (auto& [rowid, entry] : newest) salvage.records.push_back(std::move(entry));
     return salvage;
 }
+
+}  // namespace
 
 Salvage SalvageImage(std::string image) {
     sqlite_files::RepairImage(image);

@@ -79,11 +79,18 @@ SqliteStore::SqliteStore(const fs::path& path)
     : path_(AbsolutePathOf(path)) {
     SetAsideOddEntries();
     const bool existed = files::TypeOf(path_) == files::EntryType::File;
+    // Opening creates an empty log and its index; only what was there before belongs to the file.
+    std::vector<fs::path> companionsFound;
+    for (const fs::path& companion : files::CompanionsOf(path_)) {
+        if (files::TypeOf(companion) == files::EntryType::File && files::SizeOf(companion) > 0) {
+            companionsFound.push_back(companion);
+        }
+    }
     Connect();
     if (existed) {
         bool fromImage = false;
         const std::string problem = FindDamage(fromImage);
-        if (!problem.empty()) Rebuild(problem, fromImage);
+        if (!problem.empty()) Rebuild(problem, fromImage, companionsFound);
     }
     // Checked and whole: closing may fold the log into the file again.
     sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
@@ -158,7 +165,7 @@ std::string SqliteStore::FindDamage(bool& fromImage) {
     return sqlite_recovery::DamageSeenBySqlite(db_.get(), path_.string());
 }
 
-void SqliteStore::Rebuild(const std::string& problem, bool fromImage) {
+void SqliteStore::Rebuild(const std::string& problem, bool fromImage, const std::vector<fs::path>& companionsFound) {
     const sqlite_recovery::Salvage salvage = fromImage ? sqlite_recovery::SalvageImage(files::ReadWhole(path_))
                                                        : sqlite_recovery::SalvageRecords(db_.get());
     db_.reset();
@@ -167,12 +174,9 @@ void SqliteStore::Rebuild(const std::string& problem, bool fromImage) {
     const fs::path copy = files::FreeAsideName(path_, "damaged", stamp);
     files::CopyDurably(path_, copy);
     std::string companions;
-    std::vector<fs::path> copiedCompanions;
-    for (const fs::path& companion : files::CompanionsOf(path_)) {
-        if (files::TypeOf(companion) != files::EntryType::File) continue;
+    for (const fs::path& companion : companionsFound) {
         const std::string suffix = companion.string().substr(path_.string().size());
         files::CopyDurably(companion, copy.string() + suffix);
-        copiedCompanions.push_back(companion);
         companions += (companions.empty() ? "" : ", ") + suffix;
     }
     files::SyncDirectory(path_.parent_path());
@@ -189,7 +193,8 @@ void SqliteStore::Rebuild(const std::string& problem, bool fromImage) {
     }
     // The old log and journal belong to the damaged file (and are copied); left beside the new
     // one they would be replayed into it.
-    for (const fs::path& companion : copiedCompanions) {
+    for (const fs::path& companion : files::CompanionsOf(path_)) {
+        if (files::TypeOf(companion) != files::EntryType::File) continue;
         std::error_code error;
         if (!fs::remove(companion, error) && error) {
             throw StoreError(companion.string(), "cannot clear the damaged database's log: " + error.message(),

@@ -27,6 +27,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/store/KeyValueStore.h"
 
@@ -72,8 +73,9 @@ private:
     // What is wrong with the open database, or empty. `fromImage` says the file is too broken for
     // SQLite to read in place, so its records are read from a repaired copy of its bytes.
     std::string FindDamage(bool& fromImage);
-    // Copies the damaged database aside, rebuilds it from its readable records and reconnects.
-    void Rebuild(const std::string& problem, bool fromImage);
+    // Copies the damaged database aside (with the companions that held something before it was
+    // opened), rebuilds it from its readable records and reconnects.
+    void Rebuild(const std::string& problem, bool fromImage, const std::vector<std::filesystem::path>& companionsFound);
     // Journal mode, sync level, the table, a first write, the statements.
     void Configure();
 

@@ -1,6 +1,7 @@
 #include "engine/store/SqliteStore.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -278,6 +279,38 @@ TEST(SqliteStore, ADamagedDatabaseTheUserMadeReadOnlyIsRefusedNotReplaced) {
     EXPECT_TRUE(RunUnprivileged([&] { return OpenFailsNamingThePath(database, StoreErrorKind::ReadOnly); }));
     EXPECT_EQ(ReadBytes(database), "not a database");
     EXPECT_EQ(NamesIn(directory.Path()), std::set<std::string>{"hearthline.db"}) << "nothing may be copied or built";
+}
+
+TEST(SqliteStore, ALockHeldElsewhereFailsTheWriteAtOnceAsBusyAndChangesNothing) {
+    testing::TempDirectory directory;
+    const fs::path database = directory / "hearthline.db";
+    SqliteStore store(database);
+    store.SetString("_playerSave", "old");
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(database.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_NO_THROW(SqliteStore{database}) << "a lock elsewhere is no reason to refuse the game";
+
+    const std::vector<StoreEntry> entries = {{"_playerSave", "new"}, {"_playerSave.previous", "old"}};
+    const auto started = std::chrono::steady_clock::now();
+    try {
+        store.SetStrings(entries);
+        ADD_FAILURE() << "wrote through another connection's lock";
+    } catch (const StoreError& error) {
+        EXPECT_EQ(error.Kind(), StoreErrorKind::Busy) << error.what();
+        EXPECT_TRUE(error.IsTemporary());
+        EXPECT_NE(std::string(error.what()).find("cannot write keys"), std::string::npos) << error.what();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_EQ(store.GetString("_playerSave"), "old");  // reads go on under the lock
+    EXPECT_FALSE(store.HasKey("_playerSave.previous"));
+
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    store.SetStrings(entries);
+    EXPECT_EQ(store.GetString("_playerSave"), "new");
+    EXPECT_EQ(store.GetString("_playerSave.previous"), "old");
 }
 
 }  // namespace
