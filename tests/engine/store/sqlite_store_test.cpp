@@ -281,6 +281,20 @@ TEST(SqliteStore, ADamagedDatabaseTheUserMadeReadOnlyIsRefusedNotReplaced) {
     EXPECT_EQ(NamesIn(directory.Path()), std::set<std::string>{"hearthline.db"}) << "nothing may be copied or built";
 }
 
+TEST(SqliteStore, ALiveWriteAheadLogIsNotTakenForDamage) {
+    testing::TempDirectory directory;
+    const fs::path database = directory / "hearthline.db";
+    SqliteStore first(database);
+    first.SetString("_playerSave", "only in the log so far");
+    ASSERT_GT(fs::file_size(directory / "hearthline.db-wal"), 0u);
+    std::vector<std::string> lines;
+    const log::Sink previous = log::SetSink([&](std::string_view line) { lines.emplace_back(line); });
+    SqliteStore second(database);
+    log::SetSink(previous);
+    EXPECT_TRUE(lines.empty()) << lines[0];
+    EXPECT_EQ(second.GetString("_playerSave"), "only in the log so far");
+}
+
 TEST(SqliteStore, ALockHeldElsewhereFailsTheWriteAtOnceAsBusyAndChangesNothing) {
     testing::TempDirectory directory;
     const fs::path database = directory / "hearthline.db";
