@@ -5,26 +5,47 @@
 // Keys and values are byte strings: any bytes, embedded NULs included, come back as written.
 // Main thread only; implementations take no locks.
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace hl {
+
+// Why a store operation failed, so a caller can tell "not now" (Busy: another connection holds
+// the database; the same call may go through later) from "never" (the rest).
+enum class StoreErrorKind {
+    Busy,      // locked by another connection
+    ReadOnly,  // the file, its directory or the file system refuses writes
+    Io,        // the operating system failed to read or write (a full disk among them)
+    Damaged,   // the file is not a database, or not a whole one
+    Other,
+};
+
+// "the database is locked", "the database is read-only", ...: for messages.
+std::string_view DescribeStoreErrorKind(StoreErrorKind kind);
 
 // A store that cannot be opened, read or written. what() reads "<where>: <reason>", where
 // `where` is the database path (or the directory being prepared) and `reason` is the
 // underlying library's or the operating system's own explanation.
 class StoreError : public std::runtime_error {
 public:
-    StoreError(std::string where, std::string reason)
-        : std::runtime_error(where + ": " + reason), where_(std::move(where)), reason_(std::move(reason)) {}
+    StoreError(std::string where, std::string reason, StoreErrorKind kind = StoreErrorKind::Other)
+        : std::runtime_error(where + ": " + reason), where_(std::move(where)), reason_(std::move(reason)), kind_(kind) {}
     const std::string& Where() const { return where_; }
     const std::string& Reason() const { return reason_; }
+    StoreErrorKind Kind() const { return kind_; }
+    // True when trying again later may work.
+    bool IsTemporary() const { return kind_ == StoreErrorKind::Busy; }
 
 private:
     std::string where_;
     std::string reason_;
+    StoreErrorKind kind_;
 };
+
+using StoreEntry = std::pair<std::string, std::string>;
 
 class KeyValueStore {
 public:
@@ -35,6 +56,10 @@ public:
     virtual bool HasKey(const std::string& key) const = 0;
     // Durable when it returns; throws StoreError when the write cannot be made.
     virtual void SetString(const std::string& key, const std::string& value) = 0;
+    // Writes every entry or none of them, durable when it returns: after a crash either all keys
+    // hold their new values or all their old ones. A key named twice gets its last value.
+    // Throws StoreError (and changes nothing) when the write cannot be made.
+    virtual void SetStrings(std::span<const StoreEntry> entries) = 0;
     // Removing an absent key is not an error. Throws StoreError when the write cannot be made.
     virtual void DeleteKey(const std::string& key) = 0;
 };

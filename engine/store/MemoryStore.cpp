@@ -20,13 +20,21 @@ void MemoryStore::SetString(const std::string& key, const std::string& value) {
     entries_.insert_or_assign(key, value);
 }
 
+void MemoryStore::SetStrings(std::span<const StoreEntry> entries) {
+    for (const auto& [key, value] : entries) ThrowIfFailing(key);
+    for (const auto& [key, value] : entries) entries_.insert_or_assign(key, value);
+}
+
 void MemoryStore::DeleteKey(const std::string& key) {
     ThrowIfFailing(key);
     entries_.erase(key);
 }
 
 void MemoryStore::ThrowIfFailing(const std::string& key) const {
-    if (failWrites_) throw StoreError("memory store", "write of key \"" + key + "\" refused (failing writes are on)");
+    if (failWrites_) {
+        throw StoreError("memory store", "write of key \"" + key + "\" refused (failing writes are on)",
+                         StoreErrorKind::Other);
+    }
 }
 
 }  // namespace hl

@@ -15,11 +15,12 @@ public:
     std::string GetString(const std::string& key, const std::string& fallback = "") const override;
     std::optional<std::string> Find(const std::string& key) const override;
     bool HasKey(const std::string& key) const override;
-    // Both throw StoreError (and change nothing) while failing writes are switched on.
+    // All three throw StoreError (and change nothing) while failing writes are switched on.
     void SetString(const std::string& key, const std::string& value) override;
+    void SetStrings(std::span<const StoreEntry> entries) override;
     void DeleteKey(const std::string& key) override;
 
-    // While true, every SetString and DeleteKey throws StoreError; reads keep working.
+    // While true, every write throws StoreError; reads keep working.
     void SetFailWrites(bool fail) { failWrites_ = fail; }
     bool FailWrites() const { return failWrites_; }
 

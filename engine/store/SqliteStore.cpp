@@ -2,16 +2,24 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/store/DatabaseFiles.h"
+#include "engine/store/SqliteFileChecks.h"
+#include "engine/store/SqliteRecovery.h"
 
 namespace hl {
+namespace fs = std::filesystem;
+namespace files = database_files;
 namespace {
 
-// Long enough to ride out another connection's checkpoint (a second copy of the game, a
-// developer poking at the file by hand); short enough that a stuck lock surfaces as an error.
-constexpr int kBusyTimeoutMs = 5000;
+// Another connection's lock (a second copy of the game, a developer poking at the file by hand)
+// is waited for only this long: every store call runs on the main thread, and a save that cannot
+// be made now is tried again at the next save.
+constexpr int kBusyTimeoutMs = 3;
 
 // Resets a statement and drops its bindings when a call is done with it, on every path out,
 // so the next call starts clean and no bound pointer outlives the string it points into.
@@ -34,40 +42,187 @@ int BindText(sqlite3_stmt* statement, int index, const std::string& text) {
     return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 
-std::filesystem::path AbsolutePathOf(const std::filesystem::path& path) {
+fs::path AbsolutePathOf(const fs::path& path) {
     if (path.empty()) throw StoreError("(empty path)", "no database path was given");
     std::error_code error;
-    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    fs::path absolute = fs::absolute(path, error);
     if (error) throw StoreError(path.string(), "cannot make the path absolute: " + error.message());
     return absolute;
 }
+
+// SQLite's no-follow flag refuses a link anywhere in the path, and a save directory reached
+// through a linked folder is ordinary; only the database's own name must not be a link. So the
+// directory is resolved first and the flag guards the last step.
+fs::path OpenablePath(const fs::path& database) {
+    std::error_code error;
+    const fs::path directory = fs::canonical(database.parent_path(), error);
+    return error ? database : directory / database.filename();
+}
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::string KeysOf(std::span<const StoreEntry> entries) {
+    std::string keys;
+    for (const auto& [key, value] : entries) keys += (keys.empty() ? "" : ", ") + Quoted(key);
+    return keys;
+}
+
+std::string Count(long n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
 
 }  // namespace
 
 void SqliteStore::ConnectionCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 void SqliteStore::StatementDeleter::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 
-SqliteStore::SqliteStore(const std::filesystem::path& path)
+SqliteStore::SqliteStore(const fs::path& path)
     // Absolute, so a relative name starting with "file:" is never taken for an SQLite URI.
     : path_(AbsolutePathOf(path)) {
+    SetAsideOddEntries();
+    const bool existed = files::TypeOf(path_) == files::EntryType::File;
+    // Opening creates an empty log and its index; only what was there before belongs to the file.
+    std::vector<fs::path> companionsFound;
+    for (const fs::path& companion : files::CompanionsOf(path_)) {
+        if (files::TypeOf(companion) == files::EntryType::File && files::SizeOf(companion) > 0) {
+            companionsFound.push_back(companion);
+        }
+    }
+    Connect();
+    if (existed) {
+        bool fromImage = false;
+        const std::string problem = FindDamage(fromImage);
+        if (!problem.empty()) Rebuild(problem, fromImage, companionsFound);
+    }
+    // Checked and whole: closing may fold the log into the file again.
+    sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    Configure();
+}
+
+SqliteStore::~SqliteStore() = default;
+
+void SqliteStore::SetAsideOddEntries() {
+    const files::EntryType main = files::TypeOf(path_);
+    const bool mainIsOdd = main != files::EntryType::File && main != files::EntryType::Missing;
+    // A log or journal is replayed into whatever database it lies beside, so one whose own
+    // database is gone must not meet the new one.
+    std::vector<std::pair<fs::path, files::EntryType>> odd;
+    if (mainIsOdd) odd.emplace_back(path_, main);
+    for (const fs::path& companion : files::CompanionsOf(path_)) {
+        const files::EntryType type = files::TypeOf(companion);
+        if (type == files::EntryType::Missing) continue;
+        if (type != files::EntryType::File || main != files::EntryType::File) odd.emplace_back(companion, type);
+    }
+    if (odd.empty()) return;
+
+    const fs::path aside = files::FreeAsideName(path_, "set-aside", files::FileStamp(std::chrono::system_clock::now()));
+    std::string moved;
+    for (const auto& [entry, type] : odd) {
+        // The companion keeps its suffix, so what lay together stays together.
+        const fs::path to = aside.string() + entry.string().substr(path_.string().size());
+        files::MoveWithoutReplacing(entry, to);
+        std::string what(files::DescribeEntry(type));
+        if (type == files::EntryType::File) what = "a file left without its database";
+        moved += (moved.empty() ? "" : ", ") + entry.filename().string() + " (" + what + ") to " + to.string();
+    }
+    files::SyncDirectory(path_.parent_path());
+    log::Info("store", path_.string() + ": moved aside what cannot be a database file: " + moved +
+                           (main == files::EntryType::File ? "" : "; starting a new database"));
+}
+
+void SqliteStore::Connect() {
     sqlite3* raw = nullptr;
-    const int opened = sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int opened = sqlite3_open_v2(OpenablePath(path_).c_str(), &raw,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     db_.reset(raw);  // even a failed open hands back a handle that must be closed
     if (opened != SQLITE_OK) {
-        if (!db_) throw StoreError(path_.string(), "cannot open the database: out of memory");
+        if (!db_) throw StoreError(path_.string(), "cannot open the database: out of memory", StoreErrorKind::Other);
         Fail("cannot open the database");
     }
     sqlite3_extended_result_codes(db_.get(), 1);
-
     // SQLite opens read-only without a word when the file is not writable; every save would then
-    // fail later, after the player has already played.
-    if (sqlite3_db_readonly(db_.get(), "main") == 1) throw StoreError(path_.string(), "the database file is read-only");
-
-    // Reading the schema is the first thing that looks inside the file, and it only reads: a file
-    // that is not a database is refused here, before anything could write to it.
-    Exec("SELECT count(*) FROM sqlite_master", "cannot read the database");
-
+    // fail later, after the player has already played. A file the user made read-only is theirs:
+    // it is refused, never repaired or replaced.
+    if (sqlite3_db_readonly(db_.get(), "main") == 1) {
+        throw StoreError(path_.string(), "the database file is read-only", StoreErrorKind::ReadOnly);
+    }
+    // Until the file is known to be whole, closing must not fold the log into it.
+    sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
+}
+
+std::string SqliteStore::FindDamage(bool& fromImage) {
+    const fs::path wal = files::CompanionsOf(path_)[0];
+    const std::uintmax_t walSize = files::SizeOf(wal);
+    fromImage = true;
+    std::string problem = sqlite_files::FileProblem(files::ReadStart(path_, sqlite_files::kHeaderSize),
+                                                    files::SizeOf(path_), walSize > 0);
+    if (!problem.empty()) return problem;
+    fromImage = false;
+    if (walSize > 0) {
+        problem = sqlite_files::WalHeaderProblem(files::ReadStart(wal, sqlite_files::kWalHeaderSize));
+        // SQLite would take it for an empty log and wipe it at the next write.
+        if (!problem.empty()) return "the write-ahead log beside it is damaged: " + problem;
+    }
+    return sqlite_recovery::DamageSeenBySqlite(db_.get(), path_.string());
+}
+
+void SqliteStore::Rebuild(const std::string& problem, bool fromImage, const std::vector<fs::path>& companionsFound) {
+    const sqlite_recovery::Salvage salvage = fromImage ? sqlite_recovery::SalvageImage(files::ReadWhole(path_))
+                                                       : sqlite_recovery::SalvageRecords(db_.get());
+    db_.reset();
+
+    const std::string stamp = files::FileStamp(std::chrono::system_clock::now());
+    const fs::path copy = files::FreeAsideName(path_, "damaged", stamp);
+    files::CopyDurably(path_, copy);
+    std::string companions;
+    for (const fs::path& companion : companionsFound) {
+        const std::string suffix = companion.string().substr(path_.string().size());
+        files::CopyDurably(companion, copy.string() + suffix);
+        companions += (companions.empty() ? "" : ", ") + suffix;
+    }
+    files::SyncDirectory(path_.parent_path());
+
+    const fs::path fresh = files::FreeAsideName(path_, "rebuilding", stamp);
+    try {
+        sqlite_recovery::WriteFreshDatabase(fresh, salvage.records);
+    } catch (const StoreError&) {
+        // Only the half-built file goes; the damaged database is still in place and copied.
+        std::error_code ignored;
+        fs::remove(fresh, ignored);
+        for (const fs::path& companion : files::CompanionsOf(fresh)) fs::remove(companion, ignored);
+        throw;
+    }
+    // The old log and journal belong to the damaged file (and are copied); left beside the new
+    // one they would be replayed into it.
+    for (const fs::path& companion : files::CompanionsOf(path_)) {
+        if (files::TypeOf(companion) != files::EntryType::File) continue;
+        std::error_code error;
+        if (!fs::remove(companion, error) && error) {
+            throw StoreError(companion.string(), "cannot clear the damaged database's log: " + error.message(),
+                             StoreErrorKind::Io);
+        }
+    }
+    files::ReplaceDurably(fresh, path_);
+
+    std::string line = path_.string() + " was damaged (" + problem + "); kept the original as " + copy.string();
+    if (!companions.empty()) line += " with its " + companions;
+    line += ", recovered " + Count(static_cast<long>(salvage.records.size()), "record", "records");
+    if (const int older = salvage.rowsRead - static_cast<int>(salvage.records.size()); older > 0) {
+        line += " (" + Count(older, "older duplicate row", "older duplicate rows") + " only in the copy)";
+    }
+    if (salvage.rowsUnreadable > 0) {
+        line += ", " + Count(salvage.rowsUnreadable, "unreadable row or page", "unreadable rows or pages") +
+                " only in the copy";
+    }
+    log::Info("store", line + " and rebuilt the database");
+
+    Connect();
+    bool stillFromImage = false;
+    if (const std::string left = FindDamage(stillFromImage); !left.empty()) {
+        throw StoreError(path_.string(), "the rebuilt database is damaged too: " + left, StoreErrorKind::Damaged);
+    }
+}
+
+void SqliteStore::Configure() {
     {
         Statement journal = Prepare("PRAGMA journal_mode=WAL");
         const int stepped = sqlite3_step(journal.get());
@@ -82,17 +237,21 @@ SqliteStore::SqliteStore(const std::filesystem::path& path)
     }
     // FULL syncs the log at every commit: a save that returned is on the disk.
     Exec("PRAGMA synchronous=FULL", "cannot set synchronous writes");
-    Exec("CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)",
-         "cannot create the key-value table");
+    Exec(sqlite_recovery::kCreateTableSql, "cannot create the key-value table");
     // Writing user_version back unchanged is a real, committed write that changes nothing: a
     // database whose directory refuses the log and journal files fails here, at start-up, rather
-    // than at the first save after an hour of play.
+    // than at the first save after an hour of play. A lock held elsewhere proves nothing either
+    // way and is no reason to refuse the game: the saves will say so if it lasts.
     {
         Statement version = Prepare("PRAGMA user_version");
         if (sqlite3_step(version.get()) != SQLITE_ROW) Fail("cannot read the database version");
         const int userVersion = sqlite3_column_int(version.get(), 0);
         version.reset();
-        Exec(("PRAGMA user_version=" + std::to_string(userVersion)).c_str(), "cannot write to the database");
+        const std::string probe = "PRAGMA user_version=" + std::to_string(userVersion);
+        if (sqlite3_exec(db_.get(), probe.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK &&
+            sqlite_recovery::KindOfSqliteCode(sqlite3_extended_errcode(db_.get())) != StoreErrorKind::Busy) {
+            Fail("cannot write to the database");
+        }
     }
 
     get_ = Prepare("SELECT value FROM kv WHERE key = ?1");
@@ -103,8 +262,6 @@ SqliteStore::SqliteStore(const std::filesystem::path& path)
     rollback_ = Prepare("ROLLBACK");
 }
 
-SqliteStore::~SqliteStore() = default;
-
 std::string SqliteStore::GetString(const std::string& key, const std::string& fallback) const {
     std::optional<std::string> found = Find(key);
     return found ? std::move(*found) : fallback;
@@ -112,10 +269,10 @@ std::string SqliteStore::GetString(const std::string& key, const std::string& fa
 
 std::optional<std::string> SqliteStore::Find(const std::string& key) const {
     StatementUse use(get_.get());
-    if (BindText(get_.get(), 1, key) != SQLITE_OK) Fail("cannot read key \"" + key + "\"");
+    if (BindText(get_.get(), 1, key) != SQLITE_OK) Fail("cannot read key " + Quoted(key));
     const int stepped = sqlite3_step(get_.get());
     if (stepped == SQLITE_DONE) return std::nullopt;
-    if (stepped != SQLITE_ROW) Fail("cannot read key \"" + key + "\"");
+    if (stepped != SQLITE_ROW) Fail("cannot read key " + Quoted(key));
     const auto* text = static_cast<const char*>(sqlite3_column_blob(get_.get(), 0));
     const int size = sqlite3_column_bytes(get_.get(), 0);
     return text == nullptr ? std::string() : std::string(text, static_cast<std::size_t>(size));
@@ -124,42 +281,61 @@ std::optional<std::string> SqliteStore::Find(const std::string& key) const {
 bool SqliteStore::HasKey(const std::string& key) const { return Find(key).has_value(); }
 
 void SqliteStore::SetString(const std::string& key, const std::string& value) {
-    StatementUse use(set_.get());
-    if (BindText(set_.get(), 1, key) != SQLITE_OK || BindText(set_.get(), 2, value) != SQLITE_OK) {
-        Fail("cannot write key \"" + key + "\"");
+    const StoreEntry entry{key, value};
+    SetStrings(std::span<const StoreEntry>(&entry, 1));
+}
+
+void SqliteStore::SetStrings(std::span<const StoreEntry> entries) {
+    if (entries.empty()) return;
+    const std::string doing = "cannot write " + std::string(entries.size() == 1 ? "key " : "keys ") + KeysOf(entries);
+    Begin(doing);
+    for (const auto& [key, value] : entries) {
+        StatementUse use(set_.get());
+        if (BindText(set_.get(), 1, key) != SQLITE_OK || BindText(set_.get(), 2, value) != SQLITE_OK) {
+            RollBackAndFail(doing);
+        }
+        StepWrite(set_.get(), doing);
     }
-    WriteInTransaction(set_.get(), "cannot write key \"" + key + "\"");
+    Commit(doing);
 }
 
 void SqliteStore::DeleteKey(const std::string& key) {
+    const std::string doing = "cannot delete key " + Quoted(key);
+    Begin(doing);
     StatementUse use(delete_.get());
-    if (BindText(delete_.get(), 1, key) != SQLITE_OK) Fail("cannot delete key \"" + key + "\"");
-    WriteInTransaction(delete_.get(), "cannot delete key \"" + key + "\"");
+    if (BindText(delete_.get(), 1, key) != SQLITE_OK) RollBackAndFail(doing);
+    StepWrite(delete_.get(), doing);
+    Commit(doing);
 }
 
-void SqliteStore::WriteInTransaction(sqlite3_stmt* write, const std::string& doing) {
-    {
-        StatementUse use(begin_.get());
-        if (sqlite3_step(begin_.get()) != SQLITE_DONE) Fail(doing);
-    }
-    int stepped = sqlite3_step(write);
-    if (stepped == SQLITE_DONE) {
-        StatementUse use(commit_.get());
-        stepped = sqlite3_step(commit_.get());
-    }
-    if (stepped == SQLITE_DONE) return;
+void SqliteStore::Begin(const std::string& doing) {
+    StatementUse use(begin_.get());
+    if (sqlite3_step(begin_.get()) != SQLITE_DONE) Fail(doing);
+}
 
+void SqliteStore::StepWrite(sqlite3_stmt* write, const std::string& doing) {
+    if (sqlite3_step(write) != SQLITE_DONE) RollBackAndFail(doing);
+}
+
+void SqliteStore::Commit(const std::string& doing) {
+    StatementUse use(commit_.get());
+    if (sqlite3_step(commit_.get()) != SQLITE_DONE) RollBackAndFail(doing);
+}
+
+void SqliteStore::RollBackAndFail(const std::string& doing) {
     // Keep SQLite's reason before the rollback replaces it.
     const std::string reason = doing + ": " + sqlite3_errmsg(db_.get());
+    const StoreErrorKind kind = sqlite_recovery::KindOfSqliteCode(sqlite3_extended_errcode(db_.get()));
     if (sqlite3_get_autocommit(db_.get()) == 0) {
         StatementUse use(rollback_.get());
         sqlite3_step(rollback_.get());
     }
-    throw StoreError(path_.string(), reason);
+    throw StoreError(path_.string(), reason, kind);
 }
 
 void SqliteStore::Fail(const std::string& doing) const {
-    throw StoreError(path_.string(), doing + ": " + sqlite3_errmsg(db_.get()));
+    throw StoreError(path_.string(), doing + ": " + sqlite3_errmsg(db_.get()),
+                     sqlite_recovery::KindOfSqliteCode(sqlite3_extended_errcode(db_.get())));
 }
 
 void SqliteStore::Exec(const char* sql, const std::string& doing) {

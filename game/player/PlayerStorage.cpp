@@ -1,5 +1,6 @@
 #include "game/player/PlayerStorage.h"
 
+#include <array>
 #include <exception>
 
 #include "engine/core/Log.h"
@@ -28,36 +29,75 @@ const GameBaseParameters& PlayerStorage::Parameters() const {
 }
 
 void PlayerStorage::LoadPlayer() {
-    std::string text;
-    if (!store_) {
-        log::Info("save", "no key-value store is set; starting a new player that will not be saved");
-        noSaveReason_ = "no key-value store is set";
-    } else {
-        try {
-            text = store_->GetString(saveKeyString, "");
-        } catch (const std::exception& e) {
-            // The save may be fine and the store only busy: never overwrite what could not be read.
-            noSaveReason_ = "the stored player could not be read from the store";
-            log::Info("save", "could not read " + Quoted(saveKeyString) + " from the store (" + e.what() +
-                                  "); starting a new player and not saving this run");
-        }
-    }
-
-    if (text.empty()) {
-        StartNewPlayer();
-    } else {
-        PlayerReadResult read = ReadPlayerSave(text);
-        if (read) {
-            concretePlayer_ = std::move(read.player);
-        } else {
-            SetAsideUnreadable(text, read.error);
-            StartNewPlayer();
-        }
-    }
-
+    LoadFromStore();
     loaded_ = true;
     ApplyPlayerSettings();
     GameManagerEvents::PlayerLoadedAction.Raise();
+}
+
+void PlayerStorage::LoadFromStore() {
+    if (!store_) {
+        log::Info("save", "no key-value store is set; starting a new player that will not be saved");
+        noSaveReason_ = "no key-value store is set";
+        StartNewPlayer();
+        return;
+    }
+    const std::string previousKey = PreviousSaveKey(saveKeyString);
+    // The store may be fine and only busy: never overwrite what could not be read.
+    auto readFailed = [&](const std::string& key, const std::exception& e) {
+        noSaveReason_ = "the stored player could not be read from the store";
+        return "could not read " + Quoted(key) + " from the store (" + e.what() + "); starting a new player and not saving this run";
+    };
+
+    std::string newest;
+    try {
+        newest = store_->GetString(saveKeyString, "");
+    } catch (const std::exception& e) {
+        log::Info("save", readFailed(saveKeyString, e));
+        StartNewPlayer();
+        return;
+    }
+    std::string story;  // what happened, for the one line this load logs
+    if (!newest.empty()) {
+        PlayerReadResult read = ReadPlayerSave(newest);
+        if (read) {
+            InstallPlayer(std::move(read.player), newest, true);
+            return;
+        }
+        story = "the saved player under " + Quoted(saveKeyString) + " cannot be read (" + read.error + "); " +
+                KeepAside(saveKeyString, newest);
+    }
+
+    std::string previous;
+    try {
+        previous = store_->GetString(previousKey, "");
+    } catch (const std::exception& e) {
+        log::Info("save", (story.empty() ? "" : story + "; ") + readFailed(previousKey, e));
+        StartNewPlayer();
+        return;
+    }
+    if (previous.empty()) {
+        StartNewPlayer();
+        if (!story.empty()) log::Info("save", story + "; started a new player");
+        return;
+    }
+    if (story.empty()) story = "there is no saved player under " + Quoted(saveKeyString);
+    PlayerReadResult read = ReadPlayerSave(previous);
+    if (read) {
+        InstallPlayer(std::move(read.player), previous, false);
+        log::Info("save", story + "; loaded the save before it from " + Quoted(previousKey));
+        return;
+    }
+    story += "; the save before it under " + Quoted(previousKey) + " cannot be read" +
+             (newest.empty() ? "" : " either") + " (" + read.error + "); " + KeepAside(previousKey, previous);
+    StartNewPlayer();
+    log::Info("save", story + "; started a new player");
+}
+
+void PlayerStorage::InstallPlayer(std::unique_ptr<Player> player, const std::string& text, bool fromNewestKey) {
+    concretePlayer_ = std::move(player);
+    lastGoodText_ = text;
+    newestIsLastGood_ = fromNewestKey;
 }
 
 void PlayerStorage::StartNewPlayer() {
@@ -66,39 +106,63 @@ void PlayerStorage::StartNewPlayer() {
     concretePlayer_->AddInjured(0, true, *random_);
 }
 
-void PlayerStorage::SetAsideUnreadable(const std::string& text, const std::string& reason) {
+std::string PlayerStorage::KeepAside(const std::string& key, const std::string& text) {
     std::string backupKey;
     try {
-        backupKey = FreeBackupKey(*store_, saveKeyString, "unreadable", utcNow_());
+        backupKey = FreeBackupKey(*store_, key, "unreadable", utcNow_());
         store_->SetString(backupKey, text);
     } catch (const std::exception& e) {
-        noSaveReason_ = "the unreadable save could not be backed up";
-        log::Info("save", "the saved player under " + Quoted(saveKeyString) + " cannot be read (" + reason +
-                              ") and keeping a copy failed (" + e.what() +
-                              "); started a new player and will not save over it this run");
-        return;
+        noSaveReason_ = "an unreadable save could not be backed up";
+        return "keeping a copy failed (" + std::string(e.what()) + ") and this run will not save over it";
     }
-    log::Info("save", "the saved player under " + Quoted(saveKeyString) + " cannot be read (" + reason +
-                          "); kept it under " + Quoted(backupKey) + " and started a new player");
+    return "kept it under " + Quoted(backupKey);
 }
 
 bool PlayerStorage::SavePlayer() {
     if (!loaded_) {
         // The placeholder must never replace a real save.
-        log::Info("save", "not saved: the player has not been loaded yet");
+        ReportNotSaved("not saved: the player has not been loaded yet");
         return false;
     }
     if (!noSaveReason_.empty()) {
-        log::Info("save", "not saved: " + noSaveReason_);
+        ReportNotSaved("not saved: " + noSaveReason_);
         return false;
     }
+    std::string text = WritePlayerSave(*concretePlayer_);
+    // Saves come often (every technology change, pause and timer tick); most change nothing.
+    if (newestIsLastGood_ && text == lastGoodText_) return true;
+
+    // The text being replaced stays one generation back, in the same transaction, so a record
+    // damaged later falls back one save instead of to a new player.
+    const std::array<hl::StoreEntry, 2> entries{hl::StoreEntry{saveKeyString, text},
+                                                hl::StoreEntry{PreviousSaveKey(saveKeyString), lastGoodText_}};
     try {
-        store_->SetString(saveKeyString, WritePlayerSave(*concretePlayer_));
+        store_->SetStrings(entries);
+    } catch (const hl::StoreError& e) {
+        if (e.IsTemporary()) {
+            ReportNotSaved("not saved now: " + std::string(hl::DescribeStoreErrorKind(e.Kind())) + " (" + e.what() +
+                           "); will retry at the next save");
+        } else {
+            ReportNotSaved("not saved: writing " + Quoted(saveKeyString) + " failed, " +
+                           std::string(hl::DescribeStoreErrorKind(e.Kind())) + " (" + e.what() + ")");
+        }
+        return false;
     } catch (const std::exception& e) {
-        log::Info("save", "not saved: writing " + Quoted(saveKeyString) + " failed (" + e.what() + ")");
+        ReportNotSaved("not saved: writing " + Quoted(saveKeyString) + " failed (" + e.what() + ")");
         return false;
     }
+    lastGoodText_ = std::move(text);
+    newestIsLastGood_ = true;
+    lastNotSavedLine_.clear();
     return true;
+}
+
+void PlayerStorage::ReportNotSaved(const std::string& message) {
+    // The periodic save would repeat the same line every half minute for as long as a lock or a
+    // read-only file lasts; once is enough until something changes.
+    if (message == lastNotSavedLine_) return;
+    lastNotSavedLine_ = message;
+    log::Info("save", message);
 }
 
 void PlayerStorage::ApplyPlayerSettings() {

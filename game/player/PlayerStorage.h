@@ -12,9 +12,14 @@
 // Before LoadPlayer the asset holds a placeholder player that nobody should use. LoadPlayer
 // installs the real one; it is never replaced afterwards, so references to it stay valid.
 //
-// A save that cannot be read is never thrown away: it is kept under a backup key, one line is
-// logged ("save" subsystem) and a new player starts. A write that fails is logged and reported as
-// not saved; the game goes on. Main thread only.
+// Two generations are kept: every save writes the new text under saveKeyString and, in the same
+// transaction, the text it replaces under "<saveKeyString>.previous". A save that cannot be read
+// is never thrown away: it is kept under a backup key and the one before it is loaded; only when
+// neither reads does a new player start. Each such start logs one line ("save" subsystem).
+//
+// A write that fails is logged and reported as not saved; the game goes on, and the next
+// SavePlayer tries again (a locked database is "not now"). A save whose text has not changed since
+// the last one written costs nothing. Main thread only.
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -54,9 +59,12 @@ public:
     // survivor), applies the settings and raises GameManagerEvents::PlayerLoadedAction. A new
     // player is not written here; the next saving moment does it.
     void LoadPlayer();
-    // Writes the player under saveKeyString. False (and one log line) when nothing was written:
-    // not loaded yet, no store, the store failed, or this run must not overwrite the key (see
-    // LoadPlayer).
+    // Writes the player under saveKeyString, and the save it replaces under the previous key, in
+    // one transaction. True when the store holds the player afterwards, also when nothing changed
+    // since the last write and so nothing was written. False when nothing could be written: not
+    // loaded yet, no store, the store failed (locked: try again later), or this run must not
+    // overwrite the key (see LoadPlayer); one log line says why, not repeated while the reason
+    // stays the same.
     bool SavePlayer();
     // Music and sound switches of the sound manager, vibration switch of the vibration gate.
     void ApplyPlayerSettings();
@@ -74,8 +82,13 @@ public:
 
 private:
     const GameBaseParameters& Parameters() const;
+    // Installs a player, read or new; every load ends in one of them.
+    void LoadFromStore();
+    void InstallPlayer(std::unique_ptr<Player> player, const std::string& text, bool fromNewestKey);
     void StartNewPlayer();
-    void SetAsideUnreadable(const std::string& text, const std::string& reason);
+    // Copies an unreadable text under a backup key; answers what was done, for the log line.
+    std::string KeepAside(const std::string& key, const std::string& text);
+    void ReportNotSaved(const std::string& message);
 
     std::unique_ptr<Player> concretePlayer_;
     hl::KeyValueStore* store_ = nullptr;
@@ -83,6 +96,13 @@ private:
     hl::Random* random_ = &ownRandom_;
     UtcClock utcNow_;
     bool loaded_ = false;
+    // The newest text known to read, as it is in the store (loaded or last written); empty for a
+    // new player. It becomes the previous generation at the next save.
+    std::string lastGoodText_;
+    // Whether saveKeyString holds lastGoodText_: not after the previous generation was loaded
+    // in place of an unreadable newest one.
+    bool newestIsLastGood_ = false;
+    std::string lastNotSavedLine_;
     // Set when this run could not read the stored text and could not keep a copy of it: saving
     // would then destroy the only copy, so this run does not save.
     std::string noSaveReason_;

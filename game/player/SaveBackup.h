@@ -2,6 +2,8 @@
 // Backup keys: a save that is about to be set aside (unreadable, replaced by an import, or
 // dropped for a new game) is first copied to "<saveKey>.<reason>.<UTC time>", with "-2", "-3"...
 // appended when that key is already taken, so no save is ever overwritten by another.
+//
+// The save before the newest one is kept under "<saveKey>.previous" (see PlayerStorage).
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -9,6 +11,9 @@
 #include "engine/store/KeyValueStore.h"
 
 namespace hl::game {
+
+// "<saveKey>.previous": the generation the game falls back to when the newest save cannot be read.
+std::string PreviousSaveKey(std::string_view saveKey);
 
 std::string FreeBackupKey(const hl::KeyValueStore& store, std::string_view saveKey, std::string_view reason,
                           std::chrono::system_clock::time_point now);

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <optional>
+#include <vector>
 
 #include "engine/platform/AtomicFileWrite.h"
 #include "game/player/SaveBackup.h"
@@ -61,13 +62,31 @@ SaveToolResult ImportSave(hl::KeyValueStore& store, std::string_view text, std::
 
 SaveToolResult NewGame(hl::KeyValueStore& store, std::string_view saveKey, std::chrono::system_clock::time_point now) {
     const std::string key(saveKey);
+    const std::string previousKey = PreviousSaveKey(saveKey);
     try {
         std::optional<std::string> current = store.Find(key);
-        if (!current) return {true, "there is no saved player; the next start creates a new one"};
-        std::string backupKey = FreeBackupKey(store, saveKey, "newgame", now);
-        store.SetString(backupKey, *current);
+        // The game falls back to the save before the newest one, so that goes aside too: a new
+        // game must not come back as the old camp.
+        std::optional<std::string> previous = store.Find(previousKey);
+        if (previous && previous->empty()) previous.reset();
+        if (!current && !previous) return {true, "there is no saved player; the next start creates a new one"};
+        std::vector<hl::StoreEntry> copies;
+        std::string message;
+        if (current) {
+            copies.emplace_back(FreeBackupKey(store, saveKey, "newgame", now), *current);
+            message = "the saved player is kept under " + Quoted(copies.back().first);
+        }
+        if (previous) {
+            copies.emplace_back(FreeBackupKey(store, previousKey, "newgame", now), *previous);
+            message += std::string(message.empty() ? "the save before it is kept under " : " and the one before it under ") +
+                       Quoted(copies.back().first);
+        }
+        store.SetStrings(copies);
+        // The older generation first: a stop between the two deletes leaves the newest save
+        // loading, never the one before it.
+        store.DeleteKey(previousKey);
         store.DeleteKey(key);
-        return {true, "the saved player is kept under " + Quoted(backupKey) + "; the next start creates a new one"};
+        return {true, message + "; the next start creates a new one"};
     } catch (const std::exception& e) {
         return Failed("could not set the saved player aside: " + std::string(e.what()));
     }

@@ -212,14 +212,19 @@ TEST(HeadlessPlayer, AnAutoplayRunThatMissesItsGoalSaysSoAndFails) {
     std::filesystem::remove_all(dir);
 }
 
-TEST(HeadlessPlayer, AnUnreadableDatabaseIsAnErrorAndIsLeftAlone) {
+TEST(HeadlessPlayer, AnUnreadableDatabaseIsKeptAsideAndTheGameStartsAnew) {
     std::string dir = TempSaveDir("baddb");
     std::filesystem::create_directories(dir);
     std::ofstream(dir + "/hearthline.db") << "not a database";
-    ProcessRun r = RunGame("--headless --seconds 1 --save-dir " + dir);
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.output.find("hearthline.db"), std::string::npos) << r.output;
-    std::ifstream in(dir + "/hearthline.db");
+    ProcessRun r = RunGame("--headless --seconds 1 --save-dir " + dir + " --data-dir " HEARTHLINE_SOURCE_DATA_DIR);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("[store] " + dir + "/hearthline.db was damaged"), std::string::npos) << r.output;
+    std::string copy;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (entry.path().filename().string().rfind("hearthline.db.damaged-", 0) == 0) copy = entry.path().string();
+    }
+    ASSERT_FALSE(copy.empty()) << "no copy of the unreadable file was kept";
+    std::ifstream in(copy);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "not a database");
     std::filesystem::remove_all(dir);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
@@ -62,6 +63,17 @@ TEST_P(KeyValueStoreContract, ValuesComeBackByteForByte) {
         store->SetString(value, value);  // as key too: keys are bytes just the same
         EXPECT_EQ(store->Find(value), std::optional<std::string>(value));
     }
+}
+
+TEST_P(KeyValueStoreContract, SetStringsWritesEveryEntryAndALaterEntryOfAKeyWins) {
+    store->SetString("_playerSave", "old");
+    const std::vector<StoreEntry> entries = {{"_playerSave", "new"}, {"_playerSave.previous", "old"}, {"twice", "1"}, {"twice", "2"}};
+    store->SetStrings(entries);
+    EXPECT_EQ(store->GetString("_playerSave"), "new");
+    EXPECT_EQ(store->GetString("_playerSave.previous"), "old");
+    EXPECT_EQ(store->GetString("twice"), "2");
+    store->SetStrings({});  // nothing to write is not an error
+    EXPECT_EQ(store->GetString("_playerSave"), "new");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace hl {
 namespace {
 
@@ -13,6 +15,8 @@ TEST(MemoryStore, FailingWritesThrowAndLeaveTheStoredValuesAlone) {
     EXPECT_THROW(store.SetString("_playerSave", "new"), StoreError);
     EXPECT_THROW(store.SetString("fresh", "x"), StoreError);
     EXPECT_THROW(store.DeleteKey("_playerSave"), StoreError);
+    const std::vector<StoreEntry> both = {{"fresh", "x"}, {"_playerSave", "new"}};
+    EXPECT_THROW(store.SetStrings(both), StoreError);
     EXPECT_EQ(store.GetString("_playerSave"), "old");  // reads keep working
     EXPECT_FALSE(store.HasKey("fresh"));
 

@@ -1,6 +1,7 @@
 #include "engine/store/SqliteStore.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,11 +10,13 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "tests/engine/store/TempDirectory.h"
 
 namespace hl {
@@ -53,12 +56,14 @@ bool RunUnprivileged(const std::function<bool()>& attempt) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// True when opening `database` throws a StoreError whose message names the database.
-bool OpenFailsNamingThePath(const fs::path& database) {
+// True when opening `database` throws a StoreError whose message names the database (and which
+// is of the given kind, when one is given).
+bool OpenFailsNamingThePath(const fs::path& database, std::optional<StoreErrorKind> kind = std::nullopt) {
     try {
         SqliteStore store(database);
     } catch (const StoreError& error) {
-        return std::string(error.what()).find(database.string()) != std::string::npos;
+        return std::string(error.what()).find(database.string()) != std::string::npos &&
+               (!kind || error.Kind() == *kind);
     } catch (...) {
     }
     return false;
@@ -163,22 +168,32 @@ struct BadFile {
     std::string bytes;
 };
 
-class SqliteStoreRefusesBadFile : public ::testing::TestWithParam<BadFile> {};
+class SqliteStoreKeepsABadFileAside : public ::testing::TestWithParam<BadFile> {};
 
-TEST_P(SqliteStoreRefusesBadFile, WithThePathInTheErrorAndTheFileUntouched) {
+// The file is kept byte for byte beside the database, one line says so, and the game goes on with
+// a database that works.
+TEST_P(SqliteStoreKeepsABadFileAside, AndStartsAWorkingDatabase) {
     testing::TempDirectory directory;
     const fs::path database = directory / "hearthline.db";
     WriteBytes(database, GetParam().bytes);
-
-    try {
+    std::vector<std::string> lines;
+    const log::Sink previous = log::SetSink([&](std::string_view line) { lines.emplace_back(line); });
+    {
         SqliteStore store(database);
-        FAIL() << "opened a file that is not a database";
-    } catch (const StoreError& error) {
-        EXPECT_NE(std::string(error.what()).find(database.string()), std::string::npos) << error.what();
-        EXPECT_EQ(error.Where(), database.string());
+        store.SetString("_playerSave", "fresh");
     }
-    EXPECT_TRUE(ReadBytes(database) == GetParam().bytes) << "the bad file was changed";
-    EXPECT_EQ(NamesIn(directory.Path()), std::set<std::string>{"hearthline.db"}) << "files were left beside it";
+    log::SetSink(previous);
+
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("[store] " + database.string() + " was damaged (", 0), 0u) << lines[0];
+    std::vector<fs::path> copies;
+    for (const auto& entry : fs::directory_iterator(directory.Path())) {
+        if (entry.path().filename().string().rfind("hearthline.db.damaged-", 0) == 0) copies.push_back(entry.path());
+    }
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_NE(lines[0].find(copies[0].string()), std::string::npos) << lines[0];
+    EXPECT_TRUE(ReadBytes(copies[0]) == GetParam().bytes) << "the copy differs from the bad file";
+    EXPECT_EQ(SqliteStore(database).GetString("_playerSave"), "fresh");
 }
 
 std::string Garbage(std::size_t size) {
@@ -188,7 +203,7 @@ std::string Garbage(std::size_t size) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, SqliteStoreRefusesBadFile,
+    Files, SqliteStoreKeepsABadFileAside,
     ::testing::Values(BadFile{"ShortText", "my notes\n"},
                       BadFile{"LongText", std::string(8192, 'q') + "\n"},
                       BadFile{"BinaryGarbage", Garbage(4096)},
@@ -199,14 +214,34 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SqliteStore, PathThatCannotHoldADatabaseIsAnErrorNamingIt) {
     testing::TempDirectory directory;
     WriteBytes(directory / "plain-file", "x");
-    fs::create_directory(directory / "a-directory");
-    for (const fs::path& database : {directory / "missing-dir" / "hearthline.db",
-                                     directory / "plain-file" / "hearthline.db",
-                                     directory / "a-directory"}) {
+    for (const fs::path& database : {directory / "missing-dir" / "hearthline.db", directory / "plain-file" / "hearthline.db"}) {
         EXPECT_TRUE(OpenFailsNamingThePath(database)) << database;
     }
-    EXPECT_EQ(NamesIn(directory.Path()), (std::set<std::string>{"a-directory", "plain-file"}));
-    EXPECT_TRUE(fs::is_empty(directory / "a-directory"));
+    EXPECT_EQ(NamesIn(directory.Path()), (std::set<std::string>{"plain-file"}));
+}
+
+TEST(SqliteStore, ASaveDirectoryReachedThroughALinkedFolderIsFine) {
+    testing::TempDirectory directory;
+    fs::create_directory(directory / "real");
+    fs::create_directory_symlink(directory / "real", directory / "linked");
+    SqliteStore(directory / "linked" / "hearthline.db").SetString("k", "v");
+    EXPECT_EQ(SqliteStore(directory / "real" / "hearthline.db").GetString("k"), "v");
+}
+
+TEST(SqliteStore, TwoDamagedOpensInARowKeepBothOriginals) {
+    testing::TempDirectory directory;
+    const fs::path database = directory / "hearthline.db";
+    const log::Sink previous = log::SetSink([](std::string_view) {});
+    for (const std::string bytes : {"first bad file", "second bad file"}) {
+        WriteBytes(database, bytes);
+        SqliteStore store(database);
+    }
+    log::SetSink(previous);
+    std::set<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(directory.Path())) {
+        if (entry.path().filename().string().rfind("hearthline.db.damaged-", 0) == 0) kept.insert(ReadBytes(entry.path()));
+    }
+    EXPECT_EQ(kept, (std::set<std::string>{"first bad file", "second bad file"}));
 }
 
 TEST(SqliteStore, DatabaseThatCannotBeWrittenIsRefusedAtOpenNotAtTheFirstSave) {
@@ -228,10 +263,68 @@ TEST(SqliteStore, DatabaseThatCannotBeWrittenIsRefusedAtOpenNotAtTheFirstSave) {
     fs::permissions(lockedDirectory, readable | fs::perms::others_write | fs::perms::group_write);
     fs::permissions(lockedDirectory.parent_path(), enterable);
 
-    EXPECT_TRUE(RunUnprivileged([&] { return OpenFailsNamingThePath(readOnlyFile); }));
+    EXPECT_TRUE(RunUnprivileged([&] { return OpenFailsNamingThePath(readOnlyFile, StoreErrorKind::ReadOnly); }));
     EXPECT_TRUE(RunUnprivileged([&] { return OpenFailsNamingThePath(lockedDirectory); }));
     EXPECT_TRUE(ReadBytes(readOnlyFile) == saved);
     EXPECT_EQ(SqliteStore(lockedDirectory).GetString("_playerSave"), "progress");
+}
+
+TEST(SqliteStore, ADamagedDatabaseTheUserMadeReadOnlyIsRefusedNotReplaced) {
+    testing::TempDirectory directory;
+    fs::permissions(directory.Path(), fs::perms::others_all, fs::perm_options::add);
+    const fs::path database = directory / "hearthline.db";
+    WriteBytes(database, "not a database");
+    fs::permissions(database, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+    EXPECT_TRUE(RunUnprivileged([&] { return OpenFailsNamingThePath(database, StoreErrorKind::ReadOnly); }));
+    EXPECT_EQ(ReadBytes(database), "not a database");
+    EXPECT_EQ(NamesIn(directory.Path()), std::set<std::string>{"hearthline.db"}) << "nothing may be copied or built";
+}
+
+TEST(SqliteStore, ALiveWriteAheadLogIsNotTakenForDamage) {
+    testing::TempDirectory directory;
+    const fs::path database = directory / "hearthline.db";
+    SqliteStore first(database);
+    first.SetString("_playerSave", "only in the log so far");
+    ASSERT_GT(fs::file_size(directory / "hearthline.db-wal"), 0u);
+    std::vector<std::string> lines;
+    const log::Sink previous = log::SetSink([&](std::string_view line) { lines.emplace_back(line); });
+    SqliteStore second(database);
+    log::SetSink(previous);
+    EXPECT_TRUE(lines.empty()) << lines[0];
+    EXPECT_EQ(second.GetString("_playerSave"), "only in the log so far");
+}
+
+TEST(SqliteStore, ALockHeldElsewhereFailsTheWriteAtOnceAsBusyAndChangesNothing) {
+    testing::TempDirectory directory;
+    const fs::path database = directory / "hearthline.db";
+    SqliteStore store(database);
+    store.SetString("_playerSave", "old");
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(database.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_NO_THROW(SqliteStore{database}) << "a lock elsewhere is no reason to refuse the game";
+
+    const std::vector<StoreEntry> entries = {{"_playerSave", "new"}, {"_playerSave.previous", "old"}};
+    const auto started = std::chrono::steady_clock::now();
+    try {
+        store.SetStrings(entries);
+        ADD_FAILURE() << "wrote through another connection's lock";
+    } catch (const StoreError& error) {
+        EXPECT_EQ(error.Kind(), StoreErrorKind::Busy) << error.what();
+        EXPECT_TRUE(error.IsTemporary());
+        EXPECT_NE(std::string(error.what()).find("cannot write keys"), std::string::npos) << error.what();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_EQ(store.GetString("_playerSave"), "old");  // reads go on under the lock
+    EXPECT_FALSE(store.HasKey("_playerSave.previous"));
+
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    store.SetStrings(entries);
+    EXPECT_EQ(store.GetString("_playerSave"), "new");
+    EXPECT_EQ(store.GetString("_playerSave.previous"), "old");
 }
 
 }  // namespace

@@ -5,12 +5,20 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+
+#include <chrono>
+#include <filesystem>
+
 #include "engine/core/Log.h"
+#include "engine/store/SqliteStore.h"
 #include "game/audio/SoundManagerEvents.h"
 #include "game/audio/VibrationController.h"
 #include "game/core/GameEvents.h"
 #include "game/player/SaveFormat.h"
+#include "game/player/SaveTools.h"
 #include "game/tools/Metrica.h"
+#include "tests/engine/store/TempDirectory.h"
 #include "tests/game/player/FakeKeyValueStore.h"
 #include "tests/game/player/SaveFixtures.h"
 
@@ -172,6 +180,138 @@ TEST_F(PlayerStorageTest, AFailedWriteIsLoggedAndNotReportedAsSaved) {
     EXPECT_NE(logLines[0].find("database is locked"), std::string::npos);
     store.failWrites = false;
     EXPECT_TRUE(storage.SavePlayer());  // the game went on and the next save lands
+}
+
+TEST_F(PlayerStorageTest, EverySaveKeepsTheTextItReplacesInTheSameWrite) {
+    storage.LoadPlayer();
+    ASSERT_TRUE(storage.SavePlayer());
+    const std::string first = store.values.at("_playerSave");
+    storage.ConcretePlayer().SetIsMusicOn(false);
+    const int writes = store.writes;
+    ASSERT_TRUE(storage.SavePlayer());
+    EXPECT_EQ(store.writes, writes + 1) << "both keys in one transaction";
+    EXPECT_EQ(store.values.at("_playerSave.previous"), first);
+    EXPECT_EQ(store.values.at("_playerSave"), WritePlayerSave(storage.ConcretePlayer()));
+}
+
+TEST_F(PlayerStorageTest, ASaveThatChangesNothingWritesNothing) {
+    store.values["_playerSave"] = CompactFixture("camp_in_progress.json");
+    storage.LoadPlayer();
+    EXPECT_TRUE(storage.SavePlayer());
+    EXPECT_EQ(store.writes, 0) << "the loaded text is what is stored";
+    storage.ConcretePlayer().SetIsSoundOn(false);
+    EXPECT_TRUE(storage.SavePlayer());
+    EXPECT_TRUE(storage.SavePlayer());
+    EXPECT_EQ(store.writes, 1);
+    EXPECT_EQ(store.values.at("_playerSave.previous"), CompactFixture("camp_in_progress.json"));
+}
+
+TEST_F(PlayerStorageTest, AnUnreadableNewestSaveFallsBackToTheOneBeforeIt) {
+    const std::string previous = CompactFixture("camp_in_progress.json");
+    store.values["_playerSave"] = "{\"<WorldEtap>k__BackingField\":";  // torn
+    store.values["_playerSave.previous"] = previous;
+    storage.LoadPlayer();
+
+    EXPECT_EQ(WritePlayerSave(storage.ConcretePlayer()), previous);
+    EXPECT_EQ(store.values.at("_playerSave.unreadable.2024-03-01T08:00:00Z"), "{\"<WorldEtap>k__BackingField\":");
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_NE(logLines[0].find("cannot be read"), std::string::npos) << logLines[0];
+    EXPECT_NE(logLines[0].find("loaded the save before it from \"_playerSave.previous\""), std::string::npos) << logLines[0];
+
+    // The store still holds the torn text, so an unchanged player is written; the good text stays
+    // one generation back.
+    EXPECT_TRUE(storage.SavePlayer());
+    EXPECT_EQ(store.values.at("_playerSave"), previous);
+    EXPECT_EQ(store.values.at("_playerSave.previous"), previous);
+}
+
+TEST_F(PlayerStorageTest, AMissingNewestSaveFallsBackToTheOneBeforeIt) {
+    store.values["_playerSave.previous"] = CompactFixture("camp_in_progress.json");
+    storage.LoadPlayer();
+    EXPECT_EQ(WritePlayerSave(storage.ConcretePlayer()), CompactFixture("camp_in_progress.json"));
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_NE(logLines[0].find("there is no saved player under \"_playerSave\"; loaded the save before it"),
+              std::string::npos) << logLines[0];
+}
+
+TEST_F(PlayerStorageTest, WhenNeitherGenerationReadsBothAreKeptAndANewPlayerStarts) {
+    store.values["_playerSave"] = "nonsense";
+    store.values["_playerSave.previous"] = "older nonsense";
+    storage.LoadPlayer();
+    EXPECT_EQ(storage.ConcretePlayer().WorldEtap(), 1);
+    EXPECT_EQ(store.values.at("_playerSave.unreadable.2024-03-01T08:00:00Z"), "nonsense");
+    EXPECT_EQ(store.values.at("_playerSave.previous.unreadable.2024-03-01T08:00:00Z"), "older nonsense");
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_NE(logLines[0].find("cannot be read either"), std::string::npos) << logLines[0];
+    EXPECT_NE(logLines[0].find("started a new player"), std::string::npos) << logLines[0];
+}
+
+TEST_F(PlayerStorageTest, NotNowAndNeverAreToldApartAndNotRepeated) {
+    struct Case {
+        hl::StoreErrorKind kind;
+        const char* says;
+        bool retries;
+    };
+    for (const Case& c : {Case{hl::StoreErrorKind::Busy, "[save] not saved now: the database is locked", true},
+                          Case{hl::StoreErrorKind::ReadOnly, "[save] not saved: writing \"_playerSave\" failed, the database is read-only", false},
+                          Case{hl::StoreErrorKind::Io, "[save] not saved: writing \"_playerSave\" failed, the disk failed", false}}) {
+        FakeKeyValueStore local;
+        PlayerStorage run;
+        run.SetStore(&local);
+        run.LoadPlayer();
+        local.failWrites = true;
+        local.writeFailure = c.kind;
+        logLines.clear();
+        EXPECT_FALSE(run.SavePlayer());
+        EXPECT_FALSE(run.SavePlayer());  // the periodic save trying again
+        ASSERT_EQ(logLines.size(), 1u) << c.says;
+        EXPECT_EQ(logLines[0].rfind(c.says, 0), 0u) << logLines[0];
+        EXPECT_EQ(logLines[0].find("will retry") != std::string::npos, c.retries) << logLines[0];
+        EXPECT_NE(logLines[0].find("cannot write"), std::string::npos) << logLines[0];
+        local.failWrites = false;
+        EXPECT_TRUE(run.SavePlayer());
+        EXPECT_TRUE(local.HasKey("_playerSave"));
+    }
+}
+
+TEST_F(PlayerStorageTest, ANewGameSetsBothGenerationsAsideSoTheNextStartIsNew) {
+    store.values["_playerSave"] = CompactFixture("camp_in_progress.json");
+    store.values["_playerSave.previous"] = CompactFixture("new_player.json");
+    const SaveToolResult result = NewGame(store, kPlayerSaveKey, now);
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(store.values.at("_playerSave.newgame.2024-03-01T08:00:00Z"), CompactFixture("camp_in_progress.json"));
+    EXPECT_EQ(store.values.at("_playerSave.previous.newgame.2024-03-01T08:00:00Z"), CompactFixture("new_player.json"));
+    EXPECT_NE(result.message.find("_playerSave.previous.newgame.2024-03-01T08:00:00Z"), std::string::npos) << result.message;
+    storage.LoadPlayer();
+    EXPECT_EQ(storage.ConcretePlayer().WorldEtap(), 1);
+    EXPECT_TRUE(logLines.empty()) << logLines[0];
+}
+
+TEST_F(PlayerStorageTest, ALockedDatabaseIsNotSavedNowAndTheNextSaveWrites) {
+    hl::testing::TempDirectory directory;
+    const std::filesystem::path database = directory / "hearthline.db";
+    hl::SqliteStore sqlite(database);
+    PlayerStorage run;
+    run.SetStore(&sqlite);
+    run.LoadPlayer();
+    ASSERT_TRUE(run.SavePlayer());
+    run.ConcretePlayer().SetIsMusicOn(false);
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(database.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    logLines.clear();
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(run.SavePlayer());
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1)) << "a save must not wait on a lock";
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_EQ(logLines[0].rfind("[save] not saved now: the database is locked", 0), 0u) << logLines[0];
+    EXPECT_NE(logLines[0].find("will retry"), std::string::npos) << logLines[0];
+
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(run.SavePlayer());
+    EXPECT_EQ(sqlite.GetString("_playerSave"), WritePlayerSave(run.ConcretePlayer()));
 }
 
 TEST_F(PlayerStorageTest, ThePlaceholderIsNeverSavedOverARealSave) {
