@@ -7,6 +7,7 @@
 #include "game/audio/SoundManagerEvents.h"
 #include "game/audio/VibrationController.h"
 #include "game/core/GameEvents.h"
+#include "game/player/CampCounts.h"
 #include "game/player/SaveBackup.h"
 #include "game/player/SaveFormat.h"
 #include "game/tools/Metrica.h"
@@ -61,7 +62,7 @@ void PlayerStorage::LoadFromStore() {
     if (!newest.empty()) {
         PlayerReadResult read = ReadPlayerSave(newest);
         if (read) {
-            InstallPlayer(std::move(read.player), newest, true);
+            InstallPlayer(std::move(read.player), newest, true, std::move(read.repairs));
             return;
         }
         story = "the saved player under " + Quoted(saveKeyString) + " cannot be read (" + read.error + "); " +
@@ -78,14 +79,14 @@ void PlayerStorage::LoadFromStore() {
     }
     if (previous.empty()) {
         StartNewPlayer();
-        if (!story.empty()) log::Info("save", story + "; started a new player");
+        log::Info("save", story.empty() ? "no saved player yet; a new player starts" : story + "; started a new player");
         return;
     }
     if (story.empty()) story = "there is no saved player under " + Quoted(saveKeyString);
     PlayerReadResult read = ReadPlayerSave(previous);
     if (read) {
-        InstallPlayer(std::move(read.player), previous, false);
         log::Info("save", story + "; loaded the save before it from " + Quoted(previousKey));
+        InstallPlayer(std::move(read.player), previous, false, std::move(read.repairs));
         return;
     }
     story += "; the save before it under " + Quoted(previousKey) + " cannot be read" +
@@ -94,7 +95,25 @@ void PlayerStorage::LoadFromStore() {
     log::Info("save", story + "; started a new player");
 }
 
-void PlayerStorage::InstallPlayer(std::unique_ptr<Player> player, const std::string& text, bool fromNewestKey) {
+void PlayerStorage::InstallPlayer(std::unique_ptr<Player> player, const std::string& text, bool fromNewestKey,
+                                  std::vector<std::string> repairs) {
+    // The counts the camp keeps in agreement while it runs must hold before anything runs on
+    // them: a reservation nobody holds would stall the task for good.
+    RepairCampCounts(*player, Parameters().MaxBusyInjured(), repairs);
+    if (!repairs.empty()) {
+        for (const std::string& repair : repairs) log::Info("save", "repaired the saved player: " + repair);
+        std::string kept;
+        try {
+            kept = FreeBackupKey(*store_, saveKeyString, "repaired", utcNow_());
+            store_->SetString(kept, text);
+            kept = "kept the text as it was under " + Quoted(kept);
+        } catch (const std::exception& e) {
+            // The repaired camp plays on; the text as it was stays under the key it was read from
+            // until the next save replaces it.
+            kept = "keeping a copy of the text as it was failed (" + std::string(e.what()) + ")";
+        }
+        log::Info("save", std::to_string(repairs.size()) + " repairs to the saved player; " + kept);
+    }
     concretePlayer_ = std::move(player);
     lastGoodText_ = text;
     newestIsLastGood_ = fromNewestKey;

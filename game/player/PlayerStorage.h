@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/assets/DataAsset.h"
 #include "engine/core/Random.h"
@@ -84,7 +85,10 @@ private:
     const GameBaseParameters& Parameters() const;
     // Installs a player, read or new; every load ends in one of them.
     void LoadFromStore();
-    void InstallPlayer(std::unique_ptr<Player> player, const std::string& text, bool fromNewestKey);
+    // Makes `player` the one everybody reads, after the camp's counts are repaired (each repair
+    // logged, the text as it was kept under a backup key). `text` is what it was read from.
+    void InstallPlayer(std::unique_ptr<Player> player, const std::string& text, bool fromNewestKey,
+                       std::vector<std::string> repairs);
     void StartNewPlayer();
     // Copies an unreadable text under a backup key; answers what was done, for the log line.
     std::string KeepAside(const std::string& key, const std::string& text);

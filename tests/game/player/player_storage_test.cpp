@@ -1,6 +1,10 @@
 #include "game/player/PlayerStorage.h"
 
+#include "game/player/CampCounts.h"
+
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 
 #include <string>
 #include <vector>
@@ -81,7 +85,7 @@ TEST_F(PlayerStorageTest, AnEmptyStoreStartsANewPlayerWithoutWritingIt) {
     // The hearth is announced before the player is, so the flow can skip that save.
     EXPECT_EQ(events, (std::vector<std::string>{"tech", "loaded"}));
     EXPECT_EQ(store.writes, 0);
-    EXPECT_TRUE(logLines.empty());
+    EXPECT_EQ(logLines, (std::vector<std::string>{"[save] no saved player yet; a new player starts"}));
 }
 
 TEST_F(PlayerStorageTest, ASavedPlayerIsLoadedAndItsSettingsApplied) {
@@ -174,6 +178,7 @@ TEST_F(PlayerStorageTest, WhenTheStoreCannotBeReadThisRunNeverWritesOverIt) {
 
 TEST_F(PlayerStorageTest, AFailedWriteIsLoggedAndNotReportedAsSaved) {
     storage.LoadPlayer();
+    logLines.clear();
     store.failWrites = true;
     EXPECT_FALSE(storage.SavePlayer());
     ASSERT_EQ(logLines.size(), 1u);
@@ -284,7 +289,37 @@ TEST_F(PlayerStorageTest, ANewGameSetsBothGenerationsAsideSoTheNextStartIsNew) {
     EXPECT_NE(result.message.find("_playerSave.previous.newgame.2024-03-01T08:00:00Z"), std::string::npos) << result.message;
     storage.LoadPlayer();
     EXPECT_EQ(storage.ConcretePlayer().WorldEtap(), 1);
-    EXPECT_TRUE(logLines.empty()) << logLines[0];
+    EXPECT_EQ(logLines, (std::vector<std::string>{"[save] no saved player yet; a new player starts"}));
+}
+
+TEST_F(PlayerStorageTest, ASaveWhoseCountsDisagreeIsRepairedLoggedAndKeptAsItWas) {
+    // Builders still holding work of the finished task, and wood reserved that nobody brings:
+    // the camp would stand still for good.
+    nlohmann::ordered_json save = nlohmann::ordered_json::parse(CompactFixture("camp_in_progress.json"));
+    save["<Injureds>k__BackingField"][0]["<GetInjuredState>k__BackingField"] = 5;  // waiting at a site
+    save["<Injureds>k__BackingField"][0]["<InjuredTask>k__BackingField"]["<GetTaskTarget>k__BackingField"] = 3;
+    const std::string text = save.dump();
+    store.values["_playerSave"] = text;
+    storage.LoadPlayer();
+
+    const GameTask& task = *storage.ConcretePlayer().CurrentTask();
+    EXPECT_EQ(task.ReservedResources()[0].ResourceCount(), 0);
+    EXPECT_EQ(task.BusySurvivors(), 0);
+    EXPECT_EQ(storage.ConcretePlayer().Injureds()[0]->InjuredTask()->GetTaskStatus(), TaskStatus::None);
+    EXPECT_EQ(store.values.at("_playerSave.repaired.2024-03-01T08:00:00Z"), text);
+    ASSERT_EQ(logLines.size(), 4u) << ::testing::PrintToString(logLines);
+    EXPECT_NE(logLines[0].find("[save] repaired the saved player: <Injureds>k__BackingField[0]"), std::string::npos);
+    EXPECT_NE(logLines[3].find("3 repairs to the saved player; kept the text as it was under "
+                               "\"_playerSave.repaired.2024-03-01T08:00:00Z\""),
+              std::string::npos)
+        << logLines[3];
+    // The repaired camp is what the next save writes, and it reads back with nothing to repair.
+    storage.ConcretePlayer().SetIsSoundOn(false);
+    ASSERT_TRUE(storage.SavePlayer());
+    PlayerReadResult again = ReadPlayerSave(store.values.at("_playerSave"));
+    ASSERT_TRUE(again);
+    RepairCampCounts(*again.player, 5, again.repairs);
+    EXPECT_TRUE(again.repairs.empty()) << ::testing::PrintToString(again.repairs);
 }
 
 TEST_F(PlayerStorageTest, ALockedDatabaseIsNotSavedNowAndTheNextSaveWrites) {
