@@ -126,7 +126,8 @@ int RunHeadless(const HeadlessRun& run) {
                 minuteStart = now;
                 char wall[48];
                 std::snprintf(wall, sizeof wall, " | %.2f s wall", minuteWall);
-                run.out << player->ProgressLine() << wall << "\n";
+                // Flushed, so a watcher of a piped run sees the camp as it goes.
+                run.out << player->ProgressLine() << wall << std::endl;
             }
         }
         double playWall = std::chrono::duration<double>(std::chrono::steady_clock::now() - playStart).count();

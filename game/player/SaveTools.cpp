@@ -52,7 +52,12 @@ SaveToolResult ImportSave(hl::KeyValueStore& store, std::string_view text, std::
             store.SetString(backupKey, *current);
             message += "; the save it replaced is kept under " + Quoted(backupKey);
         }
-        store.SetString(key, WritePlayerSave(*read.player));
+        // The camp it replaces becomes the save before it, in the same write, so that a damaged
+        // import falls back to that camp rather than to an older generation of it.
+        const std::array<hl::StoreEntry, 2> generations = {
+            hl::StoreEntry{key, WritePlayerSave(*read.player)},
+            hl::StoreEntry{PreviousSaveKey(saveKey), current.value_or("")}};
+        store.SetStrings(generations);
         for (const std::string& repair : read.repairs) message += "\n  repaired " + repair;
         return {true, message};
     } catch (const std::exception& e) {

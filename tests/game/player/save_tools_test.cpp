@@ -7,7 +7,11 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "game/player/PlayerStorage.h"
+#include "game/player/PlayerWarehouse.h"
+#include "game/player/SaveFormat.h"
 #include "tests/engine/store/TempDirectory.h"
 #include "tests/game/player/FakeKeyValueStore.h"
 #include "tests/game/player/SaveFixtures.h"
@@ -97,6 +101,29 @@ TEST(SaveTools, ImportStoresTheGamesOwnFormAndKeepsTheReplacedSave) {
     EXPECT_EQ(store.values.at("_playerSave"), CompactFixture("camp_in_progress.json"));
     EXPECT_EQ(store.values.at("_playerSave.replaced.2024-03-01T08:00:00Z"), CompactFixture("new_player.json"));
     EXPECT_NE(result.message.find("_playerSave.replaced.2024-03-01T08:00:00Z"), std::string::npos);
+    // The camp it replaced is the save the game falls back to.
+    EXPECT_EQ(store.values.at("_playerSave.previous"), CompactFixture("new_player.json"));
+}
+
+TEST(SaveTools, ImportRepairsWhatThePlayerWouldOtherwiseLoseAndSaysSo) {
+    // An edited camp: a warehouse stocked beyond its capacity and a stage beyond the last. A few
+    // minutes of play used to turn such an import into a save the game refused at the next start.
+    nlohmann::ordered_json edited = nlohmann::ordered_json::parse(CompactFixture("camp_in_progress.json"));
+    edited["<WorldEtap>k__BackingField"] = 20000;
+    edited["<PlayerWarehouses>k__BackingField"][0]["<ResourceCells>k__BackingField"] = 1'000'000'000;
+    FakeKeyValueStore store;
+    SaveToolResult result = ImportSave(store, edited.dump(), kPlayerSaveKey, kNow);
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_NE(result.message.find("repaired <WorldEtap>k__BackingField: 20000 is outside 1 to 10000"), std::string::npos)
+        << result.message;
+    EXPECT_NE(result.message.find("repaired <PlayerWarehouses>k__BackingField[0].<ResourceCells>k__BackingField"),
+              std::string::npos)
+        << result.message;
+    PlayerReadResult stored = ReadPlayerSave(store.values.at("_playerSave"));
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(stored.repairs.empty()) << ::testing::PrintToString(stored.repairs);
+    EXPECT_EQ(stored.player->WorldEtap(), 10000);
+    EXPECT_EQ(stored.player->PlayerWarehouses()[0]->ResourceCells(), 10);
 }
 
 TEST(SaveTools, NewGameSetsTheSaveAsideSoTheNextStartIsNew) {
