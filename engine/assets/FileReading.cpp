@@ -1,5 +1,7 @@
 #include "engine/assets/FileReading.h"
 
+#include "engine/core/FileDescriptor.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -26,33 +28,20 @@ FileText Refused(FileProblem problem, std::string reason) {
     return out;
 }
 
-class FileHandle {
-public:
-    explicit FileHandle(int fd) : fd_(fd) {}
-    ~FileHandle() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 }  // namespace
 
 FileText ReadFileText(const std::filesystem::path& path, std::uintmax_t maxBytes) {
     // Non-blocking, so opening a pipe nobody writes to returns at once; what the handle is gets
     // decided on the open handle itself, leaving no moment for the path to change under us.
-    FileHandle file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (file.get() < 0) {
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (file.Get() < 0) {
         int error = errno;
         if (error == ENOENT || error == ENOTDIR) return Refused(FileProblem::Missing, "does not exist");
         return Refused(FileProblem::Unreadable, std::string("cannot be opened: ") + std::strerror(error));
     }
     struct stat info {};
-    if (::fstat(file.get(), &info) != 0)
+    if (::fstat(file.Get(), &info) != 0)
         return Refused(FileProblem::Unreadable, std::string("cannot be examined: ") + std::strerror(errno));
     if (!S_ISREG(info.st_mode)) return Refused(FileProblem::NotRegular, "is " + KindOf(info.st_mode) + ", not a file");
     auto size = static_cast<std::uintmax_t>(info.st_size);
@@ -70,7 +59,7 @@ FileText ReadFileText(const std::filesystem::path& path, std::uintmax_t maxBytes
             if (have > maxBytes) break;
             out.text.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(maxBytes + 1, have * 2 + 4096)));
         }
-        ssize_t n = ::read(file.get(), out.text.data() + have, out.text.size() - have);
+        ssize_t n = ::read(file.Get(), out.text.data() + have, out.text.size() - have);
         if (n < 0) {
             if (errno == EINTR) continue;
             return Refused(FileProblem::Unreadable, std::string("cannot be read: ") + std::strerror(errno));

@@ -1,5 +1,7 @@
 #include "engine/store/DatabaseFiles.h"
 
+#include "engine/core/FileDescriptor.h"
+
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -23,26 +25,7 @@ namespace {
     throw StoreError(where.string(), doing + ": " + std::strerror(error), kind);
 }
 
-// Closes a file descriptor on every path out.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return fd_; }
-    // Closes now and answers errno, or 0.
-    int Close() {
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result == 0 ? 0 : errno;
-    }
-
-private:
-    int fd_;
-};
+using Descriptor = FileDescriptor;
 
 bool AnyExists(const fs::path& candidate) {
     if (TypeOf(candidate) != EntryType::Missing) return true;
