@@ -32,6 +32,9 @@ GameSession::GameSession(const SessionConfig& config) : config_(config), appInfo
     audio_ = std::make_unique<HeadlessAudioBackend>(*scene_);
     scene_->SetService<AppInfo>(&appInfo_);
     scene_->SetService<UrlOpener>(&urls_);
+    scene_->AddSystem(FrameStage::Input, &keyboard_);
+    scene_->SetService<KeyboardState>(&keyboard_);
+    scene_->SetService<OverlayText>(&overlay_);
     game::VibrationController::SetHaptics(&haptics_);
     game::Metrica::SetSink(analytics_.get());
 

@@ -15,6 +15,7 @@
 #include "engine/nav/NavWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/HeadlessKeyboard.h"
 #include "engine/platform/JsonLinesAnalyticsSink.h"
 #include "engine/platform/RecordingHaptics.h"
 #include "engine/platform/RecordingUrlOpener.h"
@@ -22,6 +23,7 @@
 #include "engine/store/SaveDirectory.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/OverlayText.h"
 
 namespace hl::app {
 
@@ -56,6 +58,9 @@ public:
     Scene& scene() { return *scene_; }
     AssetDatabase& assets() { return *assets_; }
     KeyValueStore& store() { return *store_; }
+    // The development hot keys read this keyboard; a script or test presses keys on it.
+    HeadlessKeyboard& keyboard() { return keyboard_; }
+    OverlayText& overlay() { return overlay_; }
     const SessionConfig& config() const { return config_; }
 
 private:
@@ -67,6 +72,8 @@ private:
     StaticAppInfo appInfo_;
     RecordingHaptics haptics_;  // headless: the calls are recorded, not felt
     RecordingUrlOpener urls_;
+    HeadlessKeyboard keyboard_;  // headless: keys come from whoever presses them
+    OverlayText overlay_;        // headless: passes run only when someone asks
     std::unique_ptr<JsonLinesAnalyticsSink> analytics_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<NavWorld> nav_;

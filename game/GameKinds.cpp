@@ -25,9 +25,15 @@
 #include "game/tasks/ResourceStorage.h"
 #include "game/tasks/TaskSystem.h"
 #include "game/tasks/TechnologyStorage.h"
+#include "game/tools/HotKeyReader.h"
+#include "game/tools/VideoMaker.h"
+#include "game/tools/ViewFPS.h"
+#include "game/ui/InfoBarController.h"
 #include "game/ui/PromoPanelController.h"
 #include "game/ui/RateUsPanelController.h"
 #include "game/ui/SimplePanel.h"
+#include "game/ui/TutorialStorage.h"
+#include "game/ui/TutorialSystem.h"
 #include "game/ui/UIController.h"
 #include "game/survivors/BackpackCell.h"
 #include "game/survivors/BackpackController.h"
@@ -65,6 +71,7 @@ void RegisterGameKinds(AssetKinds& assets, ComponentKinds& components) {
     assets.Register<AnimatorController>("AnimatorController");
     assets.Register<InjuredStorage>("InjuredStorage");
     assets.Register<SoundsStorage>("SoundsStorage");
+    assets.Register<TutorialStorage>("TutorialStorage");
     RegisterUnitStateKinds(assets);
 
     RegisterAudioKinds(assets, components);
@@ -111,6 +118,11 @@ void RegisterGameKinds(AssetKinds& assets, ComponentKinds& components) {
     components.Register<PromoCamController>("PromoCamController");
     components.Register<AudioSourceObject>("AudioSourceObject");
     components.Register<SoundManager>("SoundManager");
+    components.Register<InfoBarController>("InfoBarController");
+    components.Register<TutorialSystem>("TutorialSystem");
+    components.Register<VideoMaker>("VideoMaker");
+    components.Register<HotKeyReader>("HotKeyReader");
+    components.Register<ViewFPS>("ViewFPS");
 }
 
 void RegisterGameBehaviours(StateBehaviourRegistry& behaviours) {

@@ -310,6 +310,18 @@ def world():
     return {"kind": "Prefab", "root": obj("World", children=children)}
 
 
+def dev_tools():
+    """Hot keys for recordings (read from the keyboard, when there is one) and the frame-rate label."""
+    keys = dict(switchOffInjuredUIKey="Q", switchOnInjuredUIKey="A", switchOffAllUIKey="W", switchOnAllUIKey="S",
+                addNewInjuredKey="N", showSimulatedJoyKey="J", showJoyKey="U", zoomInKey="+", zoomOutKey="-",
+                moveLeftKey="4", moveRightKey="6", moveForwardKey="8", moveBackwardKey="2", startTaskKey="T")
+    return obj("DevTools", components=[
+        comp("VideoMaker", **keys),
+        comp("HotKeyReader", videoMaker=ref("DevTools", "VideoMaker")),
+        comp("ViewFPS", fpsRectPosition={"x": 24, "y": 160, "width": 400, "height": 120}, fontSize=100,
+             textColor=[0, 0, 0, 1])])
+
+
 def scene(biome):
     return {"kind": "Scene", "objects": [
         obj("GameFlow", components=[comp("GameManager", playerStorageSO=PS, dependencyContainerSO=DC,
@@ -322,6 +334,9 @@ def scene(biome):
                                       audioSourcePrefab="prefabs/audio_player.json", audioParent=ref("Sound/Players"),
                                       deffaultAudioSourcesCount=10, dellayToCheskSoundMs=250)],
             children=[obj("Players")]),
+        obj("Tutorial", components=[comp("TutorialSystem", playerStorageSO=PS, tutorialStorageSO="ui/tutorial.json",
+                                         dependencyContainerSO=DC, recipeStorageSO="catalogues/recipes.json")]),
+        dev_tools(),
         {"prefab": "prefabs/camp_world.json", "name": "World"},
         {"prefab": "prefabs/camp_ui.json", "name": "UI"}]}
 

@@ -144,6 +144,13 @@ void Scene::Step(float dt) {
     time_.time += time_.deltaTime;
     time_.realtimeSinceStartup += dt;
 
+    // Input first, so every update of the frame sees the same key and tap states.
+    {
+        std::vector<std::pair<FrameStage, FrameSystem*>> systems = systems_;
+        for (auto& [stage, system] : systems)
+            if (stage == FrameStage::Input) system->Step(time_);
+    }
+
     std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = components_[i];

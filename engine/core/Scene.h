@@ -3,7 +3,7 @@
 // through it (time, random source, and the systems of the other engine folders).
 //
 // One frame (Step):
-//   1. time advances
+//   1. time advances, then the Input systems step
 //   2. OnFirstUpdate for every component that has not had it, in creation order
 //   3. OnUpdate for every active and enabled component, in creation order
 //   4. frame systems in stage order: Navigation, Animation, Routines, Tweens

@@ -1,16 +1,136 @@
 #pragma once
-// The info bar at the top of the screen with the settings window and the coin animations.
+// InfoBarController: the information bar over the panels, the settings window, and a pool of coin
+// images for money effects.
+//
+//   bar          `container`, shown only while the main panel is the panel shown alone; hidden
+//                when this component is enabled
+//   settings     `settingsButton` opens the window: its `settingsContainer` scales to 1 over
+//                TimeToInteractUI seconds and the three switches take the player's saved values.
+//                `closeSettingsButton` scales it to 0 and hides it when the scale-out ends, keeping
+//                the player's settings; `saveButton` writes the switches into the player, applies
+//                them at once (PlayerStorage::ApplyPlayerSettings), asks for the melody again when
+//                music is on, and closes the same way. The record reaches the store at the next
+//                save of the game flow. The window is closed (without feedback) when created.
+//                Opening and closing in quick succession: the latest request wins, an earlier
+//                scale-out never hides a window opened after it.
+//   feedback     every button and switch plays ButtonClick and vibrates 30 ms first
+//   coins        `animCount` coins made from `animPrefab` under `animContainer` when created;
+//                GetCoin hands out the first inactive one, making one more when all are shown.
+//                ShowMoneyAnimationAction scatters the first animCount coins around `animSource`;
+//                ShowMoneyAtPositionAction shows one coin at the main camera's projection of a
+//                world point. Shown coins stay shown.
+//
+// Needs the scene's TweenManager for the window's scaling (without one it jumps). Main thread only.
+#include <cstdint>
+#include <vector>
+
+#include "engine/assets/CountLimit.h"
+#include "engine/assets/Prefab.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/tween/TweenHandle.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "game/core/Types.h"
 
 namespace hl::game {
+
+class PlayerStorage;
+class GameStorage;
+
+// Coins a scene may ask the bar to make at start; the camp asks for 5.
+inline constexpr std::int64_t kMaxStartingCoins = 1'000;
 
 class InfoBarController : public Component {
 public:
     static inline Event<> ShowMoneyAnimationAction;
     static inline Event<Vec3, int> ShowMoneyAtPositionAction;
     static inline Event<> FillUserInfoPanelAction;
+
+    PlayerStorage* playerStorageSO = nullptr;
+    const GameStorage* gameStorageSO = nullptr;
+    Ref<GameObject> container;
+    Ref<Text> currencySoft;
+    Ref<Button> settingsButton;
+    Ref<Button> closeSettingsButton;
+    Ref<Toggle> musicButton;
+    Ref<Toggle> soundButton;
+    Ref<Toggle> vibrationButton;
+    Ref<Button> saveButton;
+    Ref<RectTransform> settingsPanel;
+    Ref<RectTransform> settingsContainer;
+    Ref<Image> backgroundImage;
+    bool isSoundOn = true;
+    bool isMusicOn = true;
+    bool isVibrationOn = true;
+    int animCount = 5;
+    const Prefab* animPrefab = nullptr;  // a coin: its root carries a RectTransform
+    Ref<GameObject> animContainer;
+    Ref<RectTransform> animSource;
+    float deltaPosition = 150.0f;  // half-width of the square the coins scatter in, screen pixels
+
+    template <class V>
+    void Fields(V& v) {
+        v("playerStorageSO", playerStorageSO);
+        v("gameStorageSO", gameStorageSO);
+        v("container", container);
+        v("currencySoft", currencySoft);
+        v("settingsButton", settingsButton);
+        v("closeSettingsButton", closeSettingsButton);
+        v("musicButton", musicButton);
+        v("soundButton", soundButton);
+        v("vibrationButton", vibrationButton);
+        v("saveButton", saveButton);
+        v("settingsPanel", settingsPanel);
+        v("settingsContainer", settingsContainer);
+        v("backgroundImage", backgroundImage);
+        v("isSoundOn", isSoundOn);
+        v("isMusicOn", isMusicOn);
+        v("isVibrationOn", isVibrationOn);
+        v("animCount", animCount, CountLimit{kMaxStartingCoins});
+        v("animPrefab", animPrefab);
+        v("animContainer", animContainer);
+        v("animSource", animSource);
+        v("deltaPosition", deltaPosition);
+    }
+
+    // The coin pool, in creation order.
+    const std::vector<Ref<RectTransform>>& AnimsList() const { return animsList; }
+    // The first coin not shown; a new one when every coin is shown. Null only without a usable
+    // coin template.
+    RectTransform* GetCoin();
+
+    // Handlers.
+    void ReactPanel(UIPanelType type);
+    void FillUserInfoPanel() {}  // the bar shows nothing that needs filling yet
+    void SetCurrencyCounter() {}
+    void ShowAnimation();
+    void ShowFromPosition(Vec3 position, int count);
+
+    void OnCreated() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
+
+private:
+    void PrepareButtons();
+    void Feedback();
+    void OpenSettings();
+    // `withFeedback`: false when closing at creation and after saving.
+    void CloseSettings(bool withFeedback);
+    void SaveSettings();
+    void SetTogglesFromPlayer();
+    void ScaleSettings(const Vec3& end, bool hideWhenDone);
+    float TimeToInteractUI() const;
+    RectTransform* AddCoin();
+
+    std::vector<Ref<RectTransform>> animsList;
+    TweenHandle settingsTween_;
 };
 
 }  // namespace hl::game

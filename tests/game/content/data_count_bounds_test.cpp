@@ -12,6 +12,7 @@
 #include "game/GameKinds.h"
 #include "game/audio/SoundManager.h"
 #include "game/survivors/StepController.h"
+#include "game/ui/InfoBarController.h"
 #include "game/world/ResourceController.h"
 
 namespace hl::game {
@@ -52,6 +53,7 @@ TEST_F(DataCountBounds, EachPoolAndPileTakesUpToItsBoundAndRefusesOneMore) {
         {"ResourceController", "cellsInRow", kMaxCellsAlongAnAxis},
         {"ResourceController", "cellsInColumn", kMaxCellsAlongAnAxis},
         {"ResourceController", "levelsCount", kMaxCellsAlongAnAxis},
+        {"InfoBarController", "animCount", kMaxStartingCoins},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ReadError(c.kind, c.field, c.most), "no error") << c.field;
