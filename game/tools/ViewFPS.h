@@ -4,7 +4,8 @@
 // From its first update it measures, again and again: the frames shown and the real time spent
 // over `frequency` seconds of game time, rounded to a whole rate ("FPS: 58"). The label is drawn
 // on every pass of the scene's OverlayText service (none: nothing is drawn); it is empty until the
-// first measurement ends. The measuring stops with the component.
+// first measurement ends. The measuring stops with the component. The overlay must outlive the
+// component (it unsubscribes when disabled), as every scene service outlives its scene.
 #include <string>
 
 #include "engine/async/Routine.h"

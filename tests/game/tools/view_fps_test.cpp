@@ -31,9 +31,9 @@ protected:
         return overlay.Labels().empty() ? "<none>" : overlay.Labels()[0].text;
     }
 
+    OverlayText overlay;  // a service outlives the scene that uses it
     Scene scene;
     RoutineScheduler routines{scene};
-    OverlayText overlay;
     ViewFPS* fps = nullptr;
 };
 
