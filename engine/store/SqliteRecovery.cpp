@@ -167,7 +167,7 @@ void AddRowsFoundOnPages(Salvage& salvage, std::string_view image) {
     for (const auto& [key, value] : salvage.records) taken.insert(key);
 
     std::vector<StoreEntry> added;
-    std::vector<std::string> olderVersions;
+    std::vector<StoreEntry> olderVersions;  // (key, text), newest first within each key
     for (auto group = scan.rows.begin(); group != scan.rows.end();) {
         const auto end = std::find_if(group, scan.rows.end(), [&](const auto& row) { return row.key != group->key; });
         const std::string& key = group->key;
@@ -183,23 +183,30 @@ void AddRowsFoundOnPages(Salvage& salvage, std::string_view image) {
             added.emplace_back(key, (*newest)->value);
             taken.insert(key);
         }
-        if (key != kKeyWithSalvagedVersions) continue;
+        // Copies of copies would only multiply on every damage.
+        if (key.find(kSalvagedInfix) != std::string::npos) continue;
         const std::string* chosen = ValueOf(salvage.records, key);
         if (chosen == nullptr) chosen = ValueOf(added, key);
+        int kept = 0;
         for (const auto* row : whole) {
-            if (static_cast<int>(olderVersions.size()) == kMaxSalvagedVersions) break;
+            if (kept == kMaxSalvagedVersions) break;
             if (chosen != nullptr && row->value == *chosen) continue;
-            if (std::find(olderVersions.begin(), olderVersions.end(), row->value) != olderVersions.end()) continue;
-            olderVersions.push_back(row->value);
+            const StoreEntry version(key, row->value);
+            if (std::find(olderVersions.begin(), olderVersions.end(), version) != olderVersions.end()) continue;
+            olderVersions.push_back(version);
+            ++kept;
         }
     }
     // A whole table that lacked nothing needs no copies of what it already has.
     if (tableReadWhole && added.empty()) return;
+    std::string previousKey;
     int n = 0;
-    for (std::string& text : olderVersions) {
+    for (auto& [key, text] : olderVersions) {
+        if (key != previousKey) n = 0;
+        previousKey = key;
         std::string name;
         do {
-            name = std::string(kKeyWithSalvagedVersions) + ".salvaged." + std::to_string(++n);
+            name = key + std::string(kSalvagedInfix) + std::to_string(++n);
         } while (taken.count(name));
         taken.insert(name);
         added.emplace_back(std::move(name), std::move(text));

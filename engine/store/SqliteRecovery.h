@@ -25,10 +25,10 @@ StoreErrorKind KindOfSqliteCode(int extendedCode);
 // itself cannot run for a reason that is not damage: a lock, an I/O error.
 std::string DamageSeenBySqlite(sqlite3* db, const std::string& where);
 
-// The key whose older versions, found on the pages by the raw scan, are kept as well, under
+// Older versions of a key found on the pages by the raw scan are kept as well, under
 // "<key>.salvaged.<n>" (n from 1, newest first, the first numbers not taken): which of them still
 // reads is for the reader of the text to tell, not the store.
-inline constexpr std::string_view kKeyWithSalvagedVersions = "_playerSave";
+inline constexpr std::string_view kSalvagedInfix = ".salvaged.";
 inline constexpr int kMaxSalvagedVersions = 8;
 
 struct Salvage {
