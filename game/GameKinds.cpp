@@ -25,10 +25,15 @@
 #include "game/tasks/ResourceStorage.h"
 #include "game/tasks/TaskSystem.h"
 #include "game/tasks/TechnologyStorage.h"
+#include "game/ui/GamePanelController.h"
 #include "game/ui/PromoPanelController.h"
 #include "game/ui/RateUsPanelController.h"
+#include "game/ui/ResourceViewer.h"
 #include "game/ui/SimplePanel.h"
+#include "game/ui/SkillViewer.h"
+#include "game/ui/TechViewer.h"
 #include "game/ui/UIController.h"
+#include "game/ui/WHViewer.h"
 #include "game/survivors/BackpackCell.h"
 #include "game/survivors/BackpackController.h"
 #include "game/survivors/InjuredAnimationController.h"
@@ -86,6 +91,11 @@ void RegisterGameKinds(AssetKinds& assets, ComponentKinds& components) {
     components.Register<MainPanelController>("MainPanelController");
     components.Register<ResultPanelController>("ResultPanelController");
     components.Register<RateUsPanelController>("RateUsPanelController");
+    components.Register<GamePanelController>("GamePanelController");
+    components.Register<TechViewer>("TechViewer");
+    components.Register<SkillViewer>("SkillViewer");
+    components.Register<ResourceViewer>("ResourceViewer");
+    components.Register<WHViewer>("WHViewer");
     components.Register<TaskSystem>("TaskSystem");
     components.Register<BuildingController>("BuildingController");
     components.Register<ResourceController>("ResourceController");
