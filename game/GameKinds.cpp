@@ -28,13 +28,18 @@
 #include "game/tools/HotKeyReader.h"
 #include "game/tools/VideoMaker.h"
 #include "game/tools/ViewFPS.h"
+#include "game/ui/GamePanelController.h"
 #include "game/ui/InfoBarController.h"
 #include "game/ui/PromoPanelController.h"
 #include "game/ui/RateUsPanelController.h"
+#include "game/ui/ResourceViewer.h"
 #include "game/ui/SimplePanel.h"
+#include "game/ui/SkillViewer.h"
+#include "game/ui/TechViewer.h"
 #include "game/ui/TutorialStorage.h"
 #include "game/ui/TutorialSystem.h"
 #include "game/ui/UIController.h"
+#include "game/ui/WHViewer.h"
 #include "game/survivors/BackpackCell.h"
 #include "game/survivors/BackpackController.h"
 #include "game/survivors/InjuredAnimationController.h"
@@ -93,6 +98,11 @@ void RegisterGameKinds(AssetKinds& assets, ComponentKinds& components) {
     components.Register<MainPanelController>("MainPanelController");
     components.Register<ResultPanelController>("ResultPanelController");
     components.Register<RateUsPanelController>("RateUsPanelController");
+    components.Register<GamePanelController>("GamePanelController");
+    components.Register<TechViewer>("TechViewer");
+    components.Register<SkillViewer>("SkillViewer");
+    components.Register<ResourceViewer>("ResourceViewer");
+    components.Register<WHViewer>("WHViewer");
     components.Register<TaskSystem>("TaskSystem");
     components.Register<BuildingController>("BuildingController");
     components.Register<ResourceController>("ResourceController");

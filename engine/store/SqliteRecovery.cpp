@@ -6,8 +6,11 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <set>
 
+#include "engine/store/DatabaseFiles.h"
 #include "engine/store/SqliteFileChecks.h"
+#include "engine/store/SqlitePageSalvage.h"
 
 namespace hl::sqlite_recovery {
 namespace {
@@ -77,6 +80,160 @@ std::vector<sqlite3_int64> ReachableRowids(sqlite3* db, int& unreadableRuns) {
 
 Salvage SalvageRows(sqlite3* db);
 
+// SalvageRows with the schema treated as editable: a schema row that names a page the cut file no
+// longer has would refuse every statement, and so SQLite reads on past it. Nothing is written.
+Salvage ReadTable(sqlite3* db) {
+    int wasWritable = 0;
+    sqlite3_db_config(db, SQLITE_DBCONFIG_WRITABLE_SCHEMA, -1, &wasWritable);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+    Salvage salvage = SalvageRows(db);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_WRITABLE_SCHEMA, wasWritable, nullptr);
+    return salvage;
+}
+
+// Well-formed UTF-8: no stray continuation byte, no overlong form, no surrogate, nothing past
+// U+10FFFF. Every text the store writes is; a cut or mixed-up one seldom is.
+bool IsUtf8(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        if (lead < 0x80) {
+            ++at;
+            continue;
+        }
+        std::size_t length = 0;
+        std::uint32_t point = 0;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            point = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            point = lead & 0x0F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            point = lead & 0x07;
+        } else {
+            return false;
+        }
+        if (text.size() - at < length) return false;
+        for (std::size_t i = 1; i < length; ++i) {
+            const auto next = static_cast<unsigned char>(text[at + i]);
+            if ((next & 0xC0) != 0x80) return false;
+            point = (point << 6) | (next & 0x3F);
+        }
+        const std::uint32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+        if (point < least || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return false;
+        at += length;
+    }
+    return true;
+}
+
+// The database as SQLite sees it, its write-ahead log included; when SQLite cannot hand that
+// over, the file's own bytes; empty when neither can be read.
+std::string ImageOf(sqlite3* db) {
+    int wasWritable = 0;
+    sqlite3_db_config(db, SQLITE_DBCONFIG_WRITABLE_SCHEMA, -1, &wasWritable);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+    sqlite3_int64 size = 0;
+    unsigned char* bytes = sqlite3_serialize(db, "main", &size, 0);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_WRITABLE_SCHEMA, wasWritable, nullptr);
+    if (bytes != nullptr) {
+        std::string image(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size));
+        sqlite3_free(bytes);
+        return image;
+    }
+    const char* file = sqlite3_db_filename(db, "main");
+    if (file == nullptr || *file == '\0') return {};
+    try {
+        return database_files::ReadWhole(file);
+    } catch (const StoreError&) {
+        return {};
+    }
+}
+
+const std::string* ValueOf(const std::vector<StoreEntry>& records, const std::string& key) {
+    for (const auto& [found, value] : records)
+        if (found == key) return &value;
+    return nullptr;
+}
+
+// Fills in, from the raw scan of `image`, what the read of the table missed. A table that read
+// whole is trusted for what it lacks too: a key missing from it was deleted (a new game removes
+// the save), and a row of it left on a free page must not come back. Only a row on a page not
+// known to be free overrides that: the table's b-tree lost it.
+void AddRowsFoundOnPages(Salvage& salvage, std::string_view image) {
+    const bool tableReadWhole = salvage.rowsUnreadable == 0;
+    const sqlite_pages::PageScan scan = sqlite_pages::ScanPages(image);
+    std::set<std::string> taken;
+    for (const auto& [key, value] : salvage.records) taken.insert(key);
+
+    std::vector<StoreEntry> added;
+    std::vector<StoreEntry> olderVersions;  // (key, text), newest first within each key
+    for (auto group = scan.rows.begin(); group != scan.rows.end();) {
+        const auto end = std::find_if(group, scan.rows.end(), [&](const auto& row) { return row.key != group->key; });
+        const std::string& key = group->key;
+        std::vector<const sqlite_pages::FoundRow*> whole;
+        for (auto row = group; row != end; ++row)
+            if (IsUtf8(row->key) && IsUtf8(row->value)) whole.push_back(&*row);
+        group = end;
+        if (whole.empty()) continue;
+        if (!taken.count(key)) {
+            const auto newest = std::find_if(whole.begin(), whole.end(),
+                                             [&](const auto* row) { return !tableReadWhole || !row->onFreePage; });
+            if (newest == whole.end()) continue;
+            added.emplace_back(key, (*newest)->value);
+            taken.insert(key);
+        }
+        // Copies of copies would only multiply on every damage.
+        if (key.find(kSalvagedInfix) != std::string::npos) continue;
+        const std::string* chosen = ValueOf(salvage.records, key);
+        if (chosen == nullptr) chosen = ValueOf(added, key);
+        int kept = 0;
+        for (const auto* row : whole) {
+            if (kept == kMaxSalvagedVersions) break;
+            if (chosen != nullptr && row->value == *chosen) continue;
+            const StoreEntry version(key, row->value);
+            if (std::find(olderVersions.begin(), olderVersions.end(), version) != olderVersions.end()) continue;
+            olderVersions.push_back(version);
+            ++kept;
+        }
+    }
+    // A whole table that lacked nothing needs no copies of what it already has.
+    if (tableReadWhole && added.empty()) return;
+    std::string previousKey;
+    int n = 0;
+    for (auto& [key, text] : olderVersions) {
+        if (key != previousKey) n = 0;
+        previousKey = key;
+        std::string name;
+        do {
+            name = key + std::string(kSalvagedInfix) + std::to_string(++n);
+        } while (taken.count(name));
+        taken.insert(name);
+        added.emplace_back(std::move(name), std::move(text));
+    }
+    salvage.recordsFromPages = static_cast<int>(added.size());
+    for (StoreEntry& entry : added) salvage.records.push_back(std::move(entry));
+}
+
+// What SQLite reads of a repaired copy of a damaged file's bytes.
+Salvage ReadRepairedImage(std::string& image) {
+    sqlite_files::RepairImage(image);
+    sqlite3* raw = nullptr;
+    const int opened = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE, nullptr);
+    Connection db(raw);
+    Salvage nothing;
+    nothing.rowsUnreadable = 1;
+    if (opened != SQLITE_OK) return nothing;
+    // The image outlives the connection (it is closed first, at the end of this scope) and is
+    // only read.
+    auto* bytes = reinterpret_cast<unsigned char*>(image.data());
+    const auto size = static_cast<sqlite3_int64>(image.size());
+    if (sqlite3_deserialize(db.get(), "main", bytes, size, size, SQLITE_DESERIALIZE_READONLY) != SQLITE_OK) {
+        return nothing;
+    }
+    return ReadTable(db.get());
+}
+
 }  // namespace
 
 StoreErrorKind KindOfSqliteCode(int extendedCode) {
@@ -124,13 +281,8 @@ std::string DamageSeenBySqlite(sqlite3* db, const std::string& where) {
 }
 
 Salvage SalvageRecords(sqlite3* db) {
-    // A schema row that names a page the cut file no longer has would refuse every statement;
-    // with the schema treated as editable SQLite reads on past it. Nothing is written here.
-    int wasWritable = 0;
-    sqlite3_db_config(db, SQLITE_DBCONFIG_WRITABLE_SCHEMA, -1, &wasWritable);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
-    Salvage salvage = SalvageRows(db);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_WRITABLE_SCHEMA, wasWritable, nullptr);
+    Salvage salvage = ReadTable(db);
+    AddRowsFoundOnPages(salvage, ImageOf(db));
     return salvage;
 }
 
@@ -172,21 +324,15 @@ Salvage SalvageRows(sqlite3* db) {
 }  // namespace
 
 Salvage SalvageImage(std::string image) {
-    sqlite_files::RepairImage(image);
-    sqlite3* raw = nullptr;
-    const int opened = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE, nullptr);
-    Connection db(raw);
-    Salvage nothing;
-    nothing.rowsUnreadable = 1;
-    if (opened != SQLITE_OK) return nothing;
-    // The image outlives the connection (it is closed first, at the end of this scope) and is
-    // only read.
-    auto* bytes = reinterpret_cast<unsigned char*>(image.data());
-    const auto size = static_cast<sqlite3_int64>(image.size());
-    if (sqlite3_deserialize(db.get(), "main", bytes, size, size, SQLITE_DESERIALIZE_READONLY) != SQLITE_OK) {
-        return nothing;
-    }
-    return SalvageRecords(db.get());
+    // The raw scan reads the bytes as they were: the repair pads a cut page with zeros, which
+    // would make a cut text look whole, and may guess the page size from a damaged first page.
+    const std::size_t size = image.size();
+    const std::string header = image.substr(0, sqlite_files::kHeaderSize);
+    Salvage salvage = ReadRepairedImage(image);
+    image.resize(size);
+    image.replace(0, header.size(), header);
+    AddRowsFoundOnPages(salvage, image);
+    return salvage;
 }
 
 void WriteFreshDatabase(const std::filesystem::path& file, const std::vector<StoreEntry>& records) {

@@ -206,7 +206,9 @@ void SqliteStore::Rebuild(const std::string& problem, bool fromImage, const std:
     std::string line = path_.string() + " was damaged (" + problem + "); kept the original as " + copy.string();
     if (!companions.empty()) line += " with its " + companions;
     line += ", recovered " + Count(static_cast<long>(salvage.records.size()), "record", "records");
-    if (const int older = salvage.rowsRead - static_cast<int>(salvage.records.size()); older > 0) {
+    if (salvage.recordsFromPages > 0) line += " (" + std::to_string(salvage.recordsFromPages) + " from a raw scan of its pages)";
+    const int fromTable = static_cast<int>(salvage.records.size()) - salvage.recordsFromPages;
+    if (const int older = salvage.rowsRead - fromTable; older > 0) {
         line += " (" + Count(older, "older duplicate row", "older duplicate rows") + " only in the copy)";
     }
     if (salvage.rowsUnreadable > 0) {

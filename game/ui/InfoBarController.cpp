@@ -131,7 +131,7 @@ void InfoBarController::ScaleSettings(const Vec3& end, bool hideWhenDone) {
     };
     auto* tweens = scene().GetService<TweenManager>();
     if (!settingsContainer || !tweens) {
-        if (settingsContainer) settingsContainer->transform().SetLocalScale(end);
+        // Nothing animates: the window keeps its authored size and only shows and hides.
         if (hideWhenDone) hide();
         return;
     }

@@ -20,7 +20,8 @@
 //                ShowMoneyAtPositionAction shows one coin at the main camera's projection of a
 //                world point. Shown coins stay shown.
 //
-// Needs the scene's TweenManager for the window's scaling (without one it jumps). Main thread only.
+// Needs the scene's TweenManager for the window's scaling; without one the window keeps its authored
+// size and only shows and hides. Main thread only.
 #include <cstdint>
 #include <vector>
 

@@ -11,13 +11,30 @@
 #include "game/player/PlayerStorage.h"
 #include "game/tasks/RecipeStorage.h"
 #include "game/tasks/TaskSystem.h"
+#include "game/ui/ActiveTutorial.h"
 #include "game/ui/TutorialStorage.h"
 #include "game/world/BuildingController.h"
 
 namespace hl::game {
 
+namespace {
+
+// What the game panel and the cards see: the active point of the tutorial the registry holds.
+std::optional<ActiveTutorialPoint> ReadRegisteredTutorial(const DependencyContainer& registry) {
+    const TutorialSystem* system = registry.GetTutorialSystem();
+    const TutorialPoint* point = system ? system->GetActiveTutorial() : nullptr;
+    if (!point) return std::nullopt;
+    return ActiveTutorialPoint{point->PointTechnology(),   point->PointClass(),        point->ButtonDescription(),
+                               point->PanelDescription(),  point->WorldDescriptionPlace(), point->WorldDescription(),
+                               point->NeedShowWorldInfo};
+}
+
+}  // namespace
+
 void TutorialSystem::OnCreated() {
     if (dependencyContainerSO) dependencyContainerSO->SetTutorialSystem(this);
+    // The reader asks the registry each time, so a tutorial destroyed later simply reads as none.
+    SetActiveTutorialReader(&ReadRegisteredTutorial);
 }
 
 void TutorialSystem::OnEnabled() {

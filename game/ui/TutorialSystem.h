@@ -12,7 +12,8 @@
 //
 // A skill routine belongs to one point: a later Skill selection stops it before starting its own,
 // and it ends by itself (clearing its point's bubble flag) once another point, or none, is active.
-// Life cycle: created -> registers as the registry's tutorial; enabled -> listens for the level
+// Life cycle: created -> registers as the registry's tutorial and installs the process-wide
+// reader of the registry's active point (game/ui/ActiveTutorial.h); enabled -> listens for the level
 // start and technology changes; disabled -> stops listening. Needs the scene's RoutineScheduler
 // for a skill that is not affordable at once. Main thread only.
 #include "engine/async/Routine.h"

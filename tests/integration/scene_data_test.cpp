@@ -16,6 +16,9 @@
 #include "game/GameKinds.h"
 #include "game/core/GameManager.h"
 #include "game/player/PlayerStorage.h"
+#include "game/tasks/TechnologyStorage.h"
+#include "game/ui/GamePanelController.h"
+#include "game/ui/UIController.h"
 
 namespace hl::game {
 namespace {
@@ -43,6 +46,47 @@ TEST_P(ShippedScenes, LoadAndReachThePlayerLoadedStep) {
     GameManager::PlayerLoadedAction.UnsubscribeFn(&loaded);
     EXPECT_EQ(loaded, 1);
     EXPECT_TRUE(store.HasKey("_playerSave"));
+}
+
+TEST_P(ShippedScenes, ShowTheGamePanelWithACardBoundToEveryTechnology) {
+    AssetKinds assetKinds;
+    ComponentKinds componentKinds;
+    RegisterGameKinds(assetKinds, componentKinds);
+    AssetDatabase db(HEARTHLINE_SOURCE_DATA_DIR, assetKinds, componentKinds);
+    MemoryStore store;
+    auto* storage = db.Load<PlayerStorage>("core/player_storage.json");
+    storage->SetStore(&store);
+    const auto* techs = db.Load<TechnologyStorage>("catalogues/technologies.json");
+    Scene scene;
+    TweenManager tweens(scene);
+    storage->SetRandom(&scene.random());
+    ASSERT_NO_THROW(SceneLoader(db).Load(scene, GetParam()));
+    for (int i = 0; i < 3 * 60; ++i) scene.Step(1.0f / 60);  // the player is loaded
+
+    GamePanelController* panel = nullptr;
+    for (GameObject* object : scene.Objects())
+        if (!panel) panel = object->GetComponentInChildren<GamePanelController>(true);
+    ASSERT_NE(panel, nullptr);
+    UIController::ShowUIPanelAloneAction.Raise(UIPanelType::Game);
+    ASSERT_TRUE(panel->panelContainer->ActiveInHierarchy());
+    ASSERT_TRUE(panel->buildingButton->Click());  // refreshes every building card
+
+    std::size_t buildings = 0, skills = 0;
+    for (const TechnologyUnit& unit : techs->Techs())
+        (unit.GetTechnologyClass() == TechnologyClass::Building ? buildings : skills) += 1;
+    ASSERT_EQ(panel->BuildTechViewers().size(), buildings);
+    ASSERT_EQ(panel->HumanTechViewers().size(), skills);
+    for (const Ref<TechViewer>& card : panel->BuildTechViewers()) {
+        SCOPED_TRACE(card->gameObject().Path());
+        EXPECT_EQ(card->techName->text, techs->GetTech(card->ViewerTechnologyType)->TechnologyName());
+        EXPECT_NE(card->actionContainer->ActiveSelf(), card->needContainer->ActiveSelf());
+        EXPECT_FALSE(card->techLevel->text.empty());
+    }
+    // A new player has the hearth and no warehouse yet: the top bar counters wait for one.
+    for (const Ref<WHViewer>& counter : panel->WhViewers()) EXPECT_FALSE(counter->gameObject().ActiveSelf());
+    ASSERT_TRUE(panel->closeBuildingPanelButton->Click());
+    EXPECT_TRUE(panel->buttonsPanelContainer->ActiveInHierarchy());
+    scene.ApplicationQuit();
 }
 
 INSTANTIATE_TEST_SUITE_P(Biomes, ShippedScenes,

@@ -8,10 +8,13 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/store/SqliteStore.h"
 #include "game/audio/SoundManagerEvents.h"
 #include "game/audio/VibrationController.h"
@@ -34,12 +37,25 @@ void WriteBytes(const fs::path& path, const std::string& bytes) { std::ofstream(
 // Where things are in the fixture's database file.
 struct Layout {
     std::size_t pageSize = 0;
+    std::size_t pages = 0;
     std::size_t tablePage = 0;  // the kv table's root page, 1-based
     std::size_t indexPage = 0;  // its key index's root page
-    std::string newest;         // the text under "_playerSave"
-    std::string newPlayer;      // a different, readable save
+    // The camp's only: the leaf page holding each record's cell and the overflow pages holding
+    // the rest of it, in chain order.
+    std::size_t newestLeaf = 0;
+    std::vector<std::size_t> newestOverflow;
+    std::size_t previousLeaf = 0;
+    std::vector<std::size_t> previousOverflow;
+    std::string newest;     // the text under "_playerSave"
+    std::string newPlayer;  // a different, readable save
     std::size_t Start(std::size_t page) const { return (page - 1) * pageSize; }
 };
+
+// What the fixture's saves hold: a new player's kilobyte, whose whole table fits on its root page,
+// or a camp of some 8 KB whose two records' cells do not fit on one page: the root is an interior
+// page over a leaf per record, each cell's text going on in an overflow page, as in a database of
+// a camp played to stage 3.
+enum class Fixture { NewPlayer, Camp };
 
 // Runs one statement on the database through a connection of the test's own.
 void RunSql(const fs::path& database, const std::string& sql) {
@@ -61,7 +77,32 @@ std::size_t RootPageOf(const fs::path& database, const std::string& name) {
     return page;
 }
 
+// The kv table's pages as SQLite's page statistics give them: path "/" is the root, "/000/" its
+// first child, "/000/000+000000" the first overflow page of that child's first cell.
+std::vector<std::pair<std::string, std::size_t>> TablePagesOf(const fs::path& database) {
+    std::vector<std::pair<std::string, std::size_t>> pages;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "SELECT path, pageno FROM dbstat WHERE name = 'kv' ORDER BY path", -1, &statement, nullptr);
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        pages.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)),
+                           static_cast<std::size_t>(sqlite3_column_int(statement, 1)));
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return pages;
+}
+
 void Truncate(const fs::path& database, std::size_t size) { fs::resize_file(database, size); }
+
+void FillPage(const fs::path& database, const Layout& layout, std::size_t page, bool random) {
+    std::string bytes = ReadBytes(database);
+    std::mt19937 generator(page);
+    for (std::size_t at = layout.Start(page); at < layout.Start(page + 1); ++at)
+        bytes[at] = random ? static_cast<char>(generator() & 0xff) : '\0';
+    WriteBytes(database, bytes);
+}
 
 void FlipByte(const fs::path& database, std::size_t at) {
     std::string bytes = ReadBytes(database);
@@ -92,24 +133,39 @@ void LoseTheNewestKeyFromTheIndex(const fs::path& database, const Layout& layout
 const std::string kNewestOnly = "\"<IsVibrationOn>k__BackingField\":false";
 const std::size_t kNewestOnlyHit = kNewestOnly.size() - 5;
 
-enum class Loads { Newest, Previous, NewPlayer, WrittenAfterTheDamage };
+// Previous: the newest record is there but does not read; PreviousNewestGone: it is not there.
+enum class Loads { Newest, Previous, PreviousNewestGone, NewPlayer, WrittenAfterTheDamage };
+
+std::size_t LastPageOf(std::size_t leaf, const std::vector<std::size_t>& overflow) {
+    std::size_t last = leaf;
+    for (const std::size_t page : overflow) last = std::max(last, page);
+    return last;
+}
 
 struct Damage {
     const char* name;
     std::function<void(const fs::path& database, const Layout& layout)> apply;
     Loads loads;
     bool storeNotices = true;  // false: SQLite cannot see it; the save's own check must
+    Fixture fixture = Fixture::NewPlayer;
 };
 
 class DamagedDatabase : public ::testing::TestWithParam<Damage> {
 protected:
     void SetUp() override {
         previousSink = log::SetSink([this](std::string_view line) { lines.emplace_back(line); });
+        const Fixture fixture = ::testing::UnitTest::GetInstance()->current_test_info()->value_param() != nullptr
+                                    ? GetParam().fixture
+                                    : Fixture::NewPlayer;
         {
             SqliteStore store(database);
             PlayerStorage run;
             run.SetStore(&store);
             run.LoadPlayer();
+            if (fixture == Fixture::Camp) {
+                hl::Random random(3);
+                for (int i = 0; i < 12; ++i) run.ConcretePlayer().AddInjured(20, false, random);
+            }
             ASSERT_TRUE(run.SavePlayer());
             run.ConcretePlayer().SetIsMusicOn(false);
             ASSERT_TRUE(run.SavePlayer());
@@ -127,14 +183,44 @@ protected:
         const std::string header = ReadBytes(database).substr(0, 100);
         layout.pageSize = (static_cast<std::size_t>(static_cast<unsigned char>(header[16])) << 8) |
                           static_cast<unsigned char>(header[17]);
+        layout.pages = fs::file_size(database) / layout.pageSize;
         layout.tablePage = RootPageOf(database, "kv");
         layout.indexPage = RootPageOf(database, "sqlite_autoindex_kv_1");
-        // The rows aim at pages: the whole table on its root page, the index on the last one.
-        ASSERT_EQ(fs::file_size(database), 3 * layout.pageSize) << "the fixture's database changed its layout";
         ASSERT_EQ(layout.tablePage, 2u);
         ASSERT_EQ(layout.indexPage, 3u);
+        if (fixture == Fixture::NewPlayer) {
+            // The rows aim at pages: the whole table on its root page, the index on the last one.
+            ASSERT_EQ(layout.pages, 3u) << "the fixture's database changed its layout";
+        } else {
+            FindTheCampsPages();
+        }
         ASSERT_FALSE(fs::exists(directory / "hearthline.db-wal")) << "closing should have folded the log in";
         lines.clear();
+    }
+
+    // Which leaf holds which record's cell, and its overflow chain; the rows aim at them.
+    void FindTheCampsPages() {
+        ASSERT_GT(layout.newest.size(), layout.pageSize) << "the camp's save is too small to spill";
+        const std::string bytes = ReadBytes(database);
+        std::map<std::string, std::size_t> leafOf;  // b-tree path of a leaf -> its page
+        for (const auto& [path, page] : TablePagesOf(database)) {
+            if (path == "/") continue;
+            if (path.find('+') == std::string::npos) {
+                leafOf[path] = page;
+                continue;
+            }
+            const std::size_t leaf = leafOf.at(path.substr(0, path.find('/', 1) + 1));
+            const std::string start = bytes.substr(layout.Start(leaf), layout.pageSize);
+            const bool newest = start.find("_playerSave{") != std::string::npos;
+            ASSERT_TRUE(newest || start.find("_playerSave.previous{") != std::string::npos) << path;
+            (newest ? layout.newestLeaf : layout.previousLeaf) = leaf;
+            (newest ? layout.newestOverflow : layout.previousOverflow).push_back(page);
+        }
+        ASSERT_NE(layout.newestLeaf, 0u);
+        ASSERT_NE(layout.previousLeaf, 0u);
+        ASSERT_NE(layout.newestLeaf, layout.previousLeaf);
+        ASSERT_FALSE(layout.newestOverflow.empty());
+        ASSERT_FALSE(layout.previousOverflow.empty());
     }
     void TearDown() override {
         log::SetSink(previousSink);
@@ -208,7 +294,8 @@ TEST_P(DamagedDatabase, OpensSaysWhatHappenedKeepsTheOriginalAndLoadsTheNewestGo
     const std::string loaded = WritePlayerSave(storage.ConcretePlayer());
     switch (damage.loads) {
         case Loads::Newest: EXPECT_EQ(loaded, layout.newest); break;
-        case Loads::Previous: EXPECT_EQ(loaded, previous); break;
+        case Loads::Previous:
+        case Loads::PreviousNewestGone: EXPECT_EQ(loaded, previous); break;
         case Loads::NewPlayer: EXPECT_EQ(loaded, newPlayer); break;
         case Loads::WrittenAfterTheDamage: EXPECT_EQ(loaded, layout.newPlayer); break;
     }
@@ -259,6 +346,30 @@ INSTANTIATE_TEST_SUITE_P(
                [](const fs::path& db, const Layout& l) { FlipByte(db, FindInPage(db, l, l.tablePage, kNewestOnly) + kNewestOnlyHit); },
                Loads::Previous, false},
         Damage{"GarbageLogBeside", [](const fs::path& db, const Layout&) { WriteBytes(db.string() + "-wal", std::string(4096, 'g')); }, Loads::Newest},
+        // The header and the schema gone: SQLite finds no table, its root page still holds it.
+        Damage{"FirstPageZeroed", [](const fs::path& db, const Layout& l) { FillPage(db, l, 1, false); }, Loads::Newest},
+        Damage{"FirstPageRandom", [](const fs::path& db, const Layout& l) { FillPage(db, l, 1, true); }, Loads::Newest},
+        // A camp's records spill from their leaves to overflow pages; the raw scan of the pages
+        // finds them without the header, the schema or the table's root.
+        Damage{"CampFirstPageZeroed", [](const fs::path& db, const Layout& l) { FillPage(db, l, 1, false); },
+               Loads::Newest, true, Fixture::Camp},
+        Damage{"CampFirstPageRandom", [](const fs::path& db, const Layout& l) { FillPage(db, l, 1, true); },
+               Loads::Newest, true, Fixture::Camp},
+        Damage{"CampTableRootZeroed", [](const fs::path& db, const Layout& l) { FillPage(db, l, l.tablePage, false); },
+               Loads::Newest, true, Fixture::Camp},
+        // The newest record's overflow page is the file's last: a cut right after the previous
+        // record's pages leaves the newest's cell without the rest of its text, which must not be
+        // taken for a whole save.
+        Damage{"CampCutRightAfterThePreviousRecord",
+               [](const fs::path& db, const Layout& l) {
+                   const std::size_t last = LastPageOf(l.previousLeaf, l.previousOverflow);
+                   ASSERT_LT(last, LastPageOf(l.newestLeaf, l.newestOverflow)) << "the cut would not reach the newest";
+                   ASSERT_LT(l.newestLeaf, last) << "the cut would take the newest's cell too";
+                   Truncate(db, l.Start(last + 1));
+               },
+               Loads::PreviousNewestGone, true, Fixture::Camp},
+        Damage{"CampNewestLeafZeroed", [](const fs::path& db, const Layout& l) { FillPage(db, l, l.newestLeaf, false); },
+               Loads::PreviousNewestGone, true, Fixture::Camp},
         Damage{"DirectoryInPlace",
                [](const fs::path& db, const Layout&) {
                    fs::rename(db, db.string() + ".elsewhere");

@@ -13,6 +13,7 @@
 #include "game/player/PlayerStorage.h"
 #include "game/tasks/RecipeStorage.h"
 #include "game/tasks/TaskSystem.h"
+#include "game/ui/ActiveTutorial.h"
 #include "game/ui/TutorialStorage.h"
 #include "game/world/BuildingController.h"
 #include "tests/game/player/FakeKeyValueStore.h"
@@ -104,11 +105,18 @@ TEST_F(TutorialTest, RegistersItselfAndPicksTheFirstPointWhoseLevelThePlayerLack
     ASSERT_NE(system->GetActiveTutorial(), nullptr);
     EXPECT_EQ(system->GetActiveTutorial()->PointTechnology(), Technology(TechnologyType::Hearth, 2));
     EXPECT_EQ(raised, std::vector<std::string>{"building"});
+    // The game panel and the cards read the same point through the registry.
+    const auto seen = ReadActiveTutorial(&registry);
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_EQ(seen->PointTechnology, Technology(TechnologyType::Hearth, 2));
+    EXPECT_EQ(seen->PointClass, TechnologyClass::Building);
+    EXPECT_EQ(seen->PanelDescription, "panel");
 
     Player().AddUpgradeTechnology(TechnologyType::Hearth, false);
     EXPECT_EQ(system->GetActiveTutorial()->PointTechnology(), Technology(TechnologyType::Workbench, 1));
     Player().AddUpgradeTechnology(TechnologyType::Workbench, false);
     EXPECT_EQ(system->GetActiveTutorial(), nullptr);  // the tutorial is over
+    EXPECT_FALSE(ReadActiveTutorial(&registry).has_value());
     EXPECT_EQ(raised, (std::vector<std::string>{"building", "building"}));
 }
 

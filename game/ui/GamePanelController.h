@@ -1,0 +1,178 @@
+#pragma once
+// The in-game panel: the warehouse counters of the top bar, the two buttons that open the
+// building list and the skill list (each a scrolled list of cards with a close button), the
+// progress marker above the building of the current global task, the trolley button and the
+// tutorial's markers.
+//
+// It changes game state only through the trolley button; the cards start every other task. Its
+// visible state is the activity of its containers, with two flags: canShowBuildingPanel (the
+// marker may show: false while a list is open and after Hide) and canShow (false while the
+// developer keys hide the interface; refreshes and the button markers then do nothing).
+//
+// Life cycle: created -> hides the markers, empties the bar, registers as the Game panel and
+// collects its cards once (cards added later are not refreshed); enabled -> installs its button
+// handlers and listens to the task, flow, tutorial and developer events; disabled -> stops
+// listening.
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/tween/TweenHandle.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/player/Technology.h"
+#include "game/tasks/Recipe.h"
+#include "game/ui/ResourceViewer.h"
+#include "game/ui/SimplePanel.h"
+#include "game/ui/SkillViewer.h"
+#include "game/ui/TechViewer.h"
+#include "game/ui/WHViewer.h"
+
+namespace hl::game {
+
+class DependencyContainer;
+class Player;
+class PlayerStorage;
+class RecipeStorage;
+class TaskSystem;
+struct ActiveTutorialPoint;
+
+class GamePanelController : public SimplePanel {
+public:
+    // The marker floats this high above a building, and rises this much more per world stage as
+    // the buildings grow.
+    static constexpr float kMarkerHeight = 5.0f;
+    static constexpr float kMarkerRisePerStage = 0.3f;
+    static constexpr float kProgressTweenSeconds = 0.2f;
+
+    GamePanelController() : SimplePanel(game::UIPanelType::Game) {}
+
+    template <class V>
+    void Fields(V& v) {
+        SimplePanel::Fields(v);
+        v("dependencyContainerSO", dependencyContainerSO);
+        v("playerStorageSO", playerStorageSO);
+        v("recipeStorageSO", recipeStorageSO);
+        v("topPanelContainer", topPanelContainer);
+        v("buttonsPanelContainer", buttonsPanelContainer);
+        v("buildingButton", buildingButton);
+        v("humanButton", humanButton);
+        v("buildingPanelContainer", buildingPanelContainer);
+        v("buildingTechContainer", buildingTechContainer);
+        v("closeBuildingPanelButton", closeBuildingPanelButton);
+        v("buildingScroll", buildingScroll);
+        v("humanPanelContainer", humanPanelContainer);
+        v("humanTechContainer", humanTechContainer);
+        v("closeHumanPanelButton", closeHumanPanelButton);
+        v("humanScroll", humanScroll);
+        v("buildingProgressContainer", buildingProgressContainer);
+        v("progressContainer", progressContainer);
+        v("progressSlider", progressSlider);
+        v("resourcesContainer", resourcesContainer);
+        v("buildingResViewers", buildingResViewers);
+        v("makeTrolleyButton", makeTrolleyButton);
+        v("trolleyResViewers", trolleyResViewers);
+        v("buildingTutorial", buildingTutorial);
+        v("buildingTutorialText", buildingTutorialText);
+        v("skillTutorial", skillTutorial);
+        v("skillTutorialText", skillTutorialText);
+        v("skillBlocker", skillBlocker);
+        v("infoTutorialContainer", infoTutorialContainer);
+        v("infoTransform", infoTransform);
+        v("infoTutorText", infoTutorText);
+    }
+
+    // IInterfacePanel
+    void Show() override { ConfigurePannel(); }
+    void Hide() override;
+
+    void OnCreated() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
+
+    // Refreshes the progress marker and the visibility of the tutorial's bubble.
+    void ConfigureTaskUI();
+
+    DependencyContainer* dependencyContainerSO = nullptr;
+    PlayerStorage* playerStorageSO = nullptr;
+    RecipeStorage* recipeStorageSO = nullptr;
+    Ref<GameObject> topPanelContainer;
+    Ref<GameObject> buttonsPanelContainer;
+    Ref<Button> buildingButton;
+    Ref<Button> humanButton;
+    Ref<GameObject> buildingPanelContainer;
+    Ref<RectTransform> buildingTechContainer;
+    Ref<Button> closeBuildingPanelButton;
+    Ref<ScrollView> buildingScroll;
+    Ref<GameObject> humanPanelContainer;
+    Ref<RectTransform> humanTechContainer;
+    Ref<Button> closeHumanPanelButton;
+    Ref<ScrollView> humanScroll;
+    Ref<RectTransform> buildingProgressContainer;
+    Ref<GameObject> progressContainer;
+    Ref<Slider> progressSlider;
+    Ref<GameObject> resourcesContainer;
+    std::vector<Ref<ResourceViewer>> buildingResViewers;
+    Ref<Button> makeTrolleyButton;
+    std::vector<Ref<ResourceViewer>> trolleyResViewers;
+    Ref<RectTransform> buildingTutorial;
+    Ref<Text> buildingTutorialText;
+    Ref<RectTransform> skillTutorial;
+    Ref<Text> skillTutorialText;
+    // The skill list opens once the player has this; a blocker of type None blocks nothing.
+    Technology skillBlocker;
+    Ref<RectTransform> infoTutorialContainer;
+    Ref<GameObject> infoTransform;
+    Ref<Text> infoTutorText;
+
+    bool canShowBuildingPanel = false;
+    bool canShow = true;
+
+    // Collected when the panel is created, in hierarchy order.
+    const std::vector<Ref<TechViewer>>& BuildTechViewers() const { return buildTechViewers_; }
+    const std::vector<Ref<SkillViewer>>& HumanTechViewers() const { return humanTechViewers_; }
+    const std::vector<Ref<WHViewer>>& WhViewers() const { return whViewers_; }
+
+private:
+    struct List {
+        Ref<GameObject>& window;
+        Ref<RectTransform>& content;
+        Ref<ScrollView>& scroll;
+    };
+
+    void PrepareButtons();
+    void ConfigurePannel();
+    void ConfigureTrolleyButton();
+    void OpenBuildingList();
+    void OpenHumanList();
+    void OpenList(List list, const std::function<void()>& refreshCards);
+    void CloseList(Ref<GameObject>& window);
+    void MakeTrolley(const Recipe& recipe);
+    void ShowConstructionProgress(float value, float seconds);
+
+    void ShowBuildingTutorial();
+    void ShowSkillTutorial();
+    void ShowPrevTutorInfo(Vec3 position);
+    void SwitchOffUIReaction();
+    void SwitchOnUIReaction();
+    void ShowSimulatedJoyReaction();
+    void ShowJoyReaction();
+
+    Player& ThePlayer() const;
+    TaskSystem* Tasks() const;
+    bool TaskInProgress() const;
+    // Places `rect` over the registered building of `type`, as the main camera sees it now;
+    // false when there is no such building or no camera (the caller keeps it hidden).
+    bool PlaceAboveBuilding(RectTransform& rect, TechnologyType type) const;
+
+    std::vector<Ref<TechViewer>> buildTechViewers_;
+    std::vector<Ref<SkillViewer>> humanTechViewers_;
+    std::vector<Ref<WHViewer>> whViewers_;
+    TweenHandle progressTween_;
+};
+
+}  // namespace hl::game

@@ -1,0 +1,305 @@
+#!/usr/bin/env python3
+"""Lays out the in-game panel and writes it into data/prefabs/camp_ui.json as the child "Game".
+
+The cards follow the catalogues: one building card per building technology, one skill card per
+skill, one top-bar counter per resource a warehouse stores, and as many cost counters on each card,
+on the progress marker and on the trolley button as the largest recipe they show. Run it again
+after adding a technology, a warehouse or a recipe with more resources:
+
+    python3 tools/make_game_panel.py
+
+Only the "Game" child of the prefab's root is replaced; every other panel in the file is kept as
+it is. Layout units are the canvas's 1080x1920 reference pixels, origin top-left, y down.
+"""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+DATA = os.path.join(ROOT, "data")
+UI_PREFAB = os.path.join(DATA, "prefabs", "camp_ui.json")
+
+BUILDING, SKILL = 1, 2
+TROLLEY = 18
+SKILL_BLOCKER = {"TechnologyType": 2, "TechnologyLevel": 1}  # the shelter opens the skills
+WAREHOUSE_RESOURCE = {4: 1, 5: 2, 6: 3}  # warehouse technology -> the resource its yard stores
+
+PLAYER = "core/player_storage.json"
+REGISTRY = "core/dependency_container.json"
+RECIPES = "catalogues/recipes.json"
+TECHS = "catalogues/technologies.json"
+RESOURCES = "catalogues/resources.json"
+
+# Colours
+INK = [0.12, 0.13, 0.16, 1]
+PAPER = [0.96, 0.93, 0.86, 1]
+WHITE = [1, 1, 1, 1]
+SHADE = [0, 0, 0, 0.55]
+BAR = [0.18, 0.2, 0.26, 0.85]
+ACCENT = [0.95, 0.62, 0.2, 1]
+MARKER = [0.2, 0.55, 0.95, 1]
+
+# Sizes (all tap targets at least 96x96)
+CARD_W, CARD_H, CARD_GAP = 1000, 300, 20
+COUNTER_W, COUNTER_H = 110, 80
+LIST_BUTTON = 240
+CLOSE_BUTTON = 120
+SETTINGS_SPOT = 200  # kept free at the top-right for the info bar's settings button
+
+
+def load(path):
+    with open(os.path.join(DATA, path)) as f:
+        return json.load(f)["fields"]
+
+
+def rect(anchor_min, anchor_max, pivot, pos, size):
+    return {"kind": "RectTransform", "fields": {
+        "anchorMin": list(anchor_min), "anchorMax": list(anchor_max), "pivot": list(pivot),
+        "anchoredPosition": list(pos), "sizeDelta": list(size)}}
+
+
+def at(x, y, w, h, pivot=(0, 0)):
+    """A rectangle placed from its parent's top-left corner."""
+    return rect((0, 0), (0, 0), pivot, (x, y), (w, h))
+
+
+def full():
+    return rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (0, 0))
+
+
+def image(color, sprite="", raycast=True):
+    fields = {"color": color, "raycastTarget": raycast}
+    if sprite:
+        fields["sprite"] = sprite
+    return {"kind": "Image", "fields": fields}
+
+
+def text(value, size, color=INK, alignment=1):
+    return {"kind": "Text", "fields": {"text": value, "fontSize": size, "color": color, "alignment": alignment}}
+
+
+def node(name, components, children=(), active=True):
+    out = {"name": name}
+    if not active:
+        out["active"] = False
+    out["components"] = components
+    out["children"] = list(children)
+    return out
+
+
+def ref(path, component=None):
+    out = {"object": path}
+    if component:
+        out["component"] = component
+    return out
+
+
+def button_node(name, placement, sprite, label, font=36, children=()):
+    return node(name, [placement, image(WHITE, sprite), {"kind": "Button", "fields": {}}],
+                [node("Label", [rect((0, 0.6), (1, 1), (0.5, 0.5), (0, 0), (0, 0)), text(label, font)])]
+                + list(children))
+
+
+def counter_node(name, x, y, icon, kind="ResourceViewer", extra=None, path=""):
+    fields = {"resourceStorageSO": RESOURCES,
+              "resourceIcon": ref(path + "/Icon", "Image"),
+              "resourceText": ref(path + "/Count", "Text")}
+    fields.update(extra or {})
+    return node(name, [at(x, y, COUNTER_W, COUNTER_H), {"kind": kind, "fields": fields}], [
+        node("Icon", [at(0, 8, 64, 64), image(WHITE, icon, raycast=False)]),
+        node("Count", [at(64, 0, COUNTER_W - 64, COUNTER_H), text("0", 30, alignment=0)]),
+    ])
+
+
+def marker_node(name, x, y, pivot=(0.5, 1)):
+    """A tutorial marker: an arrow with a label; never catches a tap."""
+    return node(name, [at(x, y, 420, 140, pivot), image(MARKER, "ui/tutorial_marker", raycast=False)], [
+        node("Text", [full(), text("", 30, WHITE)])])
+
+
+def icons_of(resources):
+    return {r["GetResourceType"]: r["ResourceIcon"] for r in resources["resources"]}
+
+
+def most_needs(recipes, tech_type):
+    return max((len(r["NecessaryResorces"]) for r in recipes if r["NewTech"]["TechnologyType"] == tech_type), default=0)
+
+
+def card(kind, tech, index, counters, list_path, icons):
+    """One TechViewer or SkillViewer card at row `index` of a list's content."""
+    name = "Card_" + tech["TechnologyName"].replace(" ", "")
+    path = list_path + "/" + name
+    first_icon = tech["TechnologyIcons"][0] if tech["TechnologyIcons"] else ""
+    cost = [counter_node("Cost%d" % i, i * (COUNTER_W + 10), 10, icons.get(1, ""), path=path + "/Action/Cost%d" % i)
+            for i in range(counters)]
+    action_label = "Build" if kind == "TechViewer" else "Learn"
+    fields = {
+        "ViewerTechnologyType": tech["GetTechnologyType"],
+        "playerStorageSO": PLAYER,
+        "technologyStorageSO": TECHS,
+        "recipeStorageSO": RECIPES,
+        "dependencyContainerSO": REGISTRY,
+        "techName": ref(path + "/Name", "Text"),
+        "techDescription": ref(path + "/Description", "Text"),
+        "techIcon": ref(path + "/Icon", "Image"),
+        "techLevel": ref(path + "/Level", "Text"),
+        "actionContainer": ref(path + "/Action"),
+        "actionButton": ref(path + "/Action/Button", "Button"),
+        "resViewers": [ref(path + "/Action/Cost%d" % i, "ResourceViewer") for i in range(counters)],
+        "needContainer": ref(path + "/Need"),
+        "needDescription": ref(path + "/Need/Text", "Text"),
+        "needIcon": ref(path + "/Need/Icon", "Image"),
+        "tutorial": ref(path + "/Tutorial", "RectTransform"),
+        "tutorialText": ref(path + "/Tutorial/Text", "Text"),
+    }
+    y = CARD_GAP + index * (CARD_H + CARD_GAP)
+    return node(name, [at(20, y, CARD_W, CARD_H), image(PAPER, "ui/card"), {"kind": kind, "fields": fields}], [
+        node("Icon", [at(20, 20, 200, 200), image(WHITE, first_icon, raycast=False)]),
+        node("Name", [at(240, 20, 500, 60), text(tech["TechnologyName"], 44, alignment=0)]),
+        node("Level", [at(740, 20, 240, 60), text("NEW", 40, [0, 1, 0, 1], alignment=2)]),
+        node("Description", [at(240, 85, 740, 70), text(tech.get("TechnologyDescription", ""), 28, alignment=0)]),
+        node("Action", [at(240, 170, 740, 110)], cost + [
+            button_node("Button", at(740, 0, 200, 110, pivot=(1, 0)), "ui/button_action", action_label)]),
+        node("Need", [at(240, 170, 740, 110)], [
+            node("Icon", [at(0, 5, 100, 100), image(WHITE, "", raycast=False)]),
+            node("Text", [at(120, 0, 620, 110), text("", 32, alignment=0)]),
+        ], active=False),
+        marker_node("Tutorial", CARD_W / 2, 0, pivot=(0.5, 0)),
+    ])
+
+
+def card_list(name, title, kind, techs, recipes, icons, base):
+    """A list window: shade, title, scroll view with the cards, close button."""
+    path = base + "/" + name
+    content = path + "/Window/Scroll/Content"
+    cards = [card(kind, t, i, most_needs(recipes, t["GetTechnologyType"]), content, icons)
+             for i, t in enumerate(techs)]
+    height = CARD_GAP + len(cards) * (CARD_H + CARD_GAP)
+    window = node("Window", [rect((0, 0), (1, 1), (0.5, 0.5), (0, 40), (-40, -240)), image(BAR, "ui/window")], [
+        node("Title", [at(40, 30, 700, 100), text(title, 56, WHITE, alignment=0)]),
+        node("Scroll", [rect((0, 0), (1, 1), (0.5, 0), (0, 160), (0, -180)), image([0, 0, 0, 0], raycast=True),
+                        {"kind": "ScrollView", "fields": {"content": ref(content, "RectTransform"),
+                                                          "horizontal": False, "vertical": True}}], [
+            node("Content", [rect((0, 0), (1, 0), (0.5, 0), (0, 0), (0, height))], cards)]),
+        button_node("Close", rect((1, 0), (1, 0), (1, 0), (-20, 20), (CLOSE_BUTTON, CLOSE_BUTTON)), "ui/close", ""),
+    ])
+    return node(name, [full(), image(SHADE)], [window], active=False)
+
+
+def game_panel():
+    recipes = load(RECIPES)["recipes"]
+    techs = load(TECHS)["techs"]
+    icons = icons_of(load(RESOURCES))
+    base = "Game/Container"
+    buildings = [t for t in techs if t["GetTechnologyClass"] == BUILDING]
+    skills = [t for t in techs if t["GetTechnologyClass"] == SKILL]
+    stored = sorted({WAREHOUSE_RESOURCE[t["GetTechnologyType"]] for t in techs if t.get("IsWarehouce")})
+    marker_counters = max(len(r["NecessaryResorces"]) for r in recipes)
+    trolley_counters = most_needs(recipes, TROLLEY)
+
+    # Top bar: from the left edge to the settings spot, one counter per stored resource.
+    bar_w = 1080 - SETTINGS_SPOT - 40
+    slot = bar_w // max(1, len(stored))
+    top = node("TopBar", [at(20, 20, bar_w, 140), image(BAR, "ui/top_bar")], [
+        node("WH_%d" % res, [at(i * slot + 20, 20, slot - 40, 100), image([0, 0, 0, 0], raycast=False),
+                             {"kind": "WHViewer", "fields": {
+                                 "viewerResType": res, "resourceStorageSO": RESOURCES, "playerStorageSO": PLAYER,
+                                 "resourceIcon": ref(base + "/TopBar/WH_%d/Icon" % res, "Image"),
+                                 "resourceText": ref(base + "/TopBar/WH_%d/Count" % res, "Text")}}], [
+            node("Icon", [at(0, 10, 80, 80), image(WHITE, icons.get(res, ""), raycast=False)]),
+            node("Count", [at(90, 0, slot - 130, 100), text("0/0", 40, WHITE, alignment=0)]),
+        ]) for i, res in enumerate(stored)])
+
+    # The two list buttons at the bottom-left, each with its tutorial marker above it.
+    buttons = node("ListButtons", [rect((0, 1), (1, 1), (0.5, 1), (0, -40), (-80, LIST_BUTTON))], [
+        button_node("BuildingButton", at(0, 0, LIST_BUTTON, LIST_BUTTON), "ui/buildings", "Build",
+                    children=[marker_node("Tutorial", LIST_BUTTON / 2, -20)]),
+        button_node("SkillButton", at(LIST_BUTTON + 40, 0, LIST_BUTTON, LIST_BUTTON), "ui/skills", "Skills",
+                    children=[marker_node("Tutorial", LIST_BUTTON / 2, -20)]),
+    ])
+
+    # The trolley button at the bottom-right, outside the button row so closing a list can
+    # judge it before the row shows again.
+    trolley_path = base + "/TrolleyButton"
+    trolley = node("TrolleyButton", [rect((1, 1), (1, 1), (1, 1), (-40, -40), (420, LIST_BUTTON)),
+                                     image(WHITE, "ui/trolley"), {"kind": "Button", "fields": {}}], [
+        node("Label", [at(0, 10, 420, 70), text("Trolley", 40)]),
+        node("Cost", [at(20, 120, 380, COUNTER_H)], [
+            counter_node("Cost%d" % i, i * (COUNTER_W + 15), 0, icons.get(1, ""), path=trolley_path + "/Cost/Cost%d" % i)
+            for i in range(trolley_counters)]),
+    ])
+
+    # The progress marker: moved over the task's building; pivot at its bottom so it sits above.
+    marker_path = base + "/ProgressMarker"
+    marker_w = max(360, marker_counters * (COUNTER_W + 10) + 20)
+    marker = node("ProgressMarker", [at(540, 960, marker_w, 120, pivot=(0.5, 1)), image(BAR, "ui/marker", raycast=False)], [
+        node("Resources", [full()], [
+            counter_node("Res%d" % i, 10 + i * (COUNTER_W + 10), 20, icons.get(1, ""),
+                         path=marker_path + "/Resources/Res%d" % i) for i in range(marker_counters)]),
+        node("Progress", [full()], [
+            node("Bar", [rect((0, 0.5), (1, 0.5), (0.5, 0.5), (0, 0), (-40, 40)), image(INK, raycast=False),
+                         {"kind": "Slider", "fields": {"interactable": False,
+                                                       "fillRect": ref(marker_path + "/Progress/Bar/Fill", "RectTransform")}}], [
+                node("Fill", [rect((0, 0), (0, 1), (0, 0.5), (0, 0), (0, 0)), image(ACCENT, raycast=False)])])],
+             active=False),
+    ], active=False)
+
+    bubble = node("InfoBubble", [at(540, 700, 520, 200, pivot=(0.5, 1))], [
+        node("Content", [full(), image(WHITE, "ui/bubble", raycast=False)], [
+            node("Text", [rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (-40, -40)), text("", 32)])])], active=False)
+
+    building_list = card_list("BuildingList", "Buildings", "TechViewer", buildings, recipes, icons, base)
+    skill_list = card_list("SkillList", "Skills", "SkillViewer", skills, recipes, icons, base)
+
+    lists = base + "/%s/Window"
+    fields = {
+        "uiPanelType": 5,
+        "panelContainer": ref(base),
+        "dependencyContainerSO": REGISTRY,
+        "playerStorageSO": PLAYER,
+        "recipeStorageSO": RECIPES,
+        "topPanelContainer": ref(base + "/TopBar"),
+        "buttonsPanelContainer": ref(base + "/ListButtons"),
+        "buildingButton": ref(base + "/ListButtons/BuildingButton", "Button"),
+        "humanButton": ref(base + "/ListButtons/SkillButton", "Button"),
+        "buildingPanelContainer": ref(base + "/BuildingList"),
+        "buildingTechContainer": ref(lists % "BuildingList" + "/Scroll/Content", "RectTransform"),
+        "closeBuildingPanelButton": ref(lists % "BuildingList" + "/Close", "Button"),
+        "buildingScroll": ref(lists % "BuildingList" + "/Scroll", "ScrollView"),
+        "humanPanelContainer": ref(base + "/SkillList"),
+        "humanTechContainer": ref(lists % "SkillList" + "/Scroll/Content", "RectTransform"),
+        "closeHumanPanelButton": ref(lists % "SkillList" + "/Close", "Button"),
+        "humanScroll": ref(lists % "SkillList" + "/Scroll", "ScrollView"),
+        "buildingProgressContainer": ref(marker_path, "RectTransform"),
+        "progressContainer": ref(marker_path + "/Progress"),
+        "progressSlider": ref(marker_path + "/Progress/Bar", "Slider"),
+        "resourcesContainer": ref(marker_path + "/Resources"),
+        "buildingResViewers": [ref(marker_path + "/Resources/Res%d" % i, "ResourceViewer") for i in range(marker_counters)],
+        "makeTrolleyButton": ref(trolley_path, "Button"),
+        "trolleyResViewers": [ref(trolley_path + "/Cost/Cost%d" % i, "ResourceViewer") for i in range(trolley_counters)],
+        "buildingTutorial": ref(base + "/ListButtons/BuildingButton/Tutorial", "RectTransform"),
+        "buildingTutorialText": ref(base + "/ListButtons/BuildingButton/Tutorial/Text", "Text"),
+        "skillTutorial": ref(base + "/ListButtons/SkillButton/Tutorial", "RectTransform"),
+        "skillTutorialText": ref(base + "/ListButtons/SkillButton/Tutorial/Text", "Text"),
+        "skillBlocker": SKILL_BLOCKER,
+        "infoTutorialContainer": ref(base + "/InfoBubble", "RectTransform"),
+        "infoTransform": ref(base + "/InfoBubble/Content"),
+        "infoTutorText": ref(base + "/InfoBubble/Content/Text", "Text"),
+    }
+    # Draw order: the marker and bubble under the bars and buttons, the lists over everything.
+    container = node("Container", [full()], [marker, bubble, top, buttons, trolley, building_list, skill_list],
+                     active=False)
+    return node("Game", [full(), {"kind": "GamePanelController", "fields": fields}], [container])
+
+
+def main():
+    with open(UI_PREFAB) as f:
+        prefab = json.load(f)
+    children = [c for c in prefab["root"]["children"] if c.get("name") != "Game"]
+    # First among the panels, so the dialogs and the info bar draw over it.
+    prefab["root"]["children"] = [game_panel()] + children
+    with open(UI_PREFAB, "w") as f:
+        json.dump(prefab, f, indent=1)
+
+
+if __name__ == "__main__":
+    main()
