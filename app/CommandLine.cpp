@@ -51,7 +51,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 r.error = "--seed expects a whole number from 0 to 4294967295, got '" + *v + "'";
                 return r;
             }
-        } else if (a == "--save-dir" || a == "--data-dir" || a == "--export-save" || a == "--import-save") {
+        } else if (a == "--save-dir" || a == "--data-dir" || a == "--export-save" || a == "--import-save" ||
+                   a == "--input") {
             const std::string* v = value(a.c_str());
             if (!v) return r;
             if (v->empty()) {
@@ -61,6 +62,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (a == "--save-dir") o.saveDir = *v;
             else if (a == "--data-dir") o.dataDir = *v;
             else if (a == "--export-save") o.exportSave = *v;
+            else if (a == "--input") o.inputScript = *v;
             else o.importSave = *v;
         } else if (a == "--biome") {
             const std::string* v = value("--biome");
@@ -85,6 +87,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return r;
             }
             o.maxMinutes = minutes;
+        } else if (a == "--dump-ui") {
+            o.dumpUi = true;
         } else if (a == "--new-game") {
             o.newGame = true;
         } else {
@@ -98,6 +102,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         r.error = std::string(o.untilComplete ? "--until-complete" : "--max-minutes") + " needs --autoplay";
     else if (o.autoplay && saveTools > 0)
         r.error = "--autoplay runs the game; it cannot be combined with --export-save, --import-save or --new-game";
+    else if ((o.inputScript || o.dumpUi) && saveTools > 0)
+        r.error = std::string(o.inputScript ? "--input" : "--dump-ui") +
+                  " runs the game; it cannot be combined with --export-save, --import-save or --new-game";
     return r;
 }
 
@@ -105,6 +112,7 @@ std::string Usage(const std::string& program) {
     return "usage: " + program +
            " [--headless] [--seconds N] [--seed S] [--biome B] [--save-dir D] [--data-dir P]\n"
            "       " + program + " --headless --autoplay [--until-complete] [--max-minutes M] [--dev-recipes] ...\n"
+           "       " + program + " --headless [--input FILE] [--dump-ui] ...\n"
            "       " + program + " --export-save FILE | --import-save FILE | --new-game [--save-dir D]\n"
            "  --headless         run without a window at a fixed 1/60 s per frame\n"
            "  --seconds N        simulated seconds to run headless (default 10)\n"
@@ -118,7 +126,9 @@ std::string Usage(const std::string& program) {
            "  --autoplay         play as a person would: take in newcomers, start buildings, buy skills\n"
            "  --until-complete   stop once every technology is at its last level (with --autoplay)\n"
            "  --max-minutes M    play at most M simulated minutes; fail if the goal was not reached\n"
-           "  --dev-recipes      play the quick test recipes (every need at most 2, 2 blows a site)\n";
+           "  --dev-recipes      play the quick test recipes (every need at most 2, 2 blows a site)\n"
+           "  --input FILE       play the timed taps, drags and keys in FILE (see README)\n"
+           "  --dump-ui          at the end, print every visible widget with its rectangle and state\n";
 }
 
 }  // namespace hl::app

@@ -22,6 +22,8 @@ struct Options {
     bool untilComplete = false;             // stop once every technology is at its last level
     std::optional<double> maxMinutes;       // simulated minutes at most; missing the goal fails
     bool devRecipes = false;                // play the quick test recipes
+    std::optional<std::string> inputScript; // taps, drags and keys to play from this file
+    bool dumpUi = false;                    // print the visible widgets at the end of the run
 };
 
 struct ParseResult {

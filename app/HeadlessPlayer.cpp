@@ -10,6 +10,8 @@
 
 #include "app/Autoplayer.h"
 #include "app/GameSession.h"
+#include "app/InputPlayback.h"
+#include "app/UiDump.h"
 #include "engine/assets/LoadError.h"
 #include "engine/core/Time.h"
 #include "engine/store/KeyValueStore.h"
@@ -90,8 +92,23 @@ int RunHeadless(const HeadlessRun& run) {
         return 1;
     }
 
+    std::optional<InputPlayback> input;
+    if (o.inputScript) {
+        InputScriptResult script = LoadInputScript(*o.inputScript);
+        if (!script.ok()) {
+            run.err << "hearthline: " << script.error << "\n";
+            return 2;
+        }
+        input.emplace(std::move(script.script), run.out);
+    }
+
     try {
         GameSession session(config);
+        if (const InputCommand* key = input ? FirstKeyPress(input->Script()) : nullptr; key && !session.Keyboard()) {
+            run.err << "hearthline: " << *o.inputScript << ":" << key->line
+                    << ": key presses need a keyboard, and this build has none yet\n";
+            return 2;
+        }
         StartupPrinter printer(run.out, session.scene());
         run.out << "headless: data " << run.dataDir.string() << ", scene " << config.scenePath << ", saves "
                 << config.saveDir.string() << ", seed " << run.options.seed << "\n";
@@ -108,6 +125,9 @@ int RunHeadless(const HeadlessRun& run) {
         bool reached = false;
         for (std::int64_t f = 1; f <= frames && !reached; ++f) {
             float dt = clock.NextFrameSeconds();
+            // What is due once f - 1 frames have run; counted in frames, so a script time lands on
+            // the frame a person would expect.
+            if (input) input->RunDue(session, static_cast<double>(f - 1) / 60.0);
             session.Step(dt);
             if (!player) {
                 if (f % 60 == 0) {
@@ -142,6 +162,8 @@ int RunHeadless(const HeadlessRun& run) {
             run.out << pace;
             player->Detach();
         }
+        if (input) run.out << input->Summary() << "\n";
+        if (o.dumpUi) PrintUi(session.scene(), run.out);
         session.Quit();
         double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         char summary[200];

@@ -34,6 +34,7 @@ int TowerLevel(const PlayerStorage* storage) {
 
 void CameraController::OnCreated() {
     if (dependencyContainerSO) dependencyContainerSO->SetCamera(mainCamera.Get());
+    if (Camera* camera = mainCamera.Get()) cameraRest_ = camera->transform().LocalRotation();
     GameManagerEvents::NeedShowPromoAction.Subscribe<&CameraController::ShowPromoMode>(this);
     GameManagerEvents::LevelStartAction.Subscribe<&CameraController::SelectGameCameraPosition>(this);
     GameManagerEvents::PromoShowAction.Subscribe<&CameraController::ExitPromoMode>(this);
@@ -127,7 +128,7 @@ void CameraController::ChangeTechReaction(TechnologyType type) {
 void CameraController::ShakeCamera(float strength) {
     Camera* camera = mainCamera.Get();
     TweenManager* tweens = Tweens();
-    if (camera && tweens) ShakeAndSettle(*tweens, camera->transform(), shakeDuration, strength, kShakeVibrato);
+    if (camera && tweens) ShakeAndSettle(*tweens, camera->transform(), shakeDuration, strength, kShakeVibrato, cameraRest_);
 }
 
 void CameraController::ZoomBy(float delta) {

@@ -104,6 +104,9 @@ private:
 
     CancellationSource cancellationSource;
     Routine promoRoutine;
+    // The camera's own rotation in the rig as authored, where every shake settles: a camp camera
+    // may carry its downward tilt itself rather than leave it to the rig.
+    Quat cameraRest_ = IdentityQuat();
 };
 
 }  // namespace hl::game

@@ -12,7 +12,8 @@ inline constexpr float kShakeSettleSeconds = 0.1f;
 
 // Shakes `target` for `duration` seconds by up to `strengthDegrees` on every axis, `vibrato`
 // shakes per second, randomness 90 degrees, fading out; when it ends the local rotation tweens to
-// identity over kShakeSettleSeconds. Both tweens are bound to `target`'s object only.
-void ShakeAndSettle(TweenManager& tweens, Transform& target, float duration, float strengthDegrees, float vibrato);
+// `rest` over kShakeSettleSeconds. Both tweens are bound to `target`'s object only.
+void ShakeAndSettle(TweenManager& tweens, Transform& target, float duration, float strengthDegrees, float vibrato,
+                    const Quat& rest = IdentityQuat());
 
 }  // namespace hl::game

@@ -89,6 +89,10 @@ void InjuredController::Init(std::shared_ptr<Injured> injured) {
     ResumeInterruptedUnloading();
     ShowBackpack();
     if (concreteInjured_->InjuredPosition() != Vec3(0, 0, 0)) transform().SetPosition(concreteInjured_->InjuredPosition());
+    DressInLook();
+    // A survivor restored while still waiting to be taken in may skip the walk to the hearth that
+    // shows the panel, so the record decides it here.
+    SetShown(infoPanel, canShowUI && !concreteInjured_->IsActive());
     taskTimer = 0;
     if (Component* agent = navAgent.Get()) agent->SetEnabled(true);
     isLoading = true;

@@ -33,6 +33,8 @@
 namespace hl {
 class Button;
 class Image;
+class RectTransform;
+class Renderer;
 class Text;
 class Transform;
 }  // namespace hl
@@ -44,6 +46,7 @@ class DependencyContainer;
 class GameBaseParameters;
 class GameStorage;
 class Injured;
+class InjuredStorage;
 class Player;
 class PlayerStorage;
 class ResourceController;
@@ -55,10 +58,12 @@ class UnitTask;
 class InjuredController : public InjuredWorkReceiver, public hl::TapReceiver {
 public:
     // ---- set on the template ----------------------------------------------------------------
+    InjuredStorage* injuredStorageSO = nullptr;  // the look of each survivor type
     DependencyContainer* dependencyContainerSO = nullptr;
     GameStorage* gameStorageSO = nullptr;
     PlayerStorage* playerStorageSO = nullptr;
     ResourceStorage* resourceStorageSO = nullptr;
+    Ref<Renderer> injuredRenderer;  // the body, dressed by Init in the look of the survivor's type
     // Parts on the survivor object, reached through the interfaces of InjuredControllerParts.h.
     Ref<Component> animController;  // SurvivorAnimationDriver
     Ref<Component> itemSelector;    // SurvivorToolDisplay
@@ -69,7 +74,11 @@ public:
     float stoppingDistance = 0.2f;  // world units
     // The state graph; its start state becomes currentState when the component is created.
     UnitStateGraph* stateGraph = nullptr;
+    // The overhead display: `injuredUI` holds a canvas of its own (under the camp's interface), and
+    // `displayAnchor`, the rectangle its panels hang from, is placed every frame at the screen
+    // point where injuredUI's world position is seen, so the display follows the survivor.
     Ref<Transform> injuredUI;
+    Ref<RectTransform> displayAnchor;
     Ref<Transform> snowflake;
     Ref<Transform> infoPanel;
     Ref<Transform> progressPanel;
@@ -81,10 +90,12 @@ public:
 
     template <class V>
     void Fields(V& v) {
+        v("injuredStorageSO", injuredStorageSO);
         v("dependencyContainerSO", dependencyContainerSO);
         v("gameStorageSO", gameStorageSO);
         v("playerStorageSO", playerStorageSO);
         v("resourceStorageSO", resourceStorageSO);
+        v("injuredRenderer", injuredRenderer);
         v("animController", animController);
         v("itemSelector", itemSelector);
         v("navAgent", navAgent);
@@ -94,6 +105,7 @@ public:
         v("stoppingDistance", stoppingDistance);
         v("stateGraph", stateGraph);
         v("injuredUI", injuredUI);
+        v("displayAnchor", displayAnchor);
         v("snowflake", snowflake);
         v("infoPanel", infoPanel);
         v("progressPanel", progressPanel);
@@ -124,7 +136,9 @@ public:
     Ref<Transform> hearth;
     SoundType instrumentSound = SoundType::None;
     bool canShowUI = true;
-    int position = 0;  // work stage: 1 after hunting or smelting starts, 2 after forging starts
+    // Work stage: 1 after hunting or smelting starts, 2 after forging starts; an iron or detail
+    // sub-task classified again keeps the stage its load has reached (see StartsFromOre).
+    int position = 0;
     // Units reserved at currentTargetRersource and not yet taken; given back if the survivor
     // leaves the camp holding them.
     int nodeReserved = 0;
@@ -238,6 +252,7 @@ private:
     void SetShown(const Ref<Transform>& part, bool shown);
     bool Shown(const Ref<Transform>& part) const;
     void TurnDisplay();
+    void DressInLook();
 
     // state and helpers
     UnitTask* Task() const;

@@ -1,14 +1,18 @@
-// The survivor's overhead display (snowflake, info panel, smelting and forging progress) and the
-// views of its tool and load.
+// The survivor's overhead display (snowflake, info panel, smelting and forging progress), its look
+// and the views of its tool and load.
+#include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Renderer.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
 #include "game/core/GameStorage.h"
 #include "game/player/Injured.h"
 #include "game/survivors/InjuredController.h"
+#include "game/survivors/InjuredStorage.h"
 
 namespace hl::game {
 
@@ -37,6 +41,21 @@ void InjuredController::TurnDisplay() {
     if (!ui || !cam) return;
     // Look away from the camera's forward so the panel faces the screen, whatever its position.
     ui->LookAt(-500.0f * cam->transform().Forward(), Vec3(0, 1, 0));
+    // The panels are drawn on the screen, so facing it is not enough: they must also stand where
+    // the survivor is seen, which moves as it walks and as the camera does.
+    auto* camera = dynamic_cast<Camera*>(cam);
+    RectTransform* anchor = displayAnchor.Get();
+    if (!camera || !anchor) return;
+    const Vec3 seen = camera->WorldToScreenPoint(ui->Position());
+    anchor->SetScreenPosition({seen.x, seen.y});
+}
+
+void InjuredController::DressInLook() {
+    Renderer* body = injuredRenderer.Get();
+    if (!body || !injuredStorageSO) return;
+    // A type the catalogue lacks keeps the template's look.
+    if (Material* look = injuredStorageSO->GetConcreteMaterial(concreteInjured_->GetInjuredType()))
+        body->SetSharedMaterial(look);
 }
 
 void InjuredController::ShowBackpack() {
@@ -62,10 +81,14 @@ void InjuredController::RunProgress(float duration) {
     SetShown(progressPanel, canShowUI);
     auto done = [this] {
         SetShown(progressPanel, false);
+        // Only a survivor still at the furnace or the anvil takes the product out; one sent
+        // elsewhere meanwhile must not start unloading on its way.
+        if (State() != InjuredState::Smelting && State() != InjuredState::Processing) return;
         currentTool = ToolType::Unload;
         if (auto* anim = Anim()) anim->StartOperation(currentTool);
     };
-    // The display runs on its own clock; what is smelted is counted by the strokes.
+    // The display keeps the time: the operation loop has no strokes, so nothing is turned until the
+    // fill is full and the unloading strokes take the units out, one per stroke.
     progressTween_.Kill();
     progressCounter_.Kill();
     TweenManager* tweens = scene().GetService<TweenManager>();

@@ -51,7 +51,25 @@ bool InjuredController::IsIronTask() { return StartsFromOre(ResourceType::Iron);
 bool InjuredController::StartsFromOre(ResourceType product) {
     UnitTask* task = Task();
     if (Wanted(task) != product) return false;
-    task->SetCurrentResource(ResourceType::Ore);
+    // Work already done is kept: a survivor sent to warm up on its way, or restarted, must not
+    // smelt or forge its load again. The carried resource tells the stage reached: iron once
+    // smelted (1), details once forged (2). A load part-way through a stage (some units turned,
+    // the rest still in the furnace or on the anvil) goes back whole to the start of that stage.
+    const int wanted = WantedCount(task), load = Load(task);
+    const ResourceType carried = task->CurrentResource();
+    int stage = 0;
+    if (load > 0 && (carried == ResourceType::Iron || carried == ResourceType::Detail)) {
+        const int turned = carried == ResourceType::Iron ? 1 : 2;
+        stage = load >= wanted ? turned : turned - 1;
+        if (load < wanted) {
+            task->ClearCollectedCount();
+            task->ChangeCollectedCount(wanted);
+            ShowBackpack();
+        }
+    }
+    const ResourceType stages[] = {ResourceType::Ore, ResourceType::Iron, ResourceType::Detail};
+    task->SetCurrentResource(stages[stage]);
+    position = stage;
     DropNodeTarget();
     currentResType = ResourceType::Ore;
     SetState(InjuredState::Move);
@@ -319,6 +337,12 @@ void InjuredController::TryStartProcessing() {
 
 bool InjuredController::BeginStage(InjuredState state, int fromPosition, ResourceType product) {
     UnitTask* task = Task();
+    // A load already through this stage (kept when the sub-task was classified again) passes the
+    // furnace or the anvil by: walking on lets the graph send it to its next stop.
+    if (Load(task) > 0 && position > fromPosition && State() == InjuredState::Deliver) {
+        SetState(InjuredState::Move);
+        return false;
+    }
     if (Load(task) <= 0 || State() == state || position != fromPosition) return false;
     position = fromPosition + 1;
     concreteInjured_->SavePosition(transform().Position());

@@ -32,6 +32,11 @@ TEST(CommandLine, UnderstandsEveryOption) {
     EXPECT_TRUE(a.options.untilComplete);
     EXPECT_TRUE(a.options.devRecipes);
     EXPECT_DOUBLE_EQ(a.options.maxMinutes.value(), 150.0);
+
+    ParseResult i = ParseCommandLine({"--headless", "--input", "moves.txt", "--dump-ui"});
+    ASSERT_TRUE(i.ok()) << i.error;
+    EXPECT_EQ(i.options.inputScript.value(), "moves.txt");
+    EXPECT_TRUE(i.options.dumpUi);
 }
 
 TEST(CommandLine, RefusesWhatItCannotUse) {
@@ -54,6 +59,10 @@ TEST(CommandLine, RefusesWhatItCannotUse) {
         {{"--autoplay", "--max-minutes", "0"}, "positive number"},
         {{"--autoplay", "--max-minutes"}, "--max-minutes needs a value"},
         {{"--autoplay", "--new-game"}, "cannot be combined"},
+        {{"--input"}, "--input needs a value"},
+        {{"--input", ""}, "--input expects a path"},
+        {{"--input", "moves.txt", "--import-save", "camp.json"}, "--input runs the game; it cannot be combined"},
+        {{"--dump-ui", "--export-save", "camp.json"}, "--dump-ui runs the game; it cannot be combined"},
     };
     for (const Case& c : cases) {
         ParseResult r = ParseCommandLine(c.args);

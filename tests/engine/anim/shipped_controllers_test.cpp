@@ -113,8 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Tools, SurvivorWork,
                          ::testing::Values(WorkCase{"StartFeeling", "Felling"}, WorkCase{"StartMining", "Mining"},
                                            WorkCase{"StartHunting", "Hunting"},
                                            WorkCase{"StartFoodExtraction", "FoodExtraction"},
-                                           WorkCase{"StartCraft", "Craft"}, WorkCase{"StartUnloading", "Unloading"},
-                                           WorkCase{"StartOperation", "Operation"}));
+                                           WorkCase{"StartCraft", "Craft"}, WorkCase{"StartUnloading", "Unloading"}));
 
 // A harvesting bonus is a playback speed; strokes come that much more often.
 TEST_F(ShippedControllers, AFasterPlaybackShortensTheAxeCycle) {
@@ -142,6 +141,22 @@ TEST_F(ShippedControllers, TheHammerKeepsCyclingUntilFinishOperation) {
     f.animator->SetTrigger("FinishOperation");
     Frames(1);
     EXPECT_EQ(f.animator->CurrentStateName(), "Idle");
+}
+
+// Smelting and forging are timed by the progress display, not by strokes: the operation loop turns
+// nothing and ends no cycle until the unloading that takes the product out begins.
+TEST_F(ShippedControllers, TheOperationLoopHasNoStrokesAndGivesWayToUnloading) {
+    AnimatorController controller = LoadShipped("survivor.json");
+    Figure f = Spawn(controller);
+    f.animator->SetTrigger("StartOperation");
+    Frames(60 * 6);
+    EXPECT_EQ(f.animator->CurrentStateName(), "Operation");
+    EXPECT_TRUE(f.log->fired.empty());
+
+    f.animator->SetTrigger("StartUnloading");
+    Frames(30);
+    EXPECT_EQ(f.animator->CurrentStateName(), "Unloading");
+    EXPECT_EQ(f.log->FramesOf("Raise").size(), 1u);
 }
 
 TEST_F(ShippedControllers, WarmingStartsOnItsTriggerAndEndsOnFinishOperation) {

@@ -143,6 +143,25 @@ TEST_F(CameraTest, OverlappingShakesEndWithTheCameraAtRest) {
     EXPECT_NEAR(AngleFromRest(camera->transform()), 0.0f, 1e-3f);
 }
 
+// The shipped camp tilts the camera itself inside an untilted rig; a shake must give the tilt back,
+// or the camp would be seen edge-on after the first footfall of the beast.
+TEST_F(CameraTest, AShakeSettlesBackToTheTiltTheCameraWasAuthoredWith) {
+    const Quat tilt = QuatFromEuler({45, 0, 0});
+    GameObject* rigObject = scene.CreateDormant("CameraRig");
+    rig = rigObject->AddComponent<CameraController>();
+    GameObject* cameraObject = scene.CreateDormant("Camera", rigObject);
+    cameraObject->transform().SetLocalRotation(tilt);
+    camera = cameraObject->AddComponent<Camera>();
+    rig->mainCamera = camera;
+    scene.Birth(rigObject);
+
+    CameraController::ShakeCameraAction.Raise(3.0f);
+    Frames(FramesOf(0.25f));
+    EXPECT_GT(glm::degrees(glm::angle(glm::inverse(tilt) * camera->transform().LocalRotation())), 0.01f);
+    Frames(FramesOf(0.5f + 0.1f));
+    EXPECT_NEAR(glm::degrees(glm::angle(glm::inverse(tilt) * camera->transform().LocalRotation())), 0.0f, 1e-3f);
+}
+
 struct HotKey {
     const char* name;
     Event<>* action;

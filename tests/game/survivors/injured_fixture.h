@@ -2,6 +2,7 @@
 // A small camp for survivor tests: a scene with a dispatcher, a registry, a hearth, catalogues
 // and a save store, plus survivors built in code with recording stand-ins for their animation,
 // tools, backpack and navigation agent (the agent "walks" by teleporting on request).
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -207,12 +208,16 @@ public:
         c.obstacle = s.obstacle;
         c.backpack = s.backpack;
         c.stateGraph = graph;
+        if (beforeBirth) beforeBirth(c);
         scene.Birth(object);
         return s;
     }
 
     // Graph given to survivors assembled from now on (none: operations are called by hand).
     UnitStateGraph* graph = nullptr;
+    // Runs on every survivor assembled from now on, after its parts and before it comes to life
+    // (to hang an overhead display on it, say).
+    std::function<void(InjuredController&)> beforeBirth;
 
     // Gives the record a fresh sub-task.
     static UnitTask& Give(SurvivorParts& s, ResourceType type, int count, TechnologyType target, UnitTaskType kind,

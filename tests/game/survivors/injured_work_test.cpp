@@ -176,6 +176,50 @@ TEST(InjuredWorkTest, SmeltingAndForgingHappenOnceEachAndInOrder) {
     EXPECT_EQ(task.CurrentResource(), ResourceType::Detail);
 }
 
+// Classified again (after warming up, or on a restart), a survivor keeps the smelting and forging
+// it has done; a load caught part-way through a stage goes back whole to that stage's start.
+TEST(InjuredWorkTest, ClassifyingAgainKeepsTheSmeltingAndForgingAlreadyDone) {
+    struct Case {
+        const char* what;
+        ResourceType wanted, carried;
+        int load;
+        ResourceType carriedAfter;
+        int loadAfter, stage;
+    } cases[] = {
+        {"a new iron task starts from ore", ResourceType::Iron, ResourceType::Iron, 0, ResourceType::Ore, 0, 0},
+        {"ore half collected", ResourceType::Iron, ResourceType::Ore, 1, ResourceType::Ore, 1, 0},
+        {"smelted iron", ResourceType::Iron, ResourceType::Iron, 3, ResourceType::Iron, 3, 1},
+        {"half smelted: the ore is whole again", ResourceType::Iron, ResourceType::Iron, 1, ResourceType::Ore, 3, 0},
+        {"iron on its way to the forge", ResourceType::Detail, ResourceType::Iron, 3, ResourceType::Iron, 3, 1},
+        {"half forged: the iron is whole again", ResourceType::Detail, ResourceType::Detail, 2, ResourceType::Iron, 3, 1},
+        {"forged details", ResourceType::Detail, ResourceType::Detail, 3, ResourceType::Detail, 3, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SurvivorCamp camp;
+        auto s = camp.AddSurvivor(Vec3(0, 0, 0));
+        UnitTask& task = SurvivorCamp::Give(s, c.wanted, 3, TechnologyType::Workbench, UnitTaskType::DeliveryToConstruction);
+        task.SetCurrentResource(c.carried);
+        task.ChangeCollectedCount(c.load);
+        ASSERT_TRUE(c.wanted == ResourceType::Iron ? s.controller->IsIronTask() : s.controller->IsDetailTask());
+        EXPECT_EQ(task.CurrentResource(), c.carriedAfter);
+        EXPECT_EQ(task.GetCollectedCount(), c.loadAfter);
+        EXPECT_EQ(s.controller->position, c.stage);
+        if (c.loadAfter != c.load) {
+            EXPECT_EQ(s.backpack->load, c.loadAfter) << "the back shows the whole load";
+        }
+        // At the furnace (and then the anvil) only what has not been through it yet is worked.
+        s.controller->DeliverToSmelter();
+        s.controller->TryStartSmelting();
+        if (c.loadAfter == 0) continue;
+        EXPECT_EQ(s.record->GetInjuredState(), c.stage == 0 ? InjuredState::Smelting : InjuredState::Move);
+        if (c.wanted != ResourceType::Detail || c.stage == 0) continue;
+        s.controller->DeliverToProcessing();
+        s.controller->TryStartProcessing();
+        EXPECT_EQ(s.record->GetInjuredState(), c.stage == 1 ? InjuredState::Processing : InjuredState::Move);
+    }
+}
+
 TEST(InjuredWorkTest, BackToTheDefaultStateFromMoveChangesNothing) {
     SurvivorCamp camp;
     auto s = camp.AddSurvivor(Vec3(0, 0, 0));

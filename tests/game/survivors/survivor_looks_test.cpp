@@ -5,6 +5,11 @@
 #include "engine/assets/Prefab.h"
 #include "engine/core/Scene.h"
 #include "game/player/Injured.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/survivors/InjuredController.h"
 #include "game/survivors/InjuredSitingController.h"
 #include "tests/game/survivors/PresentationKinds.h"
 
@@ -68,6 +73,44 @@ TEST_F(ShippedLooks, TheSurvivorTemplateWiresItsPresentation) {
     for (const Ref<BackpackCell>& cell : backpack->backpackCells) {
         ASSERT_TRUE(cell);
         for (const CellUnit& unit : cell->cellUnits) EXPECT_TRUE(unit.GetResModel);
+    }
+}
+
+// The overhead display: a canvas of the survivor's own under the camp's interface, every part the
+// controller names present, buttons big enough for a finger, and nothing shown before Init.
+TEST_F(ShippedLooks, TheSurvivorTemplateCarriesItsOverheadDisplay) {
+    Scene scene;
+    GameObject* survivor = Instantiate(scene, *db.Load<Prefab>("prefabs/survivor.json"));
+    auto* c = survivor->GetComponent<InjuredController>();
+    ASSERT_NE(c, nullptr);
+    ASSERT_TRUE(c->injuredUI && c->displayAnchor && c->snowflake && c->infoPanel && c->progressPanel);
+    ASSERT_TRUE(c->progressFill && c->progressText && c->infoOk && c->smallOk);
+    auto* canvas = c->injuredUI->gameObject().GetComponent<Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_LT(canvas->sortOrder, 0) << "the camp's panels lie over every survivor's display";
+    for (Button* b : {c->infoOk.Get(), c->smallOk.Get()}) {
+        const Vec2 size = b->gameObject().GetComponent<RectTransform>()->RectSize();
+        EXPECT_GE(size.x, 96);
+        EXPECT_GE(size.y, 96);
+        EXPECT_EQ(&b->transform().Parent()->gameObject(), &c->infoPanel->gameObject());
+    }
+    for (const Ref<Transform>& part : {c->snowflake, c->infoPanel, c->progressPanel})
+        EXPECT_FALSE(part->gameObject().ActiveSelf()) << part->gameObject().Name();
+    EXPECT_EQ(c->injuredStorageSO, db.Load<InjuredStorage>("catalogues/survivor_looks.json"));
+}
+
+TEST_F(ShippedLooks, InitDressesEachSurvivorInTheLookOfItsType) {
+    auto* looks = db.Load<InjuredStorage>("catalogues/survivor_looks.json");
+    Scene scene;
+    for (InjuredType type : {InjuredType::Alpha, InjuredType::Gamma, InjuredType::Theta}) {
+        GameObject* survivor = Instantiate(scene, *db.Load<Prefab>("prefabs/survivor.json"));
+        auto* c = survivor->GetComponent<InjuredController>();
+        const bool newcomer = type == InjuredType::Gamma;
+        c->Init(std::make_shared<Injured>(type, 0, !newcomer));
+        ASSERT_TRUE(c->injuredRenderer);
+        EXPECT_EQ(c->injuredRenderer.Get(), survivor->Find("Body/Figure")->GetComponent<SkinnedMesh>());
+        EXPECT_EQ(c->injuredRenderer->SharedMaterial(), looks->GetConcreteMaterial(type));
+        EXPECT_EQ(c->infoPanel->gameObject().ActiveSelf(), newcomer) << "only a newcomer waits to be taken in";
     }
 }
 
