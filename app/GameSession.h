@@ -27,7 +27,6 @@
 
 namespace hl::app {
 
-class ScriptKeyboard;
 
 struct SessionConfig {
     std::filesystem::path dataDir;
@@ -57,10 +56,6 @@ public:
     // The application is about to end: components save what they must.
     void Quit() { scene_->ApplicationQuit(); }
 
-    // The keyboard an input script's `key` lines press; null while the game has no keyboard-state
-    // service (a script that presses keys is then refused before the game starts).
-    ScriptKeyboard* Keyboard() const { return keyboard_; }
-
     Scene& scene() { return *scene_; }
     AssetDatabase& assets() { return *assets_; }
     KeyValueStore& store() { return *store_; }
@@ -89,9 +84,6 @@ private:
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<HeadlessAudioBackend> audio_;  // headless: sounds keep time but are not heard
-    // The headless keyboard-state service belongs here, with an adapter to ScriptKeyboard set up in
-    // the constructor next to the other platform backends.
-    ScriptKeyboard* keyboard_ = nullptr;
 };
 
 // Scene file of a biome name ("winter", "western", "grass"), or empty for an unknown name.

@@ -104,11 +104,6 @@ int RunHeadless(const HeadlessRun& run) {
 
     try {
         GameSession session(config);
-        if (const InputCommand* key = input ? FirstKeyPress(input->Script()) : nullptr; key && !session.Keyboard()) {
-            run.err << "hearthline: " << *o.inputScript << ":" << key->line
-                    << ": key presses need a keyboard, and this build has none yet\n";
-            return 2;
-        }
         StartupPrinter printer(run.out, session.scene());
         run.out << "headless: data " << run.dataDir.string() << ", scene " << config.scenePath << ", saves "
                 << config.saveDir.string() << ", seed " << run.options.seed << "\n";

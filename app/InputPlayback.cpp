@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "app/GameSession.h"
-#include "app/ScriptKeyboard.h"
 #include "engine/input/PointerGesture.h"
 #include "engine/input/TapRouting.h"
 #include "engine/ui/Canvas.h"
@@ -41,9 +40,11 @@ void InputPlayback::RunDue(GameSession& session, double elapsedSeconds) {
                 break;
             }
             case InputCommand::Kind::Key: {
-                ScriptKeyboard* keyboard = session.Keyboard();
-                acted = keyboard && keyboard->PressForOneFrame(c.key);
-                answer = !keyboard ? "no keyboard to press it on" : acted ? "pressed for one frame" : "the keyboard has no such key";
+                // Down and up between two frames: the game sees one press in the next frame.
+                session.keyboard().Press(c.key);
+                session.keyboard().Release(c.key);
+                acted = true;
+                answer = "pressed for one frame";
                 break;
             }
         }
@@ -59,10 +60,5 @@ std::string InputPlayback::Summary() const {
            std::to_string(idle_) + " did nothing";
 }
 
-const InputCommand* FirstKeyPress(const InputScript& script) {
-    for (const InputCommand& c : script.commands)
-        if (c.kind == InputCommand::Kind::Key) return &c;
-    return nullptr;
-}
 
 }  // namespace hl::app

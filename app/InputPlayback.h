@@ -38,7 +38,5 @@ private:
     std::size_t idle_ = 0;
 };
 
-// The first `key` line of the script, or null: what a session without a keyboard must refuse.
-const InputCommand* FirstKeyPress(const InputScript& script);
 
 }  // namespace hl::app

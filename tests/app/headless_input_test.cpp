@@ -107,11 +107,13 @@ TEST_F(HeadlessInput, AScriptThatCannotBePlayedStopsTheRunBeforeTheGameStarts) {
     EXPECT_EQ(bad.err, "hearthline: " + (root_ / "script1.txt").string() + ":3: x 5000 is off the 1080x1920 screen\n");
     EXPECT_EQ(bad.out, "");
 
-    PlayedRun keys = Play({"--headless", "--save-dir", dir, "--input", Script("1 tap 5 5\n2 key T\n")});
-    EXPECT_EQ(keys.exitCode, 2);
-    EXPECT_EQ(keys.err, "hearthline: " + (root_ / "script2.txt").string() +
-                            ":2: key presses need a keyboard, and this build has none yet\n");
-    EXPECT_EQ(keys.out, "");
+}
+
+TEST_F(HeadlessInput, AKeyLinePressesTheKeyOnTheSessionsKeyboard) {
+    const std::string dir = (root_ / "keys").string();
+    PlayedRun keys = Play({"--headless", "--seconds", "3", "--save-dir", dir, "--input", Script("2 key T\n")});
+    EXPECT_EQ(keys.exitCode, 0) << keys.err;
+    EXPECT_NE(keys.out.find("input 2.00s key T (line 1): pressed for one frame"), std::string::npos) << keys.out;
 }
 
 }  // namespace
