@@ -1,11 +1,15 @@
 #include "app/Autoplayer.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <sstream>
 #include <stdexcept>
 
 #include "app/GameSession.h"
+#include "app/ScreenReader.h"
+#include "engine/input/PointerGesture.h"
+#include "engine/input/TapRouting.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/audio/SoundManager.h"
 #include "game/audio/VibrationController.h"
@@ -53,13 +57,6 @@ const char* ResourceName(game::ResourceType type) {
 
 }  // namespace
 
-std::vector<Technology> TutorialOrder() {
-    // Somewhere to keep wood first (skills are paid from the warehouses), then the workbench and
-    // the shelter, then the tower that opens the second stage.
-    return {{TechnologyType::WoodWarehouse, 1}, {TechnologyType::Workbench, 1}, {TechnologyType::Asylum, 1},
-            {TechnologyType::StoneWarehouse, 1}, {TechnologyType::Tower, 1}};
-}
-
 const char* TechnologyName(TechnologyType type) {
     switch (type) {
         case TechnologyType::Hearth: return "Hearth";
@@ -84,8 +81,8 @@ const char* TechnologyName(TechnologyType type) {
     }
 }
 
-Autoplayer::Autoplayer(std::vector<Technology> tutorial, double actInterval)
-    : tutorial_(std::move(tutorial)), actInterval_(actInterval) {}
+Autoplayer::Autoplayer(double actInterval, double skillInterval)
+    : actInterval_(actInterval), skillInterval_(skillInterval) {}
 
 Autoplayer::~Autoplayer() { Detach(); }
 
@@ -98,7 +95,6 @@ void Autoplayer::Attach(GameSession& session) {
     session_ = &session;
     flow_ = Ref<game::GameManager>(flow);
     playerStorage_ = flow->playerStorageSO;
-    registry_ = flow->dependencyContainerSO;
     recipes_ = flow->recipeStorageSO;
     technologies_ = session.assets().Load<game::TechnologyStorage>(kTechnologyCatalogue);
     levelStarted_ = false;
@@ -120,7 +116,6 @@ void Autoplayer::Detach() {
     session_ = nullptr;
     flow_ = Ref<game::GameManager>();
     playerStorage_ = nullptr;
-    registry_ = nullptr;
     recipes_ = nullptr;
     technologies_ = nullptr;
     levelStarted_ = false;
@@ -137,84 +132,164 @@ void Autoplayer::OnStageChanged(int stage) { stages_.push_back({stage, clock_});
 void Autoplayer::AfterFrame(float dt) {
     clock_ += dt;
     sinceAct_ += dt;
-    if (!session_ || !levelStarted_ || sinceAct_ < actInterval_) return;
+    sinceSkills_ += dt;
+    if (!session_ || !levelStarted_ || !failure_.empty() || sinceAct_ < actInterval_) return;
     sinceAct_ = 0;
     Play();
 }
 
 void Autoplayer::Play() {
     TakeInNewcomers();
-    BuySkills();
-    StartNextBuilding();
+    if (failure_.empty() && sinceSkills_ >= skillInterval_) {
+        sinceSkills_ = 0;
+        BuySkills();
+    }
+    if (failure_.empty()) StartNextBuilding();
 }
 
 // ---- the moves ----------------------------------------------------------------------------------
 
-void Autoplayer::TakeInNewcomers() {
-    for (game::InjuredController* survivor : session_->scene().FindAll<game::InjuredController>()) {
-        if (!survivor->isLoading || survivor->ConcreteInjured().IsActive()) continue;
-        RayHit hit;
-        hit.point = survivor->transform().Position();
-        survivor->OnTapped(hit);
+namespace {
+
+constexpr const char* kBuildingButton = "UI/Game/Container/ListButtons/BuildingButton";
+constexpr const char* kSkillButton = "UI/Game/Container/ListButtons/SkillButton";
+constexpr const char* kBuildingList = "UI/Game/Container/BuildingList/Window";
+constexpr const char* kSkillList = "UI/Game/Container/SkillList/Window";
+constexpr const char* kTakeInButton = "/InfoPanel/InfoOk";
+constexpr const char* kTrolleyCard = "Card_Trolley";
+// More than any list needs from its top to its end; a list that keeps moving is a fault.
+constexpr int kMostScrolls = 16;
+
+std::string CardsOf(const std::string& window) { return window + "/Scroll/Content/"; }
+std::string ButtonOf(const std::string& window, const std::string& card) {
+    return CardsOf(window) + card + "/Action/Button";
+}
+
+// The level a card shows as owned: "NEW" is none yet, "lvl:N" offers level N.
+int OwnedLevel(const std::string& text) {
+    if (text.rfind("lvl:", 0) != 0) return 0;
+    return std::max(0, std::atoi(text.c_str() + 4) - 1);
+}
+
+}  // namespace
+
+void Autoplayer::Fail(std::string why) {
+    if (failure_.empty()) failure_ = std::move(why);
+}
+
+bool Autoplayer::Tap(const std::string& path, const std::string& what) {
+    ScreenReader screen(session_->scene());
+    const ShownWidget* widget = screen.Find(path);
+    if (!widget) {
+        Fail("tapping " + what + " (" + path + ") did nothing: it is not on the screen");
+        return false;
     }
+    TapResult tap = TapAt(session_->scene(), widget->Center());
+    if (tap.target != TapTarget::Widget || tap.path != path) {
+        Fail("tapping " + what + " (" + path + ") did nothing: " + tap.Describe());
+        return false;
+    }
+    return true;
+}
+
+void Autoplayer::TakeInNewcomers() {
+    ScreenReader screen(session_->scene());
+    for (const ShownWidget* button : screen.EndingWith(kTakeInButton)) {
+        if (!button->interactable) continue;
+        // A newcomer under the camp's panels cannot be reached by a finger either; it waits until
+        // it can be.
+        if (ProbeTap(session_->scene(), button->Center()).path != button->path) continue;
+        TapResult tap = TapAt(session_->scene(), button->Center());
+        if (!tap.Acted()) return Fail("tapping a newcomer's take-in button (" + button->path + ") did nothing: " + tap.Describe());
+    }
+}
+
+bool Autoplayer::OpenList(const std::string& button, const std::string& window) {
+    if (!Tap(button, "the list button")) return false;
+    if (!ScreenReader(session_->scene()).Shows(window)) {
+        Fail("tapping the list button (" + button + ") did not open " + window);
+        return false;
+    }
+    return true;
+}
+
+bool Autoplayer::ScrollList(const std::string& window, float direction) {
+    ScreenReader screen(session_->scene());
+    const ShownWidget* view = screen.Find(window + "/Scroll");
+    if (!view) return false;
+    // A finger's sweep over most of the view: up reveals the cards further down.
+    const Vec2 centre = view->Center();
+    const float reach = view->rect.height * 0.3f * direction;
+    GestureResult drag = DragAt(session_->scene(), centre + Vec2(0, reach), centre - Vec2(0, reach));
+    return !drag.tapped && (drag.scrolled.x != 0 || drag.scrolled.y != 0);
+}
+
+std::vector<Autoplayer::Card> Autoplayer::ReadCards(const std::string& window) {
+    const std::string cards = CardsOf(window);
+    std::vector<Card> read;
+    for (int pass = 0; pass <= kMostScrolls; ++pass) {
+        ScreenReader screen(session_->scene());
+        for (const ShownWidget* level : screen.EndingWith("/Level")) {
+            if (level->path.rfind(cards, 0) != 0) continue;
+            const std::string name = level->path.substr(cards.size(), level->path.size() - cards.size() - 6);
+            auto it = std::find_if(read.begin(), read.end(), [&](const Card& c) { return c.name == name; });
+            if (it == read.end()) it = read.insert(read.end(), Card{name, level->text, false, false});
+            it->canBuild = it->canBuild || screen.CanTap(ButtonOf(window, name));
+            it->tutorial = it->tutorial || screen.Shows(cards + name + "/Tutorial");
+        }
+        if (!ScrollList(window, 1.0f)) break;
+    }
+    return read;
+}
+
+bool Autoplayer::ScrollTo(const std::string& window, const std::string& buttonPath) {
+    for (int i = 0; i < kMostScrolls && ScrollList(window, -1.0f); ++i) {
+    }
+    for (int i = 0; i <= kMostScrolls; ++i) {
+        ScreenReader screen(session_->scene());
+        if (const ShownWidget* button = screen.Find(buttonPath);
+            button && ProbeTap(session_->scene(), button->Center()).path == buttonPath)
+            return true;
+        if (!ScrollList(window, 1.0f)) break;
+    }
+    return false;
 }
 
 void Autoplayer::BuySkills() {
-    game::Player* player = ThePlayer();
-    if (!player || !recipes_) return;
-    for (const auto& [type, last] : LastLevels()) {
-        if (ClassOf(type) != TechnologyClass::Skill) continue;
-        std::optional<game::Recipe> recipe = game::Recipe::GetRecipeCopy(NextRecipe(type));
-        if (!recipe || !PrerequisiteHolds(*recipe) || !player->CanGetSkill(*recipe)) continue;
-        // What the skill card's button does.
-        game::VibrationController::Vibrate(30);
-        player->GetSkillResources(*recipe);
-        player->AddUpgradeTechnology(type, true);
+    if (!ScreenReader(session_->scene()).CanTap(kSkillButton)) return;
+    if (!OpenList(kSkillButton, kSkillList)) return;
+    for (const Card& card : ReadCards(kSkillList)) {
+        if (!card.canBuild) continue;
+        const std::string button = ButtonOf(kSkillList, card.name);
+        // Every purchase refreshes the cards: the next one may no longer be affordable.
+        if (!ScrollTo(kSkillList, button) || !ScreenReader(session_->scene()).CanTap(button)) continue;
+        if (!Tap(button, "the skill card " + card.name)) return;
     }
+    Tap(std::string(kSkillList) + "/Close", "the skill list's close button");
 }
 
 void Autoplayer::StartNextBuilding() {
-    game::TaskSystem* tasks = registry_ ? registry_->GlobalTaskSystem() : nullptr;
-    if (!tasks || !tasks->IsTaskComplite()) return;
-    std::optional<TechnologyType> next = ChooseBuilding();
-    if (!next) return;
-    std::optional<game::Recipe> recipe = game::Recipe::GetRecipeCopy(NextRecipe(*next));
-    if (!recipe) return;
-    // What the building card's button does.
-    game::SoundManager::RequestOnce(game::SoundType::ButtonClick);
-    game::VibrationController::Vibrate(30);
-    tasks->SetNewTask(*recipe);
-    game::GameManagerEvents::SelectNewGlobalTask.Raise();
-}
-
-std::optional<TechnologyType> Autoplayer::ChooseBuilding() const {
-    game::Player* player = ThePlayer();
-    if (!player) return std::nullopt;
-    for (const Technology& point : tutorial_) {
-        if (player->HaveTechnology(point)) continue;
-        // The first point not yet reached leads, unless it cannot be started now.
-        if (CanStart(point.TechnologyType())) return point.TechnologyType();
-        break;
+    if (!ScreenReader(session_->scene()).CanTap(kBuildingButton)) return;
+    if (!OpenList(kBuildingButton, kBuildingList)) return;
+    const std::vector<Card> cards = ReadCards(kBuildingList);
+    const Card* chosen = nullptr;
+    for (const Card& card : cards)
+        if (card.canBuild && card.tutorial) chosen = &card;
+    for (const Card& card : cards) {
+        if (chosen && chosen->tutorial) break;
+        if (!card.canBuild || card.name == kTrolleyCard) continue;
+        if (!chosen || OwnedLevel(card.level) < OwnedLevel(chosen->level)) chosen = &card;
     }
-    std::optional<TechnologyType> best;
-    int bestLevel = 0;
-    for (const auto& [type, last] : LastLevels()) {
-        if (ClassOf(type) != TechnologyClass::Building || type == TechnologyType::Trolley || !CanStart(type)) continue;
-        int level = LevelOf(type);
-        if (!best || level < bestLevel) {
-            best = type;
-            bestLevel = level;
-        }
+    if (!chosen)
+        for (const Card& card : cards)
+            if (card.canBuild && card.name == kTrolleyCard) chosen = &card;
+    if (!chosen) {
+        Tap(std::string(kBuildingList) + "/Close", "the building list's close button");
+        return;
     }
-    if (!best && CanStart(TechnologyType::Trolley)) best = TechnologyType::Trolley;
-    return best;
-}
-
-bool Autoplayer::CanStart(TechnologyType type) const {
-    const game::Recipe* recipe = NextRecipe(type);
-    if (!recipe || !PrerequisiteHolds(*recipe)) return false;
-    // A site that is not registered yet belongs to a later stage: nobody could deliver there.
-    return registry_ && registry_->GetBuilding(recipe->ProductionPlace()) != nullptr;
+    const std::string button = ButtonOf(kBuildingList, chosen->name);
+    if (!ScrollTo(kBuildingList, button)) return Fail("the building card " + chosen->name + " never scrolled into view");
+    Tap(button, "the build button of " + chosen->name);
 }
 
 // ---- reading the camp ---------------------------------------------------------------------------
@@ -233,16 +308,7 @@ int Autoplayer::LevelOf(TechnologyType type) const {
     return 0;
 }
 
-const game::Recipe* Autoplayer::NextRecipe(TechnologyType type) const {
-    if (!recipes_) return nullptr;
-    return recipes_->GetNextLevelRecipe(Technology(type, LevelOf(type)));
-}
 
-bool Autoplayer::PrerequisiteHolds(const game::Recipe& recipe) const {
-    const Technology& needed = recipe.NecessaryTechnology();
-    game::Player* player = ThePlayer();
-    return needed.TechnologyType() == TechnologyType::None || (player && player->HaveTechnology(needed));
-}
 
 std::vector<std::pair<TechnologyType, int>> Autoplayer::LastLevels() const {
     std::vector<std::pair<TechnologyType, int>> out;
@@ -267,11 +333,6 @@ std::vector<std::pair<TechnologyType, int>> Autoplayer::LastLevels() const {
     return out;
 }
 
-TechnologyClass Autoplayer::ClassOf(TechnologyType type) const {
-    if (technologies_)
-        if (const auto* unit = technologies_->GetTech(type)) return unit->GetTechnologyClass();
-    return TechnologyClass::None;
-}
 
 bool Autoplayer::GoalReached() const {
     if (!ThePlayer()) return false;

@@ -1,23 +1,21 @@
 #pragma once
-// Autoplayer: plays the camp the way a person with the game panel would, and only through the
-// entry points the interface uses:
-//   - every survivor not yet taken in is tapped (its tap handler takes it in);
-//   - when no global task is in progress, the next building level is started the way a building
-//     card starts it (a copy of the next-level recipe, TaskSystem::SetNewTask, then
-//     SelectNewGlobalTask);
-//   - an affordable skill level is bought the way a skill card buys it (the warehouses pay,
-//     Player::AddUpgradeTechnology raises the level).
-//
-// Which building comes next: the first entry of the tutorial order the player has not reached
-// yet, when it can be started; otherwise the startable building of the lowest current level,
-// earlier in the technology catalogue on a tie. "Startable" means the catalogue has a next level,
-// its required technology is owned and the building's site is registered (the world stage
-// allows it). The trolley is started only when nothing else is startable, because each of its
-// levels sends a survivor away. Skills are bought in catalogue order whenever affordable.
+// Autoplayer: plays the camp the way a person with the game panel would: it reads the screen and
+// taps it through the one entry point a finger uses (TapAt), so a hidden, covered or disabled
+// button fails for it as it would for a person.
+//   - a newcomer whose take-in button shows is taken in by tapping that button;
+//   - when the building-list button takes taps (no global task in progress), it opens the list,
+//     scrolls through it reading every card, taps the build button of the card the tutorial marks,
+//     else of the startable card of the lowest level (earlier in the list on a tie; the trolley
+//     only when nothing else can be started, since each of its levels sends a survivor away);
+//   - every few seconds it opens the skill list and taps every skill card whose button takes
+//     taps (the warehouses can pay), then closes the list.
+// A tap that does not reach the widget it was aimed at stops the autoplayer: Failure() says which
+// widget and why, and the headless player ends with a non-zero status.
 //
 // The autoplayer keeps its own clock, so one autoplayer can follow a camp across a save and a
 // restart: Attach it to each new session, Detach it before the session goes. It acts at most
-// every `actInterval` simulated seconds, as a person taps now and then, not every frame.
+// every `actInterval` simulated seconds, as a person taps now and then, not every frame. Its
+// progress lines and closing table read the player record: they report, they do not decide.
 //
 // Main thread only; it lives outside the scene and holds no component beyond an Attach.
 #include <optional>
@@ -42,9 +40,6 @@ namespace hl::app {
 
 class GameSession;
 
-// The technologies the camp's tutorial leads a new player through, in its order.
-std::vector<game::Technology> TutorialOrder();
-
 // Short English name of a technology type, for progress lines.
 const char* TechnologyName(game::TechnologyType type);
 
@@ -61,7 +56,7 @@ public:
         double fromSeconds;
     };
 
-    explicit Autoplayer(std::vector<game::Technology> tutorial = TutorialOrder(), double actInterval = 0.5);
+    explicit Autoplayer(double actInterval = 0.5, double skillInterval = 5.0);
     ~Autoplayer();
     Autoplayer(const Autoplayer&) = delete;
     Autoplayer& operator=(const Autoplayer&) = delete;
@@ -81,6 +76,8 @@ public:
     // The level has started in the attached session (the player may act).
     bool LevelStarted() const { return levelStarted_; }
     double Clock() const { return clock_; }
+    // Why the autoplayer stopped: the tap that did not reach its widget. Empty while it plays.
+    const std::string& Failure() const { return failure_; }
 
     // One line: clock, stage, technologies, survivors and the global task's progress.
     std::string ProgressLine() const;
@@ -90,33 +87,47 @@ public:
     const std::vector<StageSpan>& Stages() const { return stages_; }
 
 private:
+    // One card of a list as the screen shows it.
+    struct Card {
+        std::string name;   // the card object's name, e.g. "Card_Forge"
+        std::string level;  // "NEW", "lvl:3", "MAX"
+        bool canBuild = false;
+        bool tutorial = false;
+    };
+
     void Play();
     void TakeInNewcomers();
-    void StartNextBuilding();
     void BuySkills();
-    // The building to start next, or none.
-    std::optional<game::TechnologyType> ChooseBuilding() const;
-    bool CanStart(game::TechnologyType type) const;
-    const game::Recipe* NextRecipe(game::TechnologyType type) const;
-    bool PrerequisiteHolds(const game::Recipe& recipe) const;
+    void StartNextBuilding();
+    // Taps `path` at the centre of what of it shows; false (and the failure noted) when the tap
+    // did not reach that widget.
+    bool Tap(const std::string& path, const std::string& what);
+    bool OpenList(const std::string& button, const std::string& window);
+    // Every card of an open list, scrolling it from the top to the end.
+    std::vector<Card> ReadCards(const std::string& window);
+    // Scrolls the open list until the card's button shows; false when it never does.
+    bool ScrollTo(const std::string& window, const std::string& buttonPath);
+    bool ScrollList(const std::string& window, float direction);
+    void Fail(std::string why);
+
     int LevelOf(game::TechnologyType type) const;
     // Every technology type with a recipe, in catalogue order, with its last recipe level.
     std::vector<std::pair<game::TechnologyType, int>> LastLevels() const;
-    game::TechnologyClass ClassOf(game::TechnologyType type) const;
     game::Player* ThePlayer() const;
     void OnTechChanged(game::TechnologyType type);
     void OnStageChanged(int stage);
 
-    std::vector<game::Technology> tutorial_;
     double actInterval_;
+    double skillInterval_;
     double clock_ = 0;
     double sinceAct_ = 0;
+    double sinceSkills_ = 0;
     bool levelStarted_ = false;
+    std::string failure_;
 
     GameSession* session_ = nullptr;
     Ref<game::GameManager> flow_;
     game::PlayerStorage* playerStorage_ = nullptr;
-    game::DependencyContainer* registry_ = nullptr;
     game::RecipeStorage* recipes_ = nullptr;
     game::TechnologyStorage* technologies_ = nullptr;
 

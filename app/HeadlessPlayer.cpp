@@ -134,6 +134,7 @@ int RunHeadless(const HeadlessRun& run) {
                 continue;
             }
             player->AfterFrame(dt);
+            if (!player->Failure().empty()) break;
             if (f % 60 == 0 && o.untilComplete) reached = player->GoalReached();
             if (f % 3600 == 0 || reached) {
                 auto now = std::chrono::steady_clock::now();
@@ -146,6 +147,7 @@ int RunHeadless(const HeadlessRun& run) {
             }
         }
         double playWall = std::chrono::duration<double>(std::chrono::steady_clock::now() - playStart).count();
+        std::string failure;
         if (player) {
             if (!reached) reached = player->GoalReached();
             run.out << player->Summary();
@@ -155,6 +157,7 @@ int RunHeadless(const HeadlessRun& run) {
                           reached ? "every technology at its last level" : "goal not reached", minutes,
                           minutes > 0 ? playWall / minutes : 0.0);
             run.out << pace;
+            failure = player->Failure();
             player->Detach();
         }
         if (input) run.out << input->Summary() << "\n";
@@ -167,6 +170,10 @@ int RunHeadless(const HeadlessRun& run) {
                       session.scene().time().time, static_cast<long long>(session.scene().time().frameCount), wall,
                       session.scene().Objects().size());
         run.out << summary << std::endl;
+        if (!failure.empty()) {
+            run.err << "hearthline: the autoplayer stopped: " << failure << "\n";
+            return 1;
+        }
         if (goalMatters && !reached) {
             run.err << "hearthline: the autoplayer did not bring every technology to its last level within "
                     << bound / 60.0 << " simulated minutes\n";

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -107,6 +108,33 @@ TEST_F(HeadlessInput, AScriptThatCannotBePlayedStopsTheRunBeforeTheGameStarts) {
     EXPECT_EQ(bad.err, "hearthline: " + (root_ / "script1.txt").string() + ":3: x 5000 is off the 1080x1920 screen\n");
     EXPECT_EQ(bad.out, "");
 
+}
+
+TEST_F(HeadlessInput, TwoTapsOpenTheBuildingListAndStartTheFirstBuilding) {
+    // A new camp: after the opening sequence the tutorial points at the building list, whose
+    // first startable card is the wood store (its build button at 920,1525 while the list is at
+    // its top).
+    const std::string dir = (root_ / "first_building").string();
+    PlayedRun run = Play({"--headless", "--seconds", "40", "--save-dir", dir, "--input",
+                          Script("35 tap 160 1760\n36 tap 920 1525\n")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("(line 1): widget UI/Game/Container/ListButtons/BuildingButton"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("(line 2): widget UI/Game/Container/BuildingList/Window/Scroll/Content/Card_Woodstore/Action/Button"),
+              std::string::npos)
+        << run.out;
+
+    Options o;
+    o.saveDir = dir;
+    o.exportSave = (root_ / "first_building.json").string();
+    std::ostringstream out, err;
+    ASSERT_EQ(RunSaveTool(o, out, err), 0) << err.str();
+    std::ifstream in(*o.exportSave);
+    const std::string save((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The wood store's first level is the task in progress.
+    EXPECT_NE(save.find("\"<CurrentTask>k__BackingField\":{\"<ProductionPlace>k__BackingField\":4,\"<NewTech>k__BackingField\":4,"
+                        "\"<NeedConstruct>k__BackingField\":true,\"<GetTaskStatus>k__BackingField\":1"),
+              std::string::npos)
+        << save.substr(0, 300);
 }
 
 TEST_F(HeadlessInput, AKeyLinePressesTheKeyOnTheSessionsKeyboard) {
