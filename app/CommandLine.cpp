@@ -37,6 +37,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--seconds") {
             const std::string* v = value("--seconds");
             if (!v) return r;
@@ -114,6 +116,7 @@ std::string Usage(const std::string& program) {
            "       " + program + " --headless --autoplay [--until-complete] [--max-minutes M] [--dev-recipes] ...\n"
            "       " + program + " --headless [--input FILE] [--dump-ui] ...\n"
            "       " + program + " --export-save FILE | --import-save FILE | --new-game [--save-dir D]\n"
+           "       " + program + " --help | --version\n"
            "  --headless         run without a window at a fixed 1/60 s per frame\n"
            "  --seconds N        simulated seconds to run headless (default 10)\n"
            "  --seed S           seed of the random source (default 1)\n"
@@ -128,7 +131,9 @@ std::string Usage(const std::string& program) {
            "  --max-minutes M    play at most M simulated minutes; fail if the goal was not reached\n"
            "  --dev-recipes      play the quick test recipes (every need at most 2, 2 blows a site)\n"
            "  --input FILE       play the timed taps, drags and keys in FILE (see README)\n"
-           "  --dump-ui          at the end, print every visible widget with its rectangle and state\n";
+           "  --dump-ui          at the end, print every visible widget with its rectangle and state\n"
+           "  --help             print this text and exit\n"
+           "  --version          print the game's version and exit\n";
 }
 
 }  // namespace hl::app

@@ -10,6 +10,7 @@ namespace hl::app {
 struct Options {
     bool headless = false;
     bool help = false;
+    bool version = false;             // print the version and exit
     double seconds = 10.0;            // simulated seconds for a headless run
     std::uint32_t seed = 1;
     std::optional<std::string> saveDir;

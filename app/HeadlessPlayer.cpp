@@ -11,12 +11,15 @@
 #include "app/Autoplayer.h"
 #include "app/GameSession.h"
 #include "app/InputPlayback.h"
+#include "app/SaveFolderAccess.h"
+#include "app/StopSignals.h"
 #include "app/UiDump.h"
 #include "engine/assets/LoadError.h"
 #include "engine/core/Time.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/GameManager.h"
+#include "game/player/PlayerStorage.h"
 
 namespace hl::app {
 namespace {
@@ -51,7 +54,7 @@ private:
     void Print(const std::string& what) {
         char at[32];
         std::snprintf(at, sizeof at, " at t=%.2fs", scene_.time().time);
-        out_ << what << at << "\n";
+        out_ << what << at << std::endl;  // a watcher of a piped run waits for these
     }
     std::ostream& out_;
     const Scene& scene_;
@@ -64,6 +67,31 @@ double RunSeconds(const Options& options) {
     if (options.maxMinutes) return *options.maxMinutes * 60.0;
     if (options.untilComplete) return kDefaultAutoplayMinutes * 60.0;
     return options.seconds;
+}
+
+enum class CampSave { Saved, NotSaved, NeverLoaded };
+
+// Whether the store holds the camp as it is now, asked once the quit has saved. Asking the
+// storage to save again costs nothing when the quit's save went through (the text is unchanged)
+// and is one more try when it did not.
+CampSave CampSaveAfterQuit(Scene& scene) {
+    bool loaded = false;
+    for (game::GameManager* flow : scene.FindAll<game::GameManager>()) {
+        if (!flow->PlayerIsLoaded() || !flow->playerStorageSO) continue;
+        loaded = true;
+        if (!flow->playerStorageSO->SavePlayer()) return CampSave::NotSaved;
+    }
+    return loaded ? CampSave::Saved : CampSave::NeverLoaded;
+}
+
+const char* InterruptedLine(CampSave save) {
+    switch (save) {
+    case CampSave::Saved: return "hearthline: interrupted; the camp is saved\n";
+    case CampSave::NotSaved: return "hearthline: interrupted; the camp could not be saved\n";
+    case CampSave::NeverLoaded: break;
+    }
+    // Stopped before the save was read: this run changed nothing that could be saved.
+    return "hearthline: interrupted before the camp was loaded; the save is as it was\n";
 }
 
 }  // namespace
@@ -83,10 +111,14 @@ int RunHeadless(const HeadlessRun& run) {
     config.seed = run.options.seed;
     config.version = run.version;
     config.devRecipes = o.devRecipes;
+    // Held until the session is gone: its components still save while they are destroyed.
+    std::optional<SaveFolderLock> lock;
     try {
         std::optional<std::filesystem::path> dir;
         if (run.options.saveDir) dir = *run.options.saveDir;
         config.saveDir = SaveDirectory::Prepare(dir);
+        lock = LockSaveFolder(config.saveDir, run.err);
+        if (!lock) return 1;
     } catch (const StoreError& e) {
         run.err << "hearthline: " << e.what() << "\n";
         return 1;
@@ -102,6 +134,8 @@ int RunHeadless(const HeadlessRun& run) {
         input.emplace(std::move(script.script), run.out);
     }
 
+    // From here a Ctrl-C or a SIGTERM ends the run at the next frame, saved, as its end would.
+    StopSignals stop;
     try {
         GameSession session(config);
         StartupPrinter printer(run.out, session.scene());
@@ -118,7 +152,7 @@ int RunHeadless(const HeadlessRun& run) {
         auto playStart = std::chrono::steady_clock::now();
         auto minuteStart = playStart;
         bool reached = false;
-        for (std::int64_t f = 1; f <= frames && !reached; ++f) {
+        for (std::int64_t f = 1; f <= frames && !reached && !stop.Requested(); ++f) {
             float dt = clock.NextFrameSeconds();
             // What is due once f - 1 frames have run; counted in frames, so a script time lands on
             // the frame a person would expect.
@@ -146,6 +180,8 @@ int RunHeadless(const HeadlessRun& run) {
                 run.out << player->ProgressLine() << wall << std::endl;
             }
         }
+        // A signal after the last frame changes nothing: the run ends as it was going to.
+        const int stoppedBy = stop.Signal();
         double playWall = std::chrono::duration<double>(std::chrono::steady_clock::now() - playStart).count();
         std::string failure;
         if (player) {
@@ -170,6 +206,10 @@ int RunHeadless(const HeadlessRun& run) {
                       session.scene().time().time, static_cast<long long>(session.scene().time().frameCount), wall,
                       session.scene().Objects().size());
         run.out << summary << std::endl;
+        if (stoppedBy != 0) {
+            run.err << InterruptedLine(CampSaveAfterQuit(session.scene()));
+            return StopSignals::ExitStatus(stoppedBy);
+        }
         if (!failure.empty()) {
             run.err << "hearthline: the autoplayer stopped: " << failure << "\n";
             return 1;

@@ -1,5 +1,6 @@
 #include "app/SaveCommands.h"
 
+#include "app/SaveFolderAccess.h"
 #include "engine/assets/FileReading.h"
 #include "engine/store/SaveDirectory.h"
 #include "engine/store/SqliteStore.h"
@@ -26,7 +27,11 @@ int RunSaveTool(const Options& options, std::ostream& out, std::ostream& err) {
     try {
         std::optional<std::filesystem::path> dir;
         if (options.saveDir) dir = *options.saveDir;
-        SqliteStore store(SaveDirectory::DatabasePath(SaveDirectory::Prepare(dir)));
+        const std::filesystem::path folder = SaveDirectory::Prepare(dir);
+        // Held until the tool is done: a running game would overwrite an import at its next save.
+        std::optional<SaveFolderLock> lock = LockSaveFolder(folder, err);
+        if (!lock) return 1;
+        SqliteStore store(SaveDirectory::DatabasePath(folder));
         game::SaveToolResult result;
         if (options.exportSave) {
             result = game::ExportSave(store, *options.exportSave);

@@ -33,6 +33,10 @@ int main(int argc, char** argv) {
         std::cout << Usage(program);
         return 0;
     }
+    if (options.version) {
+        std::cout << program << " " << HEARTHLINE_VERSION << "\n";
+        return 0;
+    }
 
     if (WantsSaveTool(options)) return RunSaveTool(options, std::cout, std::cerr);
 

@@ -1,0 +1,248 @@
+// The game as a desktop program: a Ctrl-C or a SIGTERM saves before it quits, a second copy on the
+// same save folder is refused, and --version names the build. These run the real executable.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/store/SaveFolderLock.h"
+
+namespace hl::app {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// The game started with its stdout and stderr on one pipe, so a test can wait for a line and then
+// act while it plays. A game still running when this goes is killed; no test leaves one behind.
+class RunningGame {
+public:
+    explicit RunningGame(std::vector<std::string> args) {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(fds[1], STDOUT_FILENO);
+            ::dup2(fds[1], STDERR_FILENO);
+            std::vector<char*> argv;
+            std::string binary = HEARTHLINE_APP_BINARY;
+            argv.push_back(binary.data());
+            for (std::string& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(binary.c_str(), argv.data());
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        out_ = fds[0];
+    }
+    ~RunningGame() {
+        if (pid_ > 0 && !status_) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        if (out_ >= 0) ::close(out_);
+    }
+    RunningGame(const RunningGame&) = delete;
+    RunningGame& operator=(const RunningGame&) = delete;
+
+    // Reads until `text` has appeared, the output ends or `limit` passes; whether it appeared.
+    bool WaitFor(const std::string& text, std::chrono::milliseconds limit) {
+        const auto until = Clock::now() + limit;
+        while (output_.find(text) == std::string::npos) {
+            if (!ReadSome(until)) return false;
+        }
+        return true;
+    }
+    void Signal(int signal) { ::kill(pid_, signal); }
+    // The exit status, or -1 for a game that did not exit by itself within `limit` (it is killed)
+    // or was ended by a signal it did not handle. Reads the rest of the output on the way.
+    int Wait(std::chrono::milliseconds limit) {
+        const auto until = Clock::now() + limit;
+        while (ReadSome(until)) {
+        }
+        int status = 0;
+        while (::waitpid(pid_, &status, WNOHANG) == 0) {
+            if (Clock::now() > until) {
+                ::kill(pid_, SIGKILL);
+                ::waitpid(pid_, &status, 0);
+                status_ = status;
+                return -1;
+            }
+            std::this_thread::sleep_for(5ms);
+        }
+        status_ = status;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    bool Started() const { return pid_ > 0 && out_ >= 0; }
+    const std::string& Output() const { return output_; }
+
+private:
+    // False at the end of the output or when the time is up.
+    bool ReadSome(Clock::time_point until) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+        if (left <= 0) return false;
+        pollfd p{out_, POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(left)) <= 0) return false;
+        char buffer[4096];
+        const ssize_t n = ::read(out_, buffer, sizeof buffer);
+        if (n <= 0) return false;
+        output_.append(buffer, static_cast<std::size_t>(n));
+        return true;
+    }
+
+    pid_t pid_ = -1;
+    int out_ = -1;
+    std::optional<int> status_;
+    std::string output_;
+};
+
+// Runs the game to its end; the exit status (-1 when it had to be killed) and what it printed.
+std::pair<int, std::string> RunToEnd(std::vector<std::string> args) {
+    RunningGame game(std::move(args));
+    const int status = game.Wait(20s);
+    return {status, game.Output()};
+}
+
+class SaveFolder : public ::testing::Test {
+protected:
+    SaveFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "hearthline-manners-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed for " << pattern;
+        dir_ = pattern;
+    }
+    ~SaveFolder() override { std::filesystem::remove_all(dir_); }
+
+    // A run long enough that only a signal ends it within the test's waits.
+    RunningGame StartPlaying(const std::filesystem::path& folder) {
+        return RunningGame({"--headless", "--seconds", "3600", "--save-dir", folder.string(), "--data-dir",
+                            HEARTHLINE_SOURCE_DATA_DIR});
+    }
+    // The saved text, exported by the save tool; empty when there is none to export.
+    std::string Exported(const std::filesystem::path& folder) {
+        const std::filesystem::path file = dir_ / "exported.json";
+        std::filesystem::remove(file);
+        auto [status, output] = RunToEnd({"--export-save", file.string(), "--save-dir", folder.string()});
+        EXPECT_EQ(status, 0) << output;
+        std::ifstream in(file);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    std::string Busy() const {
+        return "hearthline: another copy of the game is using the save folder " + dir_.string() + "; close it first";
+    }
+
+    std::filesystem::path dir_;
+};
+
+// The simulated seconds of the closing line, or a negative number when there is none.
+double SimulatedSeconds(const std::string& output) {
+    const std::string closing = "headless run done: ";
+    const std::size_t at = output.find(closing);
+    return at == std::string::npos ? -1.0 : std::stod(output.substr(at + closing.size()));
+}
+
+constexpr const char* kLevelStarted = "event LevelStartAction";
+constexpr const char* kSaveStart = "{\"<WorldEtap>k__BackingField\":";
+
+TEST_F(SaveFolder, InterruptingOrTerminatingTheGameSavesAndExitsAsAShellExpects) {
+    struct Case {
+        int signal;
+        int status;
+    };
+    for (const Case c : {Case{SIGTERM, 143}, Case{SIGINT, 130}}) {
+        SCOPED_TRACE(c.signal);
+        // A folder of its own, so the save exported is the one this run left.
+        const std::filesystem::path folder = dir_ / std::to_string(c.signal);
+        RunningGame game = StartPlaying(folder);
+        ASSERT_TRUE(game.Started());
+        ASSERT_TRUE(game.WaitFor(kLevelStarted, 20s)) << game.Output();
+        game.Signal(c.signal);
+        ASSERT_EQ(game.Wait(10s), c.status) << game.Output();
+        EXPECT_GT(SimulatedSeconds(game.Output()), 0.0) << game.Output();
+        EXPECT_LT(SimulatedSeconds(game.Output()), 600.0) << "the run went on after the signal:\n" << game.Output();
+        EXPECT_NE(game.Output().find("hearthline: interrupted; the camp is saved\n"), std::string::npos)
+            << game.Output();
+        EXPECT_EQ(Exported(folder).rfind(kSaveStart, 0), 0u);
+    }
+}
+
+TEST_F(SaveFolder, AnInterruptedGameThatCannotWriteItsSaveSaysSo) {
+    RunningGame game = StartPlaying(dir_);
+    ASSERT_TRUE(game.Started());
+    ASSERT_TRUE(game.WaitFor(kLevelStarted, 20s)) << game.Output();
+    // Another writer holds the database for as long as the game would wait for it, and longer.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir_ / "hearthline.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    game.Signal(SIGTERM);
+    const int status = game.Wait(10s);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    EXPECT_EQ(status, 143) << game.Output();
+    EXPECT_NE(game.Output().find("[save] not saved now: the database is locked"), std::string::npos) << game.Output();
+    EXPECT_NE(game.Output().find("hearthline: interrupted; the camp could not be saved\n"), std::string::npos)
+        << game.Output();
+}
+
+TEST_F(SaveFolder, ASecondCopyIsRefusedAndTouchesNothingWhileTheFirstPlays) {
+    RunningGame first = StartPlaying(dir_);
+    ASSERT_TRUE(first.Started());
+    ASSERT_TRUE(first.WaitFor(kLevelStarted, 20s)) << first.Output();
+    const std::string fixture = std::string(HEARTHLINE_TEST_DATA_DIR) + "/saves/camp_in_progress.json";
+    const std::filesystem::path exported = dir_ / "refused.json";
+    const std::vector<std::string> seconds = {"--headless", "--seconds", "1"};
+    for (const std::vector<std::string>& args : {seconds, {"--export-save", exported.string()},
+                                                 {"--import-save", fixture}, {"--new-game"}}) {
+        std::vector<std::string> withFolder = args;
+        withFolder.insert(withFolder.end(), {"--save-dir", dir_.string()});
+        auto [status, output] = RunToEnd(withFolder);
+        EXPECT_EQ(status, 1) << args[0] << ": " << output;
+        EXPECT_NE(output.find(Busy()), std::string::npos) << output;
+        EXPECT_EQ(output.find("event GameStartAction"), std::string::npos) << output;
+    }
+    EXPECT_FALSE(std::filesystem::exists(exported));
+
+    // The first copy saves its own camp, not the one the refused import carried.
+    first.Signal(SIGTERM);
+    ASSERT_EQ(first.Wait(10s), 143) << first.Output();
+    const std::string saved = Exported(dir_);
+    EXPECT_EQ(saved.rfind("{\"<WorldEtap>k__BackingField\":1,", 0), 0u) << saved;
+}
+
+TEST_F(SaveFolder, AKilledCopyLeavesNothingThatBlocksTheNext) {
+    RunningGame killed = StartPlaying(dir_);
+    ASSERT_TRUE(killed.Started());
+    ASSERT_TRUE(killed.WaitFor(kLevelStarted, 20s)) << killed.Output();
+    killed.Signal(SIGKILL);
+    EXPECT_EQ(killed.Wait(10s), -1);
+    ASSERT_TRUE(std::filesystem::exists(dir_ / kSaveFolderLockFileName));
+
+    auto [status, output] = RunToEnd({"--headless", "--seconds", "1", "--save-dir", dir_.string(), "--data-dir",
+                                 HEARTHLINE_SOURCE_DATA_DIR});
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_EQ(output.find("another copy"), std::string::npos) << output;
+}
+
+TEST(Version, PrintsTheProjectVersion) {
+    auto [status, output] = RunToEnd({"--version"});
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(output, "hearthline " HEARTHLINE_VERSION "\n");
+    auto [helpStatus, help] = RunToEnd({"--help"});
+    EXPECT_EQ(helpStatus, 0);
+    EXPECT_NE(help.find("--version"), std::string::npos) << help;
+}
+
+}  // namespace
+}  // namespace hl::app
