@@ -36,6 +36,11 @@ void CheckPart(const MeshPart& part, const Json& v, ReadContext& ctx) {
             auto step = ctx.At("scale");
             ctx.Fail("a scale of 0 flattens the part to nothing; remove the part instead");
         }
+    for (float c : {part.color.r, part.color.g, part.color.b, part.color.a})
+        if (!(c >= 0.0f && c <= 1.0f)) {
+            auto step = ctx.At("color");
+            ctx.Fail("expected colour values from 0 to 1");
+        }
     const bool round = part.shape == MeshShape::Cylinder || part.shape == MeshShape::Cone ||
                        part.shape == MeshShape::Sphere;
     if (round) CheckAtLeast(part.segments, kMinMeshSegments, "segments", ctx);

@@ -75,6 +75,7 @@ TEST(MeshFile, ABadPartFailsAtItsPlace) {
         {"zero scale", R"({ "shape": "box", "scale": [1, 0, 1] })", "/scale", "scale of 0"},
         {"huge position", R"({ "shape": "box", "position": [1e30, 0, 0] })", "/position", "within"},
         {"short colour", R"({ "shape": "box", "color": [1, 1] })", "/color", ""},
+        {"colour above 1", R"({ "shape": "box", "color": [1, 2, 1, 1] })", "/color", "from 0 to 1"},
         {"outline on a box", R"({ "shape": "box", "outline": [[0, 0], [1, 0], [0, 1]] })", "/outline",
          "only an extrusion"},
         {"two points", R"({ "shape": "extrusion", "outline": [[0, 0], [1, 0]] })", "/outline", "at least 3"},
