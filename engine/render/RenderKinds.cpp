@@ -1,12 +1,14 @@
 #include "engine/render/RenderKinds.h"
 
 #include "engine/render/Material.h"
+#include "engine/render/MeshData.h"
 #include "engine/render/Renderer.h"
 
 namespace hl {
 
 void RegisterRenderKinds(AssetKinds& assets, ComponentKinds& components) {
     assets.Register<Material>("Material");
+    assets.Register<MeshFamily>("MeshFamily");
     components.Register<MeshRenderer>("MeshRenderer");
     components.Register<SkinnedMesh>("SkinnedMesh");
 }

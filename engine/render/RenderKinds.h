@@ -1,5 +1,6 @@
 #pragma once
-// Registers the material asset and the renderer components under their kind names for data files.
+// Registers the material and mesh family assets and the renderer components under their kind
+// names for data files.
 #include "engine/assets/AssetKinds.h"
 #include "engine/assets/ComponentKinds.h"
 
