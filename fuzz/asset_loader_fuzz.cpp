@@ -32,6 +32,8 @@
 #include "engine/tween/TweenManager.h"
 #include "fuzz/FuzzCheck.h"
 #include "game/GameKinds.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshData.h"
 #include "game/audio/SoundsStorage.h"
 #include "game/core/GameStorage.h"
 #include "game/player/PlayerStorage.h"
@@ -111,6 +113,10 @@ void LoadAsAssets(const Kinds& kinds) {
     ExpectOnlyLoadErrors("loading a UnitStateGraph", [&] { db.Load<hl::game::UnitStateGraph>(kInputPath); });
     ExpectOnlyLoadErrors("loading a SoundsStorage", [&] { db.Load<hl::game::SoundsStorage>(kInputPath); });
     ExpectOnlyLoadErrors("loading a Prefab", [&] { db.Load<hl::Prefab>(kInputPath); });
+    // A mesh file that loads must build: the builder trusts what the reader checked.
+    ExpectOnlyLoadErrors("loading and building a MeshFamily", [&] {
+        for (const hl::MeshDefinition& mesh : db.Load<hl::MeshFamily>(kInputPath)->meshes) hl::BuildMesh(mesh);
+    });
     ExpectOnlyLoadErrors("loading any asset", [&] { db.LoadAsset(kInputPath); });
 }
 
