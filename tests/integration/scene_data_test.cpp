@@ -23,16 +23,23 @@
 namespace hl::game {
 namespace {
 
-class ShippedScenes : public ::testing::TestWithParam<std::string> {};
+// The shipped data with the game's kinds, and a save store with nothing saved yet.
+class ShippedScenes : public ::testing::TestWithParam<std::string> {
+protected:
+    ShippedScenes() : db(HEARTHLINE_SOURCE_DATA_DIR, assetKinds, componentKinds) {
+        RegisterGameKinds(assetKinds, componentKinds);  // the database reads them only when loading
+        storage = db.Load<PlayerStorage>("core/player_storage.json");
+        storage->SetStore(&store);
+    }
 
-TEST_P(ShippedScenes, LoadAndReachThePlayerLoadedStep) {
     AssetKinds assetKinds;
     ComponentKinds componentKinds;
-    RegisterGameKinds(assetKinds, componentKinds);
-    AssetDatabase db(HEARTHLINE_SOURCE_DATA_DIR, assetKinds, componentKinds);
+    AssetDatabase db;
     MemoryStore store;
-    auto* storage = db.Load<PlayerStorage>("core/player_storage.json");
-    storage->SetStore(&store);
+    PlayerStorage* storage = nullptr;
+};
+
+TEST_P(ShippedScenes, LoadAndReachThePlayerLoadedStep) {
     int loaded = 0;
     GameManager::PlayerLoadedAction.SubscribeFn(&loaded, [&] { ++loaded; });
     {
@@ -49,13 +56,6 @@ TEST_P(ShippedScenes, LoadAndReachThePlayerLoadedStep) {
 }
 
 TEST_P(ShippedScenes, ShowTheGamePanelWithACardBoundToEveryTechnology) {
-    AssetKinds assetKinds;
-    ComponentKinds componentKinds;
-    RegisterGameKinds(assetKinds, componentKinds);
-    AssetDatabase db(HEARTHLINE_SOURCE_DATA_DIR, assetKinds, componentKinds);
-    MemoryStore store;
-    auto* storage = db.Load<PlayerStorage>("core/player_storage.json");
-    storage->SetStore(&store);
     const auto* techs = db.Load<TechnologyStorage>("catalogues/technologies.json");
     Scene scene;
     TweenManager tweens(scene);
