@@ -3,7 +3,6 @@
 namespace hl::sqlite_files {
 namespace {
 
-constexpr std::string_view kMagic("SQLite format 3\0", 16);
 constexpr std::uint32_t kWalMagicLittleEndian = 0x377f0682;
 constexpr std::uint32_t kWalMagicBigEndian = 0x377f0683;
 constexpr std::uint32_t kWalFormatVersion = 3007000;

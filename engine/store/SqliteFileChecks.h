@@ -13,6 +13,8 @@
 
 namespace hl::sqlite_files {
 
+// The first 16 bytes of every database file.
+inline constexpr std::string_view kMagic("SQLite format 3\0", 16);
 inline constexpr std::size_t kHeaderSize = 100;
 inline constexpr std::size_t kWalHeaderSize = 32;
 

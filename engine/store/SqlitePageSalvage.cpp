@@ -9,7 +9,6 @@
 namespace hl::sqlite_pages {
 namespace {
 
-constexpr std::string_view kMagic("SQLite format 3\0", 16);
 constexpr std::uint8_t kTableLeaf = 0x0D;
 constexpr std::size_t kLeafHeaderSize = 8;
 // SQLite refuses a database whose pages leave fewer usable bytes than this.
@@ -233,7 +232,7 @@ PageScan ScanPagesOfSize(std::string_view image, std::uint32_t pageSize, std::ui
 }
 
 PageScan ScanPages(std::string_view image) {
-    const bool headerIntact = image.size() >= sqlite_files::kHeaderSize && image.substr(0, kMagic.size()) == kMagic &&
+    const bool headerIntact = image.size() >= sqlite_files::kHeaderSize && image.substr(0, sqlite_files::kMagic.size()) == sqlite_files::kMagic &&
                               sqlite_files::PageSizeOf(image) != 0;
     if (headerIntact) {
         const std::uint32_t pageSize = sqlite_files::PageSizeOf(image);
