@@ -110,9 +110,9 @@ def counter_node(name, x, y, icon, kind="ResourceViewer", extra=None, path=""):
     ])
 
 
-def marker_node(name, x, y, pivot=(0.5, 1)):
+def marker_node(name, x, y, pivot=(0.5, 1), w=420, h=140):
     """A tutorial marker: an arrow with a label; never catches a tap."""
-    return node(name, [at(x, y, 420, 140, pivot), image(MARKER, "ui/tutorial_marker", raycast=False)], [
+    return node(name, [at(x, y, w, h, pivot), image(MARKER, "ui/tutorial_marker", raycast=False)], [
         node("Text", [full(), text("", 30, WHITE)])])
 
 
@@ -163,7 +163,8 @@ def card(kind, tech, index, counters, list_path, icons):
             node("Icon", [at(0, 5, 100, 100), image(WHITE, "", raycast=False)]),
             node("Text", [at(120, 0, 620, 110), text("", 32, alignment=0)]),
         ], active=False),
-        marker_node("Tutorial", CARD_W / 2, 0, pivot=(0.5, 0)),
+        # Over the description, read once: the name, the level and the cost stay in sight.
+        marker_node("Tutorial", 240, 80, pivot=(0, 0), w=600, h=90),
     ])
 
 
