@@ -1,0 +1,20 @@
+#pragma once
+// Reading the frame back: the pixels of the bound framebuffer, top row first, and a PNG of them.
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+namespace hl::gl {
+
+struct Pixels {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;  // width * height * 4, top row first
+};
+
+// Reads the current framebuffer (call before the swap).
+Pixels ReadFramebuffer(int width, int height);
+// Writes a PNG; false (and nothing left behind) when it cannot be written.
+bool WritePng(const std::filesystem::path& file, const Pixels& pixels);
+
+}  // namespace hl::gl

@@ -1,0 +1,63 @@
+#pragma once
+// GlWindow: an SDL window with an OpenGL context made current and the loader set up.
+//
+// Desktop GL 3.3 core by default; with HEARTHLINE_GL=es (or `es` in the options) an OpenGL ES 3.0
+// context, which is what phones give and what checks that the renderer keeps to that subset
+// (on Mesa, also set MESA_GLES_VERSION_OVERRIDE=3.0 for a strict 3.0 context).
+// Under SDL_VIDEODRIVER=offscreen there is no visible window but the context draws all the same,
+// which is how screenshots are taken on machines without a display.
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/Math.h"
+
+struct SDL_Window;
+
+namespace hl::sdl {
+
+class WindowError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct GlWindowOptions {
+    std::string title = "Hearthline";
+    int width = 540;   // window units (points on a high-DPI screen)
+    int height = 960;
+    bool resizable = true;
+    bool hidden = false;        // tests draw without showing anything
+    bool es = false;            // ask for OpenGL ES 3.0 instead of desktop 3.3 core
+    int swapInterval = 1;       // 1: vsync, 0: none
+};
+
+class GlWindow {
+public:
+    // Initialises SDL's video (if it is not yet) and opens the window. Throws WindowError with
+    // SDL's reason when there is no display or no usable GL.
+    explicit GlWindow(const GlWindowOptions& options);
+    ~GlWindow();
+    GlWindow(const GlWindow&) = delete;
+    GlWindow& operator=(const GlWindow&) = delete;
+
+    SDL_Window* handle() const { return window_; }
+    // Pixels of the drawable (larger than the window size on a high-DPI screen).
+    Vec2 DrawableSize() const;
+    // The window's size in window units.
+    Vec2 WindowSize() const;
+    void Swap();
+    bool IsEs() const { return es_; }
+    // The GL_VERSION and GL_RENDERER strings, for the one start-up line.
+    std::string Describe() const;
+
+    // Whether the environment asks for an ES context (HEARTHLINE_GL=es).
+    static bool EnvironmentWantsEs();
+
+private:
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool es_ = false;
+    bool ownsVideo_ = false;
+};
+
+}  // namespace hl::sdl
