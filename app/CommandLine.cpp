@@ -35,6 +35,45 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         };
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--window") {
+            o.window = true;
+        } else if (a == "--screenshot") {
+            const std::string* v = value("--screenshot");
+            if (!v) return r;
+            if (v->empty()) {
+                r.error = "--screenshot expects a path";
+                return r;
+            }
+            o.screenshot = *v;
+        } else if (a == "--fps-cap") {
+            const std::string* v = value("--fps-cap");
+            if (!v) return r;
+            std::uint32_t cap = 0;
+            if (!ParseUint32(*v, cap) || (cap != 0 && cap != 30 && cap != 60)) {
+                r.error = "--fps-cap expects 30, 60 or 0 (no cap), got '" + *v + "'";
+                return r;
+            }
+            o.fpsCap = static_cast<int>(cap);
+        } else if (a == "--quality") {
+            const std::string* v = value("--quality");
+            if (!v) return r;
+            if (*v != "low" && *v != "high") {
+                r.error = "--quality expects low or high, got '" + *v + "'";
+                return r;
+            }
+            o.quality = *v;
+        } else if (a == "--size") {
+            const std::string* v = value("--size");
+            if (!v) return r;
+            auto x = v->find('x');
+            std::uint32_t w = 0, h = 0;
+            if (x == std::string::npos || !ParseUint32(v->substr(0, x), w) || !ParseUint32(v->substr(x + 1), h) ||
+                w < 160 || h < 160 || w > 8192 || h > 8192) {
+                r.error = "--size expects WIDTHxHEIGHT, each from 160 to 8192, got '" + *v + "'";
+                return r;
+            }
+            o.width = static_cast<int>(w);
+            o.height = static_cast<int>(h);
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {
@@ -46,6 +85,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 r.error = "--seconds expects a positive number, got '" + *v + "'";
                 return r;
             }
+            o.secondsGiven = true;
         } else if (a == "--seed") {
             const std::string* v = value("--seed");
             if (!v) return r;
@@ -99,7 +139,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         }
     }
     int saveTools = (o.exportSave ? 1 : 0) + (o.importSave ? 1 : 0) + (o.newGame ? 1 : 0);
-    if (saveTools > 1) r.error = "--export-save, --import-save and --new-game cannot be combined";
+    if (o.window && o.headless) r.error = "--window and --headless cannot be combined";
+    else if (o.screenshot && o.headless) r.error = "--screenshot draws a frame; it needs the window, not --headless";
+    else if (saveTools > 1) r.error = "--export-save, --import-save and --new-game cannot be combined";
     else if (!o.autoplay && (o.untilComplete || o.maxMinutes))
         r.error = std::string(o.untilComplete ? "--until-complete" : "--max-minutes") + " needs --autoplay";
     else if (o.autoplay && saveTools > 0)
@@ -112,13 +154,19 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
 
 std::string Usage(const std::string& program) {
     return "usage: " + program +
-           " [--headless] [--seconds N] [--seed S] [--biome B] [--save-dir D] [--data-dir P]\n"
+           " [--window | --headless] [--seconds N] [--seed S] [--biome B] [--save-dir D] [--data-dir P]\n"
+           "       " + program + " --window [--fps-cap 30|60|0] [--quality low|high] [--size WxH] [--screenshot FILE] ...\n"
            "       " + program + " --headless --autoplay [--until-complete] [--max-minutes M] [--dev-recipes] ...\n"
            "       " + program + " --headless [--input FILE] [--dump-ui] ...\n"
            "       " + program + " --export-save FILE | --import-save FILE | --new-game [--save-dir D]\n"
            "       " + program + " --help | --version\n"
+           "  --window           open the game window (the default; no display is then an error)\n"
            "  --headless         run without a window at a fixed 1/60 s per frame\n"
-           "  --seconds N        simulated seconds to run headless (default 10)\n"
+           "  --seconds N        simulated seconds to run headless (default 10); the window stops after N\n"
+           "  --screenshot FILE  window: simulate N seconds at 1/60 s, draw the last frame, write it as PNG\n"
+           "  --fps-cap N        window: at most 30 or 60 frames a second (default 60), 0 for no cap\n"
+           "  --quality Q        window: low (contact shadows) or high (shadow map, the default)\n"
+           "  --size WxH         window: size in window units (default 540x960, portrait)\n"
            "  --seed S           seed of the random source (default 1)\n"
            "  --biome B          the camp's landscape: winter (default), western or grass\n"
            "  --save-dir D       where the save database lives (default $XDG_DATA_HOME/hearthline)\n"

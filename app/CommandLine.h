@@ -9,9 +9,16 @@ namespace hl::app {
 
 struct Options {
     bool headless = false;
+    bool window = false;              // insist on a window: no display is then an error
     bool help = false;
     bool version = false;             // print the version and exit
     double seconds = 10.0;            // simulated seconds for a headless run
+    bool secondsGiven = false;        // --seconds was on the line (a window then stops after them)
+    std::optional<std::string> screenshot;  // window: simulate, draw the last frame, write this PNG
+    int fpsCap = 60;                  // window: frames a second at most; 0 for no cap and no vsync
+    std::string quality = "high";     // window: "low" (contact shadows) or "high" (shadow map)
+    int width = 540;                  // window size in window units
+    int height = 960;
     std::uint32_t seed = 1;
     std::optional<std::string> saveDir;
     std::optional<std::string> dataDir;

@@ -11,6 +11,7 @@
 #include "app/Autoplayer.h"
 #include "app/GameSession.h"
 #include "app/InputPlayback.h"
+#include "app/RunSupport.h"
 #include "app/SaveFolderAccess.h"
 #include "app/StopSignals.h"
 #include "app/UiDump.h"
@@ -22,79 +23,6 @@
 #include "game/player/PlayerStorage.h"
 
 namespace hl::app {
-namespace {
-
-// Prints every start-up event of the game flow as it is raised, with the simulated time.
-class StartupPrinter {
-public:
-    StartupPrinter(std::ostream& out, const Scene& scene) : out_(out), scene_(scene) {
-        using GM = game::GameManager;
-        Watch(GM::GameStartAction, "GameStartAction");
-        Watch(GM::PlayerLoadedAction, "PlayerLoadedAction");
-        Watch(GM::NeedShowPromoAction, "NeedShowPromoAction");
-        Watch(GM::PromoShowAction, "PromoShowAction");
-        Watch(GM::LevelPrepareAction, "LevelPrepareAction");
-        Watch(GM::LevelReadyAction, "LevelReadyAction");
-        Watch(GM::LevelStartAction, "LevelStartAction");
-        // The opening sequence has no event of its own for the explosion; its sound marks it.
-        game::SoundManager::PlaySomeSoundOnce.SubscribeFn(this, [this](game::SoundType sound) {
-            if (sound == game::SoundType::TrainExplosion) Print("the train explodes");
-        });
-    }
-    ~StartupPrinter() {
-        for (Event<>* e : watched_) e->UnsubscribeFn(this);
-        game::SoundManager::PlaySomeSoundOnce.UnsubscribeFn(this);
-    }
-
-private:
-    void Watch(Event<>& event, const char* name) {
-        watched_.push_back(&event);
-        event.SubscribeFn(this, [this, name] { Print(std::string("event ") + name); });
-    }
-    void Print(const std::string& what) {
-        char at[32];
-        std::snprintf(at, sizeof at, " at t=%.2fs", scene_.time().time);
-        out_ << what << at << std::endl;  // a watcher of a piped run waits for these
-    }
-    std::ostream& out_;
-    const Scene& scene_;
-    std::vector<Event<>*> watched_;
-};
-
-// Simulated seconds the run may last: --max-minutes, else a long bound for --until-complete,
-// else --seconds (the parser allows the first two only with --autoplay).
-double RunSeconds(const Options& options) {
-    if (options.maxMinutes) return *options.maxMinutes * 60.0;
-    if (options.untilComplete) return kDefaultAutoplayMinutes * 60.0;
-    return options.seconds;
-}
-
-enum class CampSave { Saved, NotSaved, NeverLoaded };
-
-// Whether the store holds the camp as it is now, asked once the quit has saved. Asking the
-// storage to save again costs nothing when the quit's save went through (the text is unchanged)
-// and is one more try when it did not.
-CampSave CampSaveAfterQuit(Scene& scene) {
-    bool loaded = false;
-    for (game::GameManager* flow : scene.FindAll<game::GameManager>()) {
-        if (!flow->PlayerIsLoaded() || !flow->playerStorageSO) continue;
-        loaded = true;
-        if (!flow->playerStorageSO->SavePlayer()) return CampSave::NotSaved;
-    }
-    return loaded ? CampSave::Saved : CampSave::NeverLoaded;
-}
-
-const char* InterruptedLine(CampSave save) {
-    switch (save) {
-    case CampSave::Saved: return "hearthline: interrupted; the camp is saved\n";
-    case CampSave::NotSaved: return "hearthline: interrupted; the camp could not be saved\n";
-    case CampSave::NeverLoaded: break;
-    }
-    // Stopped before the save was read: this run changed nothing that could be saved.
-    return "hearthline: interrupted before the camp was loaded; the save is as it was\n";
-}
-
-}  // namespace
 
 int RunHeadless(const HeadlessRun& run) {
     const float step = 1.0f / 60.0f;

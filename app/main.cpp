@@ -8,6 +8,7 @@
 #include "app/DataLocator.h"
 #include "app/HeadlessPlayer.h"
 #include "app/SaveCommands.h"
+#include "app/WindowPlayer.h"
 
 namespace {
 
@@ -48,6 +49,18 @@ int main(int argc, char** argv) {
         return options.dataDir ? 2 : 1;
     }
 
-    if (!options.headless) std::cout << "hearthline: there is no window yet; running the headless player\n";
+    if (!options.headless) {
+        PrepareWindowEnvironment(options);
+        int status = 0;
+        std::string reason;
+        if (RunWindow(WindowRun{options, *data.found, HEARTHLINE_VERSION, std::cout, std::cerr}, status, reason) ==
+            WindowStart::Ran)
+            return status;
+        if (options.window || options.screenshot) {
+            std::cerr << program << ": " << reason << "\n";
+            return 1;
+        }
+        std::cout << program << ": " << reason << "; running headless\n";
+    }
     return RunHeadless(HeadlessRun{options, *data.found, HEARTHLINE_VERSION, std::cout, std::cerr});
 }

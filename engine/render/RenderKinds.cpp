@@ -3,14 +3,17 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SceneLook.h"
 
 namespace hl {
 
 void RegisterRenderKinds(AssetKinds& assets, ComponentKinds& components) {
     assets.Register<Material>("Material");
     assets.Register<MeshFamily>("MeshFamily");
+    assets.Register<RenderLook>("RenderLook");
     components.Register<MeshRenderer>("MeshRenderer");
     components.Register<SkinnedMesh>("SkinnedMesh");
+    components.Register<SceneLook>("SceneLook");
 }
 
 }  // namespace hl

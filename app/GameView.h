@@ -1,0 +1,47 @@
+#pragma once
+// GameView: draws a running session into the current GL context: the world through the scene's
+// camera, then the interface over it. Owns the GPU side (meshes, textures, shaders) and the draw
+// list; keeps the scene's cameras and canvases sized to the drawable, so taps and pictures agree.
+#include <memory>
+
+#include "app/gl/SceneRenderer.h"
+#include "engine/render/MeshLibrary.h"
+#include "engine/render/SceneDrawList.h"
+
+namespace hl::app {
+
+class GameSession;
+
+struct ViewStats {
+    gl::SceneStats scene;
+    double uiMs = 0;  // filled when timing is on
+};
+
+class GameView {
+public:
+    // Loads the meshes from the session's data. Throws LoadError for bad mesh files and GlError
+    // when a shader does not compile. The GL context must be current.
+    GameView(GameSession& session, gl::RenderQuality quality);
+    ~GameView();
+    GameView(const GameView&) = delete;
+    GameView& operator=(const GameView&) = delete;
+
+    // Sizes every camera and canvas of the scene to the drawable, in pixels. Call it before each
+    // step, so the frame's taps and projected markers use the window's size, and Draw does it
+    // again for what the step created.
+    void FitTo(Vec2 pixels);
+    void Draw(int drawableWidth, int drawableHeight);
+    void SetTiming(bool on);
+    const ViewStats& Stats() const { return stats_; }
+    const SceneDrawList& DrawList() const { return drawList_; }
+
+private:
+    GameSession& session_;
+    MeshLibrary meshes_;
+    SceneDrawList drawList_;
+    std::unique_ptr<gl::SceneRenderer> renderer_;
+    ViewStats stats_;
+    bool timing_ = false;
+};
+
+}  // namespace hl::app

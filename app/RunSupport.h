@@ -1,0 +1,43 @@
+#pragma once
+// What the headless player and the window share about a run: the start-up events printed as they
+// happen, how long a run lasts, and what a stopped run says about the save.
+#include <ostream>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "engine/core/Event.h"
+#include "engine/core/Scene.h"
+
+namespace hl::app {
+
+// Prints every start-up event of the game flow as it is raised, with the simulated time.
+class StartupPrinter {
+public:
+    StartupPrinter(std::ostream& out, const Scene& scene);
+    ~StartupPrinter();
+    StartupPrinter(const StartupPrinter&) = delete;
+    StartupPrinter& operator=(const StartupPrinter&) = delete;
+
+private:
+    void Watch(Event<>& event, const char* name);
+    void Print(const std::string& what);
+    std::ostream& out_;
+    const Scene& scene_;
+    std::vector<Event<>*> watched_;
+};
+
+// Simulated seconds the run may last: --max-minutes, else a long bound for --until-complete,
+// else --seconds (the parser allows the first two only with --autoplay).
+double RunSeconds(const Options& options);
+
+enum class CampSave { Saved, NotSaved, NeverLoaded };
+
+// Whether the store holds the camp as it is now, asked once the quit has saved. Asking the
+// storage to save again costs nothing when the quit's save went through (the text is unchanged)
+// and is one more try when it did not.
+CampSave CampSaveAfterQuit(Scene& scene);
+
+// The line a run stopped by a signal ends with.
+const char* InterruptedLine(CampSave save);
+
+}  // namespace hl::app

@@ -1,0 +1,61 @@
+#pragma once
+// WindowInput: a person's mouse, fingers and keys, from SDL's events into the game through the
+// same entry points the input scripts use: a press released close to where it went down is a tap
+// (TapAt: the interface first, then the world), a longer move drags the scroll view under it and
+// flings it on release; keys reach the development key reader.
+//
+// Positions arrive in window units and are turned into drawable pixels, the units of the cameras
+// and canvases. A touch also arrives as a synthetic mouse event; those are dropped, so a finger
+// taps once.
+#include <SDL.h>
+
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/input/PointerGesture.h"
+
+namespace hl {
+class HeadlessKeyboard;
+class Scene;
+}
+
+namespace hl::app {
+
+// The key name the keyboard state uses for an SDL key, or "" for a key it does not name.
+std::string KeyName(SDL_Keycode key);
+
+struct InputResult {
+    bool quit = false;         // the window was closed
+    bool pauseChanged = false; // focus or minimised state changed: see `paused`
+    bool paused = false;
+};
+
+class WindowInput {
+public:
+    WindowInput(Scene& scene, HeadlessKeyboard& keyboard);
+
+    // Pixels per window unit on each axis (the drawable over the window size).
+    void SetPixelScale(Vec2 scale) { pixelScale_ = scale; }
+    // One event. `now` in seconds, for the fling's speed.
+    void Handle(const SDL_Event& event, double now, InputResult& result);
+    // What the last gesture did ("tap: ...", "drag ..."), for a developer watching the console.
+    const std::string& LastGesture() const { return last_; }
+
+private:
+    void Press(Vec2 pixel, double now);
+    void Move(Vec2 pixel, double now);
+    void Release(Vec2 pixel, double now);
+
+    Scene& scene_;
+    HeadlessKeyboard& keyboard_;
+    PointerGesture gesture_;
+    Vec2 pixelScale_{1, 1};
+    Vec2 lastPoint_{0, 0};
+    double lastTime_ = 0;
+    Vec2 velocity_{0, 0};  // pixels a second, smoothed over the last moves
+    bool focused_ = true;
+    bool minimised_ = false;
+    std::string last_;
+};
+
+}  // namespace hl::app

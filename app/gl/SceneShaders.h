@@ -1,0 +1,154 @@
+#pragma once
+// The 3D pass's shader bodies (no #version line; GlShader adds the one the context needs).
+namespace hl::gl::shaders {
+
+// Per vertex: position, normal, colour, and (tint, bone). Per instance: the world matrix in four
+// columns and the material colour. A posed figure is drawn as one instance with its bones.
+inline constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aTintBone;
+layout(location = 4) in vec4 aWorld0;
+layout(location = 5) in vec4 aWorld1;
+layout(location = 6) in vec4 aWorld2;
+layout(location = 7) in vec4 aWorld3;
+layout(location = 8) in vec4 aMaterial;
+
+uniform mat4 uViewProjection;
+uniform mat4 uView;
+uniform mat4 uLightViewProjection;
+uniform mat4 uBones[16];
+uniform int uPosed;
+
+out vec3 vNormal;
+out vec4 vColor;
+out vec3 vWorldPosition;
+out vec4 vLightPosition;
+out float vViewDepth;
+
+void main() {
+    mat4 world = mat4(aWorld0, aWorld1, aWorld2, aWorld3);
+    if (uPosed != 0) world = world * uBones[int(aTintBone.y + 0.5)];
+    vec4 p = world * vec4(aPosition, 1.0);
+    vWorldPosition = p.xyz;
+    vNormal = normalize(mat3(world) * aNormal);
+    vec3 tinted = mix(vec3(1.0), aMaterial.rgb, aTintBone.x);
+    vColor = vec4(aColor.rgb * tinted, aColor.a * aMaterial.a);
+    vLightPosition = uLightViewProjection * p;
+    vViewDepth = (uView * p).z;
+    gl_Position = uViewProjection * p;
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(
+in vec3 vNormal;
+in vec4 vColor;
+in vec3 vWorldPosition;
+in vec4 vLightPosition;
+in float vViewDepth;
+
+uniform vec3 uSunDirection;   // towards the sun
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uGroundBounce;
+uniform float uShadowStrength;
+uniform vec3 uHazeColor;
+uniform vec2 uHazeRange;      // view depth where it starts and where it is strongest
+uniform float uHazeAmount;
+uniform int uShadowMode;      // 0: none, 1: shadow map
+uniform sampler2D uShadowMap;
+uniform float uShadowTexel;
+uniform sampler2D uTexture;
+uniform float uTextureScale;
+
+out vec4 outColor;
+
+float ShadowLight() {
+    if (uShadowMode == 0) return 1.0;
+    vec3 p = vLightPosition.xyz / vLightPosition.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float lit = 0.0;
+    float bias = 0.0015;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x) {
+            float d = texture(uShadowMap, p.xy + vec2(float(x), float(y)) * uShadowTexel).r;
+            lit += (p.z - bias > d) ? 0.0 : 1.0;
+        }
+    return lit / 9.0;
+}
+
+vec2 PlanarUv(vec3 n, vec3 w) {
+    vec3 a = abs(n);
+    if (a.y >= a.x && a.y >= a.z) return w.xz;
+    return a.x > a.z ? w.zy : w.xy;
+}
+
+void main() {
+    vec3 n = normalize(vNormal);
+    vec4 texel = texture(uTexture, PlanarUv(n, vWorldPosition) * uTextureScale);
+    vec3 base = vColor.rgb * texel.rgb;
+    float alpha = vColor.a * texel.a;
+    if (alpha < 0.02) discard;
+    float sun = max(dot(n, uSunDirection), 0.0);
+    float shadow = ShadowLight();
+    float sky = n.y * 0.5 + 0.5;
+    vec3 fill = mix(uGroundBounce, uAmbient, sky);
+    vec3 light = fill * 0.55 + uSunColor * sun * mix(1.0 - uShadowStrength, 1.0, shadow);
+    vec3 lit = base * light;
+    float haze = smoothstep(uHazeRange.x, uHazeRange.y, vViewDepth) * uHazeAmount;
+    outColor = vec4(mix(lit, uHazeColor, haze), alpha);
+}
+)";
+
+// Depth only, from the sun.
+inline constexpr const char* kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec2 aTintBone;
+layout(location = 4) in vec4 aWorld0;
+layout(location = 5) in vec4 aWorld1;
+layout(location = 6) in vec4 aWorld2;
+layout(location = 7) in vec4 aWorld3;
+uniform mat4 uLightViewProjection;
+uniform mat4 uBones[16];
+uniform int uPosed;
+void main() {
+    mat4 world = mat4(aWorld0, aWorld1, aWorld2, aWorld3);
+    if (uPosed != 0) world = world * uBones[int(aTintBone.y + 0.5)];
+    gl_Position = uLightViewProjection * world * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* kShadowFragment = R"(
+out vec4 outColor;
+void main() { outColor = vec4(1.0); }
+)";
+
+// Contact shadows for the low quality: a soft dark disc on the ground under each object.
+// Per instance: centre (x, z), radii (x, z) in world units, packed in aWorld0.
+inline constexpr const char* kBlobVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in vec4 aBlob;
+uniform mat4 uViewProjection;
+uniform float uGroundY;
+out vec2 vLocal;
+void main() {
+    vLocal = aPosition.xz * 2.0;
+    vec3 p = vec3(aBlob.x + aPosition.x * 2.0 * aBlob.z, uGroundY, aBlob.y + aPosition.z * 2.0 * aBlob.w);
+    gl_Position = uViewProjection * vec4(p, 1.0);
+}
+)";
+
+inline constexpr const char* kBlobFragment = R"(
+in vec2 vLocal;
+uniform float uStrength;
+out vec4 outColor;
+void main() {
+    float r = length(vLocal);
+    float a = (1.0 - smoothstep(0.45, 1.0, r)) * uStrength;
+    if (a <= 0.0) discard;
+    outColor = vec4(0.08, 0.10, 0.16, a);
+}
+)";
+
+}  // namespace hl::gl::shaders

@@ -1,0 +1,95 @@
+#include "engine/render/SceneDrawList.h"
+
+#include <algorithm>
+
+#include "engine/camera/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/input/TapRouting.h"
+#include "engine/render/MeshLibrary.h"
+#include "engine/render/Renderer.h"
+
+namespace hl {
+namespace {
+
+void Grow(MeshBounds& box, bool& empty, const MeshBounds& local, const glm::mat4& world) {
+    for (int i = 0; i < 8; ++i) {
+        Vec3 corner{(i & 1) ? local.max.x : local.min.x, (i & 2) ? local.max.y : local.min.y,
+                    (i & 4) ? local.max.z : local.min.z};
+        Vec3 p = Vec3(world * glm::vec4(corner, 1.0f));
+        if (empty) {
+            box.min = box.max = p;
+            empty = false;
+        } else {
+            box.min = glm::min(box.min, p);
+            box.max = glm::max(box.max, p);
+        }
+    }
+}
+
+}  // namespace
+
+void SceneDrawList::Add(const Renderer& renderer, std::string_view meshName, const SkinnedMesh* figure) {
+    if (meshName.empty()) return;
+    const BuiltMesh* mesh = meshes_.Find(meshName);
+    if (!mesh) {
+        if (missing_.insert(std::string(meshName)).second) {
+            missingOrder_.emplace_back(meshName);
+            log::Info("render", "no mesh named \"" + std::string(meshName) + "\" (on " +
+                                    renderer.gameObject().Name() + "); it is not drawn");
+        }
+        return;
+    }
+    MeshDraw draw;
+    draw.mesh = mesh;
+    draw.meshName = meshName;
+    const GameObject& object = renderer.gameObject();
+    draw.world = object.transform().LocalToWorld();
+    if (posing_) {
+        if (figure) draw.bones = posing_->Bones(*figure, *mesh);
+        else if (const glm::mat4* hang = posing_->AttachmentOf(object)) draw.world = *hang * draw.world;
+    }
+    if (const Material* material = renderer.DrawMaterial()) {
+        draw.color = material->color;
+        draw.texture = material->mainTexture;
+    }
+    draw.transparent = draw.color.a < 0.999f;
+    if (draw.transparent) transparent_.push_back(draw);
+    else frame_.meshes.push_back(draw);
+}
+
+const SceneFrame& SceneDrawList::Collect(const Scene& scene) {
+    frame_.meshes.clear();
+    frame_.particles.clear();
+    transparent_.clear();
+    frame_.camera = MainCamera(scene);
+    if (frame_.camera) {
+        frame_.view = frame_.camera->ViewMatrix();
+        frame_.projection = frame_.camera->ProjectionMatrix();
+        frame_.clearColor = frame_.camera->clearColor;
+    }
+    if (posing_) posing_->Begin(scene);
+    for (const MeshRenderer* r : scene.FindAll<MeshRenderer>())
+        if (r->IsDrawn()) Add(*r, r->mesh, nullptr);
+    for (const SkinnedMesh* r : scene.FindAll<SkinnedMesh>())
+        if (r->IsDrawn()) Add(*r, r->SharedMesh(), r);
+
+    bool empty = true;
+    frame_.opaqueBounds = {};
+    for (const MeshDraw& d : frame_.meshes) Grow(frame_.opaqueBounds, empty, d.mesh->bounds, d.world);
+    frame_.meshes.insert(frame_.meshes.end(), transparent_.begin(), transparent_.end());
+
+    for (const ParticleSystem* system : scene.FindAll<ParticleSystem>()) {
+        if (!system->gameObject().ActiveInHierarchy()) continue;
+        for (const Particle& p : system->Particles()) {
+            float life = p.lifetime > 0 ? std::clamp(1.0f - p.age / p.lifetime, 0.0f, 1.0f) : 0.0f;
+            // Particles shrink as they age rather than fade, which keeps them opaque.
+            frame_.particles.push_back({p.position, p.size * (0.35f + 0.65f * life), p.color});
+        }
+    }
+    return frame_;
+}
+
+}  // namespace hl
