@@ -253,10 +253,12 @@ void SceneRenderer::EnsureShadowTarget() {
     glBindTexture(GL_TEXTURE_2D, shadowDepth_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
                  GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glGenFramebuffers(1, &shadowFramebuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepth_, 0);
@@ -377,7 +379,12 @@ void SceneRenderer::Draw(const SceneFrame& frame, const RenderLook* lookOrNull, 
     glUniform1i(meshProgram_.Uniform("uShadowMap"), 1);
     glUniform1f(meshProgram_.Uniform("uShadowTexel"), 1.0f / static_cast<float>(shadowSize_));
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowMap ? shadowDepth_ : whiteTexture_);
+    if (shadowMap) glBindTexture(GL_TEXTURE_2D, shadowDepth_);
+    else {
+        // A shadow sampler must see a depth texture even when the shader never reads it.
+        EnsureShadowTarget();
+        glBindTexture(GL_TEXTURE_2D, shadowDepth_);
+    }
     glActiveTexture(GL_TEXTURE0);
     DrawBatches(meshProgram_, false, false);
     if (!shadowMap) DrawContactShadows(frame, viewProjection);

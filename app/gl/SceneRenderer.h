@@ -90,7 +90,7 @@ private:
     GLuint instanceBuffer_ = 0;
     std::size_t instanceCapacity_ = 0;
     GLuint shadowFramebuffer_ = 0, shadowDepth_ = 0;
-    int shadowSize_ = 2048;
+    int shadowSize_ = 1024;  // software GL pays for every texel; soft filtering hides the size
     GLuint blobVao_ = 0, blobQuad_ = 0, blobInstances_ = 0;
     BuiltMesh particleCube_;
 

@@ -57,7 +57,7 @@ uniform vec3 uHazeColor;
 uniform vec2 uHazeRange;      // view depth where it starts and where it is strongest
 uniform float uHazeAmount;
 uniform int uShadowMode;      // 0: none, 1: shadow map
-uniform sampler2D uShadowMap;
+uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
 uniform sampler2D uTexture;
 uniform float uTextureScale;
@@ -68,14 +68,13 @@ float ShadowLight() {
     if (uShadowMode == 0) return 1.0;
     vec3 p = vLightPosition.xyz / vLightPosition.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float lit = 0.0;
-    float bias = 0.0015;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x) {
-            float d = texture(uShadowMap, p.xy + vec2(float(x), float(y)) * uShadowTexel).r;
-            lit += (p.z - bias > d) ? 0.0 : 1.0;
-        }
-    return lit / 9.0;
+    // Four comparisons, each filtered over 2x2 texels by the sampler: soft edges for little cost.
+    float bias = 0.002;
+    vec3 q = vec3(p.xy, p.z - bias);
+    float h = 0.5 * uShadowTexel;
+    float lit = texture(uShadowMap, q + vec3(-h, -h, 0.0)) + texture(uShadowMap, q + vec3(h, -h, 0.0)) +
+                texture(uShadowMap, q + vec3(-h, h, 0.0)) + texture(uShadowMap, q + vec3(h, h, 0.0));
+    return lit * 0.25;
 }
 
 vec2 PlanarUv(vec3 n, vec3 w) {
