@@ -228,17 +228,26 @@ def train():
                                          explosionTrainPosition=ref("Train/Explosion"), TrainCamPos=ref("Train/Normal/CamAnchor"),
                                          startCamPosition=ref("Train/StartCam"), explosionCamPosition=ref("Train/ExplosionCam"),
                                          trainAnimator=ref("Train/Normal", "Animator"), timeNormalRide=5.0, timeExplosion=5.0,
-                                         explosionParticles=[ref("Train/Normal/Smoke", "ParticleSystem")])],
+                                         explosionParticles=[ref("Train/Normal/Smoke", "ParticleSystem"),
+                                                             ref("Train/Normal/Fire", "ParticleSystem")])],
                children=[obj("Start", (-80, 0, track_z)), obj("Explosion", (-8, 0, track_z)), obj("Finish", (2, 0, track_z)),
-                         obj("StartCam", (-80, 0, track_z)), obj("ExplosionCam", (-8, 0, track_z)),
+                         # Where the camera's anchor sits on the moving train (it is the train's child):
+                         # a little ahead of it at the start, on it at the explosion.
+                         obj("StartCam", (6, 0, 0)), obj("ExplosionCam", (0, 0, 0)),
                          obj("Rails", components=[mesh("rails", material("embankment_pass"))]),
                          obj("Normal", (-80, 0, track_z), components=[mesh("train", material("train")),
                                                                       comp("Animator", controller="animation/train.json")],
+                             # The explosion: a flash of fire thrown out and falling, and dark smoke
+                             # rising from the boiler. Active, so that a Play shows at once.
                              children=[obj("CamAnchor"),
-                                       obj("Smoke", components=[comp("ParticleSystem", duration=2.0, burstCount=40,
-                                                                     particleLifetime=1.5, particleSpeed=4,
-                                                                     particleSize=0.4, particleColor=[0.3, 0.3, 0.3, 1])],
-                                           active=False)]),
+                                       obj("Smoke", (0.8, 1.6, 0), components=[comp(
+                                           "ParticleSystem", duration=2.0, burstCount=40, emissionRate=12,
+                                           particleLifetime=2.5, particleSpeed=3, particleSize=1.1,
+                                           gravity=-1.5, particleColor=[0.28, 0.27, 0.27, 1])]),
+                                       obj("Fire", (0.8, 1.2, 0), components=[comp(
+                                           "ParticleSystem", duration=0.4, burstCount=36, emissionRate=30,
+                                           particleLifetime=0.9, particleSpeed=7, particleSize=0.7,
+                                           gravity=9, particleColor=[1.0, 0.55, 0.12, 1])])]),
                          obj("Wreck", (2, 0, track_z), (0, 12, 4), components=[mesh("train_wreck", material("wreck"))],
                              active=False)])
 
@@ -322,6 +331,9 @@ def dev_tools():
              textColor=[0, 0, 0, 1])])
 
 
+LOOKS = {1: "render/look_winter.json", 2: "render/look_western.json", 3: "render/look_grass.json"}
+
+
 def scene(biome):
     return {"kind": "Scene", "objects": [
         obj("GameFlow", components=[comp("GameManager", playerStorageSO=PS, dependencyContainerSO=DC,
@@ -337,6 +349,7 @@ def scene(biome):
         obj("Tutorial", components=[comp("TutorialSystem", playerStorageSO=PS, tutorialStorageSO="ui/tutorial.json",
                                          dependencyContainerSO=DC, recipeStorageSO="catalogues/recipes.json")]),
         dev_tools(),
+        obj("Look", components=[comp("SceneLook", look=LOOKS[biome])]),
         {"prefab": "prefabs/camp_world.json", "name": "World"},
         {"prefab": "prefabs/camp_ui.json", "name": "UI"}]}
 
