@@ -40,10 +40,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The library packages the binary needs, worked out by dpkg-shlibdeps from what it links.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# CPack puts the summary on the first line of the control file's description; these are the rest.
+# CPack opens the control file's description with the summary above; this is the rest of it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "survival colony builder in a frozen landscape\n\
-A train has crashed in the snow; its survivors become the workers of a camp\n\
+    "A train has crashed in the snow; its survivors become the workers of a camp\n\
 that runs by itself while you choose what to build next: warehouses, a smelter,\n\
 a forge, a tower, and the skills that make the work quicker.")
 include(CPack)
