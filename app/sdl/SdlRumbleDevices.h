@@ -4,7 +4,8 @@
 // A game controller with rumble is preferred (SDL_GameControllerRumble: both motors, the same call
 // for every pad); otherwise any haptic device with simple rumble (SDL_HapticRumble*), which is also
 // how SDL reaches a phone's vibrator on Android. Both need SDL's GAMECONTROLLER and HAPTIC
-// subsystems initialised (SdlHaptics does that). Main thread only.
+// subsystems initialised (SdlHaptics does that). Main thread only. SDL ends a controller's timed
+// rumble while it pumps events, so the frame loop's SDL_PollEvent is what stops each pulse.
 #include <memory>
 
 #include "app/sdl/RumbleDevice.h"
