@@ -1,5 +1,6 @@
 #include "game/ui/RateUsPanelController.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/UrlOpener.h"
 #include "game/audio/SoundManager.h"
@@ -22,9 +23,16 @@ void RateUsPanelController::OnCreated() {
 void RateUsPanelController::Answer(RateUsResult result) {
     if (playerStorageSO) playerStorageSO->TryRateUS(result);
     SoundManager::RequestOnce(SoundType::ButtonClick);
-    if (result == RateUsResult::Rate)
-        if (auto* opener = scene().GetService<UrlOpener>()) opener->Open(kMarketLink);
+    if (result == RateUsResult::Rate) OpenMarket();
     Hide();
+}
+
+void RateUsPanelController::OpenMarket() {
+    if (marketLink.empty()) {
+        log::Info("ui", "the rate-us panel has no marketLink in its data; there is no store page to open");
+        return;
+    }
+    if (auto* opener = scene().GetService<UrlOpener>()) opener->Open(marketLink);
 }
 
 }  // namespace hl::game

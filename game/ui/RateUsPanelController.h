@@ -1,6 +1,9 @@
 #pragma once
 // The rate-us dialog with its three answers. Nothing in the flow requests it; it answers requests
-// of its type like any panel.
+// of its type like any panel. The store page the positive answer opens is data (`marketLink` in
+// the camp's UI prefab), so a store or package name changes without a build.
+#include <string>
+
 #include "engine/ui/Button.h"
 #include "game/ui/SimplePanel.h"
 
@@ -10,9 +13,6 @@ class PlayerStorage;
 
 class RateUsPanelController : public SimplePanel {
 public:
-    // The market page the positive answer opens.
-    static constexpr const char* kMarketLink = "market://details?id=brumavale";
-
     RateUsPanelController() : SimplePanel(game::UIPanelType::RateUs) {}
 
     template <class V>
@@ -22,6 +22,7 @@ public:
         v("goodButton", goodButton);
         v("notGoodButton", notGoodButton);
         v("closeGoodButton", closeGoodButton);
+        v("marketLink", marketLink);
     }
 
     void OnCreated() override;
@@ -30,9 +31,12 @@ public:
     Ref<Button> goodButton;
     Ref<Button> notGoodButton;
     Ref<Button> closeGoodButton;
+    // Handed to the scene's UrlOpener on the positive answer; empty opens nothing (and says so).
+    std::string marketLink;
 
 private:
     void Answer(RateUsResult result);
+    void OpenMarket();
 };
 
 }  // namespace hl::game

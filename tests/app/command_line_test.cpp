@@ -71,7 +71,7 @@ TEST(CommandLine, RefusesWhatItCannotUse) {
     }
 }
 
-TEST(DataLocator, PrefersTheExplicitFolderThenBesideTheExecutableThenBuiltIn) {
+TEST(DataLocator, PrefersTheExplicitFolderThenBesideTheExecutableThenTheSharedFolderBesideItThenBuiltIn) {
     namespace fs = std::filesystem;
     fs::path root = fs::temp_directory_path() / ("hl_locator_" + std::to_string(::getpid()));
     fs::remove_all(root);
@@ -82,7 +82,13 @@ TEST(DataLocator, PrefersTheExplicitFolderThenBesideTheExecutableThenBuiltIn) {
     DataSearch beside = LocateData(std::nullopt, root / "bin" / "hearthline", {root / "src" / "data"});
     EXPECT_EQ(beside.found.value(), root / "bin" / "data");
 
+    // An installed tree: bin/hearthline beside share/hearthline/data, wherever the prefix is.
     fs::remove_all(root / "bin" / "data");
+    fs::create_directories(root / "share" / "hearthline" / "data" / "scenes");
+    DataSearch installed = LocateData(std::nullopt, root / "bin" / "hearthline", {root / "src" / "data"});
+    EXPECT_EQ(installed.found.value(), root / "share" / "hearthline" / "data");
+
+    fs::remove_all(root / "share");
     DataSearch built = LocateData(std::nullopt, root / "bin" / "hearthline", {root / "src" / "data"});
     EXPECT_EQ(built.found.value(), root / "src" / "data");
 

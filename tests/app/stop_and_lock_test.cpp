@@ -158,5 +158,14 @@ TEST(Version, PrintsTheProjectVersion) {
     EXPECT_NE(help.find("--version"), std::string::npos) << help;
 }
 
+TEST_F(SaveFolder, TheLoadingPanelShowsTheBuildsVersionOnScreen) {
+    auto [status, output] = RunToEnd({"--headless", "--seconds", "0.2", "--dump-ui", "--save-dir", dir_.string(),
+                                      "--data-dir", HEARTHLINE_SOURCE_DATA_DIR});
+    EXPECT_EQ(status, 0) << output;
+    // Only widgets whose rectangle shows are listed, so this also says the text is not off screen.
+    EXPECT_NE(output.find("UI/Loading/Container/Version rect="), std::string::npos) << output;
+    EXPECT_NE(output.find("text=\"ver." HEARTHLINE_VERSION "\""), std::string::npos) << output;
+}
+
 }  // namespace
 }  // namespace hl::app

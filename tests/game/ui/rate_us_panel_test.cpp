@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/Prefab.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/UrlOpener.h"
+#include "game/GameKinds.h"
 #include "game/audio/SoundManager.h"
 #include "game/player/PlayerStorage.h"
 #include "tests/game/player/FakeKeyValueStore.h"
@@ -45,6 +48,7 @@ TEST(RateUsPanel, EachAnswerIsRecordedBeforeThePanelHidesAndOnlyRateOpensTheMark
         GameObject* root = scene.CreateDormant("RateUs");
         auto* panel = root->AddComponent<RateUsPanelController>();
         panel->playerStorageSO = &storage;
+        panel->marketLink = "market://details?id=example";
         panel->panelContainer = scene.CreateDormant("Container", root);
         panel->goodButton = panel->panelContainer->AddComponent<Button>();
         panel->notGoodButton = scene.CreateDormant("No", panel->panelContainer.Get())->AddComponent<Button>();
@@ -65,10 +69,39 @@ TEST(RateUsPanel, EachAnswerIsRecordedBeforeThePanelHidesAndOnlyRateOpensTheMark
         EXPECT_NE(storage.ConcretePlayer().DateLastRateTry().value, 0) << c.button;
         EXPECT_EQ(clicks, 1) << c.button;
         EXPECT_FALSE(panel->panelContainer->ActiveSelf()) << c.button;
-        EXPECT_EQ(opener.urls, c.opensMarket ? std::vector<std::string>{"market://details?id=brumavale"}
+        EXPECT_EQ(opener.urls, c.opensMarket ? std::vector<std::string>{"market://details?id=example"}
                                              : std::vector<std::string>{})
             << c.button;
     }
+}
+
+// The link is the shipped data's, and a panel whose data names none opens nothing.
+TEST(RateUsPanel, ThePositiveAnswerOpensTheLinkTheCampsDataNamesAndNoneWhenItNamesNone) {
+    AssetKinds assetKinds;
+    ComponentKinds componentKinds;
+    RegisterGameKinds(assetKinds, componentKinds);
+    AssetDatabase db(HEARTHLINE_SOURCE_DATA_DIR, assetKinds, componentKinds);
+    testing::FakeKeyValueStore store;
+    auto* storage = db.Load<PlayerStorage>("core/player_storage.json");
+    storage->SetStore(&store);
+    storage->LoadPlayer();
+    for (bool cleared : {false, true}) {
+        Scene scene;
+        Opener opener;
+        scene.SetService<UrlOpener>(&opener);
+        GameObject* ui = Instantiate(scene, *db.Load<Prefab>("prefabs/camp_ui.json"));
+        auto* panel = ui->GetComponentInChildren<RateUsPanelController>(true);
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(panel->goodButton);
+        ASSERT_FALSE(panel->marketLink.empty()) << "prefabs/camp_ui.json names no marketLink";
+        if (cleared) panel->marketLink.clear();
+        std::vector<std::string> expected;
+        if (!cleared) expected.push_back(panel->marketLink);
+        panel->Show();
+        ASSERT_TRUE(panel->goodButton->Click());
+        EXPECT_EQ(opener.urls, expected) << (cleared ? "cleared" : "shipped");
+    }
+    storage->SetStore(nullptr);
 }
 
 }  // namespace
