@@ -56,6 +56,16 @@ GameSession::~GameSession() {
     game::VibrationController::SetHaptics(nullptr);
 }
 
+void GameSession::UseHaptics(Haptics* haptics) { game::VibrationController::SetHaptics(haptics ? haptics : &haptics_); }
+
+void GameSession::UseUrlOpener(UrlOpener* opener) { scene_->SetService<UrlOpener>(opener ? opener : &urls_); }
+
+void GameSession::UseAudio(std::unique_ptr<AudioBackend> backend) {
+    if (!backend) return;
+    audio_ = std::move(backend);
+    scene_->SetService<AudioBackend>(audio_.get());
+}
+
 void GameSession::LoadScene() {
     SceneLoader(*assets_).Load(*scene_, config_.scenePath);
     if (config_.devRecipes) {

@@ -49,6 +49,15 @@ public:
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
+    // The window's real backends in place of the headless recorders; call before LoadScene. Not
+    // owned: each must outlive the session.
+    void UseHaptics(Haptics* haptics);
+    void UseUrlOpener(UrlOpener* opener);
+    // The scene's audio backend: the given one in place of the headless one (built with this
+    // session's scene). Call before LoadScene.
+    void UseAudio(std::unique_ptr<AudioBackend> backend);
+    AudioBackend& audio() { return *audio_; }
+
     // Loads the scene; its components are created and enabled. Throws LoadError.
     // With devRecipes, also switches every game flow of the scene to its dev mode.
     void LoadScene();
@@ -83,7 +92,7 @@ private:
     std::unique_ptr<AnimationSystem> animation_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<TweenManager> tweens_;
-    std::unique_ptr<HeadlessAudioBackend> audio_;  // headless: sounds keep time but are not heard
+    std::unique_ptr<AudioBackend> audio_;  // headless: sounds keep time but are not heard
 };
 
 // Scene file of a biome name ("winter", "western", "grass"), or empty for an unknown name.

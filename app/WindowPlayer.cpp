@@ -22,6 +22,8 @@
 #include "app/gl/GlShader.h"
 #include "app/gl/Screenshot.h"
 #include "app/sdl/GlWindow.h"
+#include "app/sdl/SdlHaptics.h"
+#include "app/sdl/SdlUrlOpener.h"
 #include "engine/assets/LoadError.h"
 #include "engine/core/Time.h"
 #include "engine/store/KeyValueStore.h"
@@ -105,7 +107,12 @@ WindowStart RunWindow(const WindowRun& run, int& status, std::string& reason) {
 
     StopSignals stop;
     try {
+        // The platform's real backends outlive the session that uses them.
+        sdl::SdlHaptics haptics;
+        sdl::SdlUrlOpener links;
         GameSession session(config);
+        session.UseHaptics(&haptics);
+        session.UseUrlOpener(&links);
         StartupPrinter printer(run.out, session.scene());
         run.out << "window: " << window->Describe() << ", " << static_cast<int>(window->DrawableSize().x) << "x"
                 << static_cast<int>(window->DrawableSize().y) << " pixels, quality " << o.quality << "; data "
@@ -174,8 +181,13 @@ WindowStart RunWindow(const WindowRun& run, int& status, std::string& reason) {
             while (!quit && !stop.Requested()) {
                 SDL_Event event;
                 InputResult events;
-                while (SDL_PollEvent(&event)) pointer.Handle(event, clock.SinceStartup(), events);
+                while (SDL_PollEvent(&event)) {
+                    if (event.type == SDL_CONTROLLERDEVICEADDED || event.type == SDL_CONTROLLERDEVICEREMOVED)
+                        haptics.Rescan();
+                    pointer.Handle(event, clock.SinceStartup(), events);
+                }
                 if (events.quit) break;
+                haptics.Update();
                 if (events.pauseChanged && events.paused != paused) {
                     paused = events.paused;
                     // Components save on the pause, as a phone app does going to the background.

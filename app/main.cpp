@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     if (WantsSaveTool(options)) return RunSaveTool(options, std::cout, std::cerr);
 
     DataSearch data = LocateData(options.dataDir, ExecutablePath(argv[0]),
-                                 {HEARTHLINE_INSTALL_DATA_DIR, HEARTHLINE_SOURCE_DATA_DIR});
+                                 {HEARTHLINE_SOURCE_DATA_DIR, HEARTHLINE_INSTALL_DATA_DIR});
     if (!data.found) {
         std::cerr << program << ": no game data found (a folder with scenes/); looked in:\n";
         for (auto& p : data.tried) std::cerr << "  " << p.string() << "\n";
