@@ -297,8 +297,8 @@ def camera_rig():
     return obj("CameraRig", (0, 0, 0), components=[
         comp("CameraController", playerStorageSO=PS, dependencyContainerSO=DC, mainCamera=ref("CameraRig/Camera", "Camera"),
              cameraChangePositionTime=0.6, shakeDuration=0.5, startPosition=[0, 0, 0], startRotation=[0, 0, 0],
-             promoCamSize=18.0, startCamSize=14.0, deltaCamSize=2.0)],
-        children=[obj("Camera", (0, 40, -40), (45, 0, 0), components=[comp("Camera", orthographicSize=14.0, nearPlane=0.1,
+             promoCamSize=18.0, startCamSize=17.0, deltaCamSize=2.0)],
+        children=[obj("Camera", (0, 40, -40), (45, 0, 0), components=[comp("Camera", orthographicSize=17.0, nearPlane=0.1,
                                                                              farPlane=200.0)])])
 
 
