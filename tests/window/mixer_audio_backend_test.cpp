@@ -11,8 +11,11 @@
 #include <SDL_mixer.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -273,10 +276,22 @@ TEST_F(MixerAudio, EveryClipTheDataNamesIsThereAndLastsItsAssetsLength) {
         SCOPED_TRACE(clip->name);
         std::optional<std::filesystem::path> file = FindClipFile(*clip, ClipFolders(HEARTHLINE_SOURCE_DATA_DIR));
         ASSERT_TRUE(file.has_value());
-        Mix_Music* music = Mix_LoadMUS(file->c_str());
-        ASSERT_NE(music, nullptr) << Mix_GetError();
-        EXPECT_NEAR(Mix_MusicDuration(music), clip->length, 0.005);
-        Mix_FreeMusic(music);
+        if (clip->length >= MixerAudioOptions{}.streamFromSeconds) {
+            Mix_Music* music = Mix_LoadMUS(file->c_str());
+            ASSERT_NE(music, nullptr) << Mix_GetError();
+            EXPECT_NEAR(Mix_MusicDuration(music), clip->length, 0.005);
+            Mix_FreeMusic(music);
+            continue;
+        }
+        // What a channel plays, decoded to the device's format: a loop repeats exactly this much.
+        Mix_Chunk* chunk = Mix_LoadWAV(file->c_str());
+        ASSERT_NE(chunk, nullptr) << Mix_GetError();
+        int frequency = 0, channels = 0;
+        Uint16 format = 0;
+        ASSERT_EQ(Mix_QuerySpec(&frequency, &format, &channels), 1);
+        double frames = static_cast<double>(chunk->alen) / (SDL_AUDIO_BITSIZE(format) / 8 * channels);
+        EXPECT_NEAR(frames / frequency, clip->length, 0.005);
+        Mix_FreeChunk(chunk);
     }
 }
 
