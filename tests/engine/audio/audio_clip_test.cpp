@@ -40,6 +40,9 @@ TEST_F(AudioClipFiles, AGoodClipLoadsAndANamelessOneIsCalledAfterItsFile) {
     EXPECT_FLOAT_EQ(axe->length, 0.4f);
     EXPECT_EQ(axe->fileName, "audio/axe.ogg");
     EXPECT_EQ(db.Load<AudioClip>("thud.json")->name, "thud");
+    EXPECT_FALSE(axe->spatial) << "a clip is heard the same everywhere unless it says otherwise";
+    Write("step.json", R"({"kind": "AudioClip", "fields": {"length": 0.7, "fileName": "audio/step.ogg", "spatial": true}})");
+    EXPECT_TRUE(db.Load<AudioClip>("step.json")->spatial);
     EXPECT_NE(components.Find("AudioSource"), nullptr);
 }
 
@@ -55,6 +58,10 @@ TEST_F(AudioClipFiles, ABadClipNamesTheFileAndTheField) {
         {R"({"length": 1})", "/fields/fileName"},
         {R"({"length": "long", "fileName": "a.ogg"})", "/fields/length"},
         {R"({"length": 1, "fileName": "a.ogg", "loop": true})", "/fields"},
+        {R"({"length": 1, "fileName": "../secrets.ogg"})", "/fields/fileName"},
+        {R"({"length": 1, "fileName": "audio/../../x.ogg"})", "/fields/fileName"},
+        {R"({"length": 1, "fileName": "/etc/passwd"})", "/fields/fileName"},
+        {R"({"length": 1, "fileName": "a.ogg", "spatial": "yes"})", "/fields/spatial"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fields);
@@ -68,6 +75,23 @@ TEST_F(AudioClipFiles, ABadClipNamesTheFileAndTheField) {
             EXPECT_EQ(e.Where().rfind(c.where, 0), 0u) << e.what();
         }
     }
+}
+
+TEST_F(AudioClipFiles, AClipsFileIsFoundInTheFirstFolderThatHasIt) {
+    namespace fs = std::filesystem;
+    for (const char* folder : {"data/audio", "generated/audio", "other/audio"}) fs::create_directories(root / folder);
+    Write("generated/audio/axe.ogg", "generated");
+    Write("other/audio/axe.ogg", "other");
+    AudioClip axe;
+    axe.fileName = "audio/axe.ogg";
+    EXPECT_EQ(FindClipFile(axe, {root / "data", root / "generated", root / "other"}), root / "generated/audio/axe.ogg");
+    Write("data/audio/axe.ogg", "data");
+    EXPECT_EQ(FindClipFile(axe, {root / "data", root / "generated"}), root / "data/audio/axe.ogg") << "the data folder comes first";
+    fs::create_directories(root / "data/audio/dir.ogg");  // a folder by the name is no file
+    AudioClip dir;
+    dir.fileName = "audio/dir.ogg";
+    EXPECT_EQ(FindClipFile(dir, {root / "data"}), std::nullopt);
+    EXPECT_EQ(FindClipFile(axe, {}), std::nullopt);
 }
 
 }  // namespace

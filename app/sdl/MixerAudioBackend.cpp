@@ -1,0 +1,252 @@
+#include "app/sdl/MixerAudioBackend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <string>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+
+namespace hl::sdl {
+namespace {
+
+// Written by SDL's audio thread (and by halts on the main thread), read by the main thread. A
+// channel's count moves on each time a sound on it ends; the music flag says the stream ended.
+std::array<std::atomic<std::uint32_t>, kMaxChannels> channelEndings{};
+std::atomic<bool> musicEnded{true};
+std::atomic<bool> backendOpen{false};
+
+void OnChannelFinished(int channel) {
+    if (channel >= 0 && channel < kMaxChannels) channelEndings[static_cast<std::size_t>(channel)].fetch_add(1, std::memory_order_release);
+}
+
+void OnMusicFinished() { musicEnded.store(true, std::memory_order_release); }
+
+constexpr int kFirstChannels = 16;
+
+int MixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+}  // namespace
+
+// ---- opening and closing ----------------------------------------------------------------------
+
+std::unique_ptr<MixerAudioBackend> OpenMixerAudio(Scene& scene, MixerAudioOptions options) {
+    auto silence = [](const std::string& why) {
+        log::Info("audio", "no sound device (" + why + "); playing on in silence");
+        return std::unique_ptr<MixerAudioBackend>();
+    };
+    if (backendOpen.load()) return silence("the mixer is already open in this program");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return silence(SDL_GetError());
+    // Ogg Vorbis is what every clip is; without its decoder nothing could be played.
+    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) {
+        std::string why = std::string("no Ogg Vorbis decoder: ") + Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return silence(why);
+    }
+    if (Mix_OpenAudio(options.frequency, MIX_DEFAULT_FORMAT, 2, options.chunkSamples) != 0) {
+        std::string why = Mix_GetError();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return silence(why);
+    }
+    backendOpen.store(true);
+    std::unique_ptr<MixerAudioBackend> backend(new MixerAudioBackend(scene, std::move(options)));
+    const char* driver = SDL_GetCurrentAudioDriver();
+    log::Info("audio", std::string("playing through SDL_mixer on the ") + (driver ? driver : "unknown") + " driver");
+    return backend;
+}
+
+MixerAudioBackend::MixerAudioBackend(Scene& scene, MixerAudioOptions options) : scene_(scene), options_(std::move(options)) {
+    Mix_AllocateChannels(kFirstChannels);
+    channels_.resize(kFirstChannels);
+    Mix_ChannelFinished(OnChannelFinished);
+    Mix_HookMusicFinished(OnMusicFinished);
+    scene_.SetService<AudioBackend>(this);
+}
+
+MixerAudioBackend::~MixerAudioBackend() {
+    if (scene_.GetService<AudioBackend>() == this) scene_.SetService<AudioBackend>(nullptr);
+    // Nothing may still be mixing from a chunk or stream when it is freed.
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    Mix_ChannelFinished(nullptr);
+    Mix_HookMusicFinished(nullptr);
+    for (auto& [path, chunk] : chunks_) Mix_FreeChunk(chunk);
+    for (auto& [path, stream] : streams_) Mix_FreeMusic(stream);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    backendOpen.store(false);
+}
+
+// ---- clip files -------------------------------------------------------------------------------
+
+std::filesystem::path MixerAudioBackend::ClipPath(const AudioClip& clip) const {
+    std::optional<std::filesystem::path> path = FindClipFile(clip, options_.clipFolders);
+    if (!path) {
+        std::string where;
+        for (const auto& folder : options_.clipFolders) where += (where.empty() ? "" : ", ") + folder.string();
+        throw AudioError("clip \"" + clip.name + "\": no file \"" + clip.fileName + "\" in " + (where.empty() ? "no folder" : where));
+    }
+    return *path;
+}
+
+Mix_Chunk* MixerAudioBackend::Chunk(const AudioClip& clip) {
+    std::string path = ClipPath(clip).string();
+    if (auto it = chunks_.find(path); it != chunks_.end()) return it->second;
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (!chunk) throw AudioError("clip \"" + clip.name + "\": cannot read \"" + path + "\": " + Mix_GetError());
+    chunks_.emplace(path, chunk);
+    return chunk;
+}
+
+Mix_Music* MixerAudioBackend::Stream(const AudioClip& clip) {
+    std::string path = ClipPath(clip).string();
+    if (auto it = streams_.find(path); it != streams_.end()) return it->second;
+    Mix_Music* stream = Mix_LoadMUS(path.c_str());
+    if (!stream) throw AudioError("clip \"" + clip.name + "\": cannot stream \"" + path + "\": " + Mix_GetError());
+    streams_.emplace(path, stream);
+    return stream;
+}
+
+// ---- voices -----------------------------------------------------------------------------------
+
+bool MixerAudioBackend::Ended(int channel) const {
+    const Channel& c = channels_[static_cast<std::size_t>(channel)];
+    return c.voice == kNoVoice ||
+           channelEndings[static_cast<std::size_t>(channel)].load(std::memory_order_acquire) != c.endsBefore;
+}
+
+int MixerAudioBackend::FreeChannel() {
+    for (int i = 0; i < ChannelCount(); ++i)
+        if (Ended(i)) return i;
+    if (ChannelCount() >= kMaxChannels) return -1;
+    int first = ChannelCount();
+    int grown = std::min(kMaxChannels, ChannelCount() * 2);
+    Mix_AllocateChannels(grown);
+    channels_.resize(static_cast<std::size_t>(grown));
+    return first;
+}
+
+void MixerAudioBackend::Place(int channel) {
+    Channel& c = channels_[static_cast<std::size_t>(channel)];
+    Placement p;
+    p.volume = c.volume;
+    if (c.spatial) {
+        Vec3 offset = c.position - listener_;
+        offset.y = 0.0f;
+        float distance = std::sqrt(offset.x * offset.x + offset.z * offset.z);
+        if (distance > options_.fullVolumeDistance) p.volume *= options_.fullVolumeDistance / distance;
+        float side = std::clamp((offset.x * right_.x + offset.z * right_.z) / options_.panDistance, -1.0f, 1.0f);
+        float pan = side * options_.widestPan;
+        // Balance rather than a constant-power law: a sound in front plays at its full volume.
+        p.left = std::min(1.0f, 1.0f - pan);
+        p.right = std::min(1.0f, 1.0f + pan);
+    }
+    c.placement = p;
+    Mix_Volume(channel, MixVolume(p.volume));
+    // Full gains on both sides take the panning effect off the channel again.
+    Mix_SetPanning(channel, static_cast<Uint8>(std::lround(p.left * 255.0f)), static_cast<Uint8>(std::lround(p.right * 255.0f)));
+}
+
+AudioVoice MixerAudioBackend::Play(const AudioPlayRequest& request) {
+    if (!request.clip) throw AudioError("no clip to play");
+    const AudioClip& clip = *request.clip;
+    if (clip.length >= options_.streamFromSeconds) return PlayStream(request);
+
+    Mix_Chunk* chunk = Chunk(clip);
+    int channel = FreeChannel();
+    if (channel < 0) return kNoVoice;
+    Channel& c = channels_[static_cast<std::size_t>(channel)];
+    // Read before the play: any ending counted from here on is this voice's.
+    c.endsBefore = channelEndings[static_cast<std::size_t>(channel)].load(std::memory_order_acquire);
+    c.voice = nextVoice_++;
+    c.spatial = clip.spatial;
+    c.position = request.position;
+    c.volume = std::clamp(request.volume, 0.0f, 1.0f);
+    Place(channel);
+    if (Mix_PlayChannel(channel, chunk, request.loop ? -1 : 0) < 0) {
+        log::Info("audio", "clip \"" + clip.name + "\" did not start: " + Mix_GetError());
+        c.voice = kNoVoice;
+        return kNoVoice;
+    }
+    return c.voice;
+}
+
+AudioVoice MixerAudioBackend::PlayStream(const AudioPlayRequest& request) {
+    Mix_Music* stream = Stream(*request.clip);
+    // The halt ends the old stream (its hook, if any, runs inside it) before the flag is reset.
+    Mix_HaltMusic();
+    music_.voice = kNoVoice;
+    musicEnded.store(false, std::memory_order_release);
+    Mix_VolumeMusic(MixVolume(request.volume));
+    if (Mix_PlayMusic(stream, request.loop ? -1 : 1) != 0) {
+        musicEnded.store(true, std::memory_order_release);
+        log::Info("audio", "clip \"" + request.clip->name + "\" did not start: " + Mix_GetError());
+        return kNoVoice;
+    }
+    music_.voice = nextVoice_++;
+    return music_.voice;
+}
+
+int MixerAudioBackend::ChannelOf(AudioVoice voice) const {
+    if (voice == kNoVoice) return -1;
+    for (int i = 0; i < ChannelCount(); ++i)
+        if (channels_[static_cast<std::size_t>(i)].voice == voice) return Ended(i) ? -1 : i;
+    return -1;
+}
+
+void MixerAudioBackend::Stop(AudioVoice voice) {
+    if (IsMusic(voice)) {
+        Mix_HaltMusic();
+        musicEnded.store(true, std::memory_order_release);
+        music_.voice = kNoVoice;
+        return;
+    }
+    int channel = ChannelOf(voice);
+    if (channel < 0) return;
+    Mix_HaltChannel(channel);
+    channels_[static_cast<std::size_t>(channel)].voice = kNoVoice;
+}
+
+bool MixerAudioBackend::IsPlaying(AudioVoice voice) const {
+    if (IsMusic(voice)) return !musicEnded.load(std::memory_order_acquire);
+    return ChannelOf(voice) >= 0;
+}
+
+MixerAudioBackend::Placement MixerAudioBackend::PlacementOf(AudioVoice voice) const {
+    int channel = ChannelOf(voice);
+    return channel < 0 ? Placement{} : channels_[static_cast<std::size_t>(channel)].placement;
+}
+
+// ---- listener and pause -----------------------------------------------------------------------
+
+void MixerAudioBackend::SetListener(Vec3 focus, Vec3 right) {
+    float length = std::sqrt(right.x * right.x + right.z * right.z);
+    Vec3 flatRight = length > 1e-6f ? Vec3(right.x / length, 0.0f, right.z / length) : Vec3(1, 0, 0);
+    Vec3 moved = focus - listener_;
+    bool changed = std::fabs(moved.x) + std::fabs(moved.z) > 1e-3f || std::fabs(flatRight.x - right_.x) + std::fabs(flatRight.z - right_.z) > 1e-4f;
+    listener_ = focus;
+    right_ = flatRight;
+    if (!changed) return;
+    for (int i = 0; i < ChannelCount(); ++i)
+        if (!Ended(i) && channels_[static_cast<std::size_t>(i)].spatial) Place(i);
+}
+
+void MixerAudioBackend::Pause(bool paused) {
+    if (paused) {
+        Mix_Pause(-1);
+        Mix_PauseMusic();
+    } else {
+        Mix_Resume(-1);
+        Mix_ResumeMusic();
+    }
+}
+
+}  // namespace hl::sdl

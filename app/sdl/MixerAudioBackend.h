@@ -1,0 +1,131 @@
+#pragma once
+// MixerAudioBackend: the AudioBackend that is heard, on SDL2_mixer.
+//
+//   auto audio = hl::sdl::OpenMixerAudio(scene, {hl::sdl::ClipFolders(dataDir)});
+//   if (!audio) headless = std::make_unique<HeadlessAudioBackend>(scene);  // no device: silence
+//   each frame:        audio->SetListener(cameraFocus, cameraRight);
+//   app to background: audio->Pause(true);   back: audio->Pause(false);
+//
+// OpenMixerAudio starts SDL's audio subsystem and opens the device; when either fails it writes one
+// line, "[audio] no sound device (<SDL's reason>); playing on in silence", and answers null. The
+// backend offers itself as the scene's AudioBackend service and withdraws when it goes; the audio
+// subsystem and the device close with it. One backend at a time (the mixer is one per process).
+//
+// Clips: each file is loaded once, on first play, and shared by every voice that plays it. The
+// file is the clip's `fileName` under the first of `clipFolders` that has it; a clip whose file is
+// missing or unreadable throws AudioError (the sound manager logs it and plays on).
+//
+// Voices: a sound effect plays on a mixer channel of its own; when every channel is busy the
+// channels are doubled (up to kMaxChannels, then a play answers kNoVoice). Ids are never reused:
+// IsPlaying of an old id is false, Stop of one does nothing, even when its channel has moved on.
+//
+// Music: a clip of `streamFromSeconds` or longer (the main melody) is streamed from its file
+// rather than decoded whole into memory. There is one stream: a second one replaces the first,
+// whose voice then reports not playing. The stream is not spatial.
+//
+// Spatial clips (AudioClip::spatial) are panned by where they are, left or right of the listener,
+// and lowered with their distance from it on the ground (x, z): full volume within
+// `fullVolumeDistance`, falling as fullVolumeDistance / distance beyond it. The position is the one
+// the play request gave; the listener moves every frame, so playing voices follow it.
+//
+// SDL calls its channel-finished hooks on the audio thread. They only count endings in atomics that
+// the main thread reads; nothing there touches the mixer or the game. Everything else is main
+// thread only.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+
+struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
+
+namespace hl {
+class Scene;
+}
+
+namespace hl::sdl {
+
+struct MixerAudioOptions {
+    std::vector<std::filesystem::path> clipFolders;  // searched in order
+    float streamFromSeconds = 20.0f;                 // clip length (the asset's) from which it streams
+    float fullVolumeDistance = 12.0f;                // world units
+    float panDistance = 20.0f;                       // world units to the side for the widest pan
+    float widestPan = 0.7f;                          // 0..1: the far ear keeps 1 - widestPan
+    int frequency = 44100;                           // Hz
+    int chunkSamples = 1024;                         // per mixing pass: latency against CPU
+};
+
+inline constexpr int kMaxChannels = 256;
+
+class MixerAudioBackend final : public AudioBackend {
+public:
+    ~MixerAudioBackend() override;
+    MixerAudioBackend(const MixerAudioBackend&) = delete;
+    MixerAudioBackend& operator=(const MixerAudioBackend&) = delete;
+
+    AudioVoice Play(const AudioPlayRequest& request) override;
+    void Stop(AudioVoice voice) override;
+    bool IsPlaying(AudioVoice voice) const override;
+
+    // Where the sounds are heard from (the camera's focus on the ground), and which way is right on
+    // the screen (a unit vector on the ground). Re-pans the spatial voices playing when it moved.
+    void SetListener(Vec3 focus, Vec3 right = Vec3(1, 0, 0));
+    // Holds every voice and the music where they are (they keep answering IsPlaying) or lets them go on.
+    void Pause(bool paused);
+
+    // Mixer channels allocated now, and the ones a voice is playing on.
+    int ChannelCount() const { return static_cast<int>(channels_.size()); }
+    int ChannelOf(AudioVoice voice) const;  // -1 when it plays on none (ended, music, unknown)
+    bool IsMusic(AudioVoice voice) const { return voice != kNoVoice && voice == music_.voice; }
+    // Clip files loaded so far (effects and streams).
+    std::size_t LoadedFileCount() const { return chunks_.size() + streams_.size(); }
+    // The left and right gains (0..1) and the volume (0..1) a spatial voice is playing at now.
+    struct Placement {
+        float left = 1.0f, right = 1.0f, volume = 1.0f;
+    };
+    Placement PlacementOf(AudioVoice voice) const;
+
+private:
+    friend std::unique_ptr<MixerAudioBackend> OpenMixerAudio(Scene& scene, MixerAudioOptions options);
+    MixerAudioBackend(Scene& scene, MixerAudioOptions options);
+
+    struct Channel {
+        AudioVoice voice = kNoVoice;
+        std::uint32_t endsBefore = 0;  // the channel's ending count when the voice started
+        bool spatial = false;
+        Vec3 position{0, 0, 0};
+        float volume = 1.0f;
+        Placement placement;
+    };
+    struct Music {
+        AudioVoice voice = kNoVoice;
+    };
+
+    bool Ended(int channel) const;
+    int FreeChannel();
+    void Place(int channel);
+    std::filesystem::path ClipPath(const AudioClip& clip) const;
+    Mix_Chunk* Chunk(const AudioClip& clip);
+    Mix_Music* Stream(const AudioClip& clip);
+    AudioVoice PlayStream(const AudioPlayRequest& request);
+
+    Scene& scene_;
+    MixerAudioOptions options_;
+    std::vector<Channel> channels_;
+    Music music_;
+    std::unordered_map<std::string, Mix_Chunk*> chunks_;   // by resolved path
+    std::unordered_map<std::string, Mix_Music*> streams_;  // by resolved path
+    Vec3 listener_{0, 0, 0};
+    Vec3 right_{1, 0, 0};
+    AudioVoice nextVoice_ = 1;
+};
+
+// Opens the device and answers the backend, or logs the one line and answers null (see above).
+std::unique_ptr<MixerAudioBackend> OpenMixerAudio(Scene& scene, MixerAudioOptions options);
+
+}  // namespace hl::sdl

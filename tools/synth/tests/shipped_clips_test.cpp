@@ -1,0 +1,120 @@
+// Every clip the game's data names has a recipe, and each recipe renders a clip that lasts its
+// asset's length, is heard, has headroom, starts and ends without a click, and (for a loop) joins
+// its end to its start as smoothly as any two neighbouring samples.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tools/synth/Recipe.h"
+#include "tools/synth/Renderer.h"
+
+namespace hl::synth {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kData = HEARTHLINE_SOURCE_DATA_DIR;
+
+double Rms(const std::vector<float>& s) {
+    double sum = 0.0;
+    for (float x : s) sum += static_cast<double>(x) * x;
+    return std::sqrt(sum / static_cast<double>(s.size()));
+}
+
+// The step between neighbouring samples that only one in a thousand exceeds.
+double TypicalLargeStep(const std::vector<float>& s) {
+    std::vector<float> steps;
+    for (std::size_t i = 1; i < s.size(); ++i) steps.push_back(std::fabs(s[i] - s[i - 1]));
+    auto at = steps.begin() + static_cast<std::ptrdiff_t>(steps.size() * 999 / 1000);
+    std::nth_element(steps.begin(), at, steps.end());
+    return *at;
+}
+
+class ShippedClips : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        recipe = new Recipe(LoadRecipe(kData, "audio/synth.json"));
+        for (const ClipRecipe& clip : recipe->clips) rendered->emplace(clip.name, RenderClip(clip, recipe->sampleRate));
+    }
+    static void TearDownTestSuite() {
+        delete recipe;
+        rendered->clear();
+    }
+    static Recipe* recipe;
+    static std::map<std::string, std::vector<float>>* rendered;
+};
+
+Recipe* ShippedClips::recipe = nullptr;
+std::map<std::string, std::vector<float>>* ShippedClips::rendered = new std::map<std::string, std::vector<float>>;
+
+TEST_F(ShippedClips, EveryClipAssetHasARecipeAndEveryRecipeAClipAsset) {
+    std::set<std::string> assets, recipes;
+    for (const auto& entry : fs::directory_iterator(kData / "audio/clips"))
+        if (entry.path().extension() == ".json") assets.insert("audio/clips/" + entry.path().filename().string());
+    for (const ClipRecipe& clip : recipe->clips) recipes.insert(clip.clipAsset);
+    EXPECT_EQ(assets, recipes);
+    EXPECT_GE(assets.size(), 20u);
+}
+
+TEST_F(ShippedClips, EachLastsItsAssetsLength) {
+    for (const ClipRecipe& clip : recipe->clips) {
+        double seconds = static_cast<double>(rendered->at(clip.name).size()) / recipe->sampleRate;
+        EXPECT_NEAR(seconds, clip.length, 0.001) << clip.name;
+    }
+}
+
+TEST_F(ShippedClips, EachIsHeardAndKeepsHeadroom) {
+    for (const ClipRecipe& clip : recipe->clips) {
+        const std::vector<float>& s = rendered->at(clip.name);
+        float peak = 0.0f;
+        for (float x : s) peak = std::max(peak, std::fabs(x));
+        EXPECT_LT(peak, 0.9f) << clip.name;
+        EXPECT_GT(peak, 0.5f) << clip.name;
+        // -40 dB of full scale on average: quieter than that is a broken recipe, not a quiet sound.
+        EXPECT_GT(Rms(s), 0.01) << clip.name;
+        EXPECT_TRUE(std::all_of(s.begin(), s.end(), [](float x) { return std::isfinite(x); })) << clip.name;
+    }
+}
+
+TEST_F(ShippedClips, OneShotsStartAndEndAtSilence) {
+    for (const ClipRecipe& clip : recipe->clips) {
+        if (clip.loop) continue;
+        const std::vector<float>& s = rendered->at(clip.name);
+        EXPECT_LT(std::fabs(s.front()), 0.02f) << clip.name;
+        EXPECT_LT(std::fabs(s.back()), 0.001f) << clip.name;
+    }
+}
+
+TEST_F(ShippedClips, LoopsJoinWithoutAClick) {
+    int loops = 0;
+    for (const ClipRecipe& clip : recipe->clips) {
+        if (!clip.loop) continue;
+        ++loops;
+        const std::vector<float>& s = rendered->at(clip.name);
+        double seam = std::fabs(s.front() - s.back());
+        EXPECT_LE(seam, TypicalLargeStep(s)) << clip.name;
+        // The level just before the seam carries on after it: no dip or swell at the join.
+        std::size_t window = static_cast<std::size_t>(recipe->sampleRate) / 10;
+        std::vector<float> before(s.end() - static_cast<std::ptrdiff_t>(window), s.end());
+        std::vector<float> after(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(window));
+        EXPECT_NEAR(Rms(before), Rms(after), 0.5 * std::max(Rms(before), Rms(after))) << clip.name;
+    }
+    EXPECT_EQ(loops, 2);  // the train's run and the main melody
+}
+
+TEST_F(ShippedClips, TheMainMelodyLastsAtLeastAMinute) {
+    for (const ClipRecipe& clip : recipe->clips)
+        if (clip.name == "main_melody") {
+            EXPECT_TRUE(clip.loop);
+            EXPECT_GE(clip.length, 60.0);
+        }
+}
+
+}  // namespace
+}  // namespace hl::synth
