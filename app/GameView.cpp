@@ -1,6 +1,11 @@
 #include "app/GameView.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/GameSession.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/TapRouting.h"
 #include "engine/camera/Camera.h"
 #include "engine/render/SceneLook.h"
 #include "engine/ui/Canvas.h"
@@ -23,6 +28,16 @@ GameView::GameView(GameSession& session, gl::RenderQuality quality)
       renderer_(std::make_unique<gl::SceneRenderer>(quality)) {}
 
 GameView::~GameView() = default;
+
+bool GameView::CameraFocus(Vec3& focus, Vec3& right) const {
+    const Camera* camera = MainCamera(session_.scene());
+    if (!camera) return false;
+    Ray ray = camera->ScreenPointToRay(camera->ScreenSize() * 0.5f);
+    float t = std::abs(ray.direction.y) > 1e-4f ? -ray.origin.y / ray.direction.y : 0.0f;
+    focus = ray.GetPoint(std::max(t, 0.0f));
+    right = camera->gameObject().transform().Right();
+    return true;
+}
 
 void GameView::SetTiming(bool on) {
     timing_ = on;

@@ -32,6 +32,9 @@ public:
     void FitTo(Vec2 pixels);
     void Draw(int drawableWidth, int drawableHeight);
     void SetTiming(bool on);
+    // Where the camera looks on the ground (the point under the middle of the screen) and its
+    // right, for the sound's listener. False without a camera.
+    bool CameraFocus(Vec3& focus, Vec3& right) const;
     const ViewStats& Stats() const { return stats_; }
     const SceneDrawList& DrawList() const { return drawList_; }
 

@@ -21,7 +21,9 @@
 #include "app/WindowInput.h"
 #include "app/gl/GlShader.h"
 #include "app/gl/Screenshot.h"
+#include "app/sdl/ClipFolders.h"
 #include "app/sdl/GlWindow.h"
+#include "app/sdl/MixerAudioBackend.h"
 #include "app/sdl/SdlHaptics.h"
 #include "app/sdl/SdlUrlOpener.h"
 #include "engine/assets/LoadError.h"
@@ -113,6 +115,13 @@ WindowStart RunWindow(const WindowRun& run, int& status, std::string& reason) {
         GameSession session(config);
         session.UseHaptics(&haptics);
         session.UseUrlOpener(&links);
+        // Sound only when playing in real time: a screenshot run races through its seconds.
+        sdl::MixerAudioBackend* mixer = nullptr;
+        if (!screenshotRun)
+            if (auto opened = sdl::OpenMixerAudio(session.scene(), {sdl::ClipFolders(run.dataDir)})) {
+                mixer = opened.get();
+                session.UseAudio(std::move(opened));
+            }
         StartupPrinter printer(run.out, session.scene());
         run.out << "window: " << window->Describe() << ", " << static_cast<int>(window->DrawableSize().x) << "x"
                 << static_cast<int>(window->DrawableSize().y) << " pixels, quality " << o.quality << "; data "
@@ -192,6 +201,7 @@ WindowStart RunWindow(const WindowRun& run, int& status, std::string& reason) {
                     paused = events.paused;
                     // Components save on the pause, as a phone app does going to the background.
                     session.scene().ApplicationPause(paused);
+                    if (mixer) mixer->Pause(paused);
                     run.out << (paused ? "window: paused" : "window: resumed") << std::endl;
                 }
                 if (paused) {
@@ -209,6 +219,8 @@ WindowStart RunWindow(const WindowRun& run, int& status, std::string& reason) {
                     if (!player->Failure().empty()) break;
                     if (o.untilComplete && player->GoalReached()) reached = true;
                 }
+                Vec3 focus, right;
+                if (mixer && view.CameraFocus(focus, right)) mixer->SetListener(focus, right);
                 view.Draw(static_cast<int>(d.x), static_cast<int>(d.y));
                 window->Swap();
                 pacer.Wait();
