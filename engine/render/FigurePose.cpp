@@ -1,6 +1,7 @@
 #include "engine/render/FigurePose.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -103,40 +104,73 @@ std::vector<std::string> FigurePoses::Meshes() const {
     return names;
 }
 
-Vec3 SampleTrack(const std::vector<float>& phases, const std::vector<Vec3>& values, float phase, bool loop) {
-    const std::size_t n = phases.size();
-    if (n == 0) return Vec3(0);
-    if (n == 1) return values[0];
-    phase = WrappedPhase(phase, loop);
-    if (!loop) {
-        if (phase <= phases.front()) return values.front();
-        if (phase >= phases.back()) return values.back();
+namespace {
+
+// A point of a track as a weighted sum of its keys' values: the same weights serve the rotations
+// and the offsets, so the keys are searched once per bone.
+struct KeyWeights {
+    std::array<std::size_t, 6> key{};
+    std::array<float, 6> weight{};
+    int count = 0;
+    void Add(std::size_t k, float w) {
+        key[static_cast<std::size_t>(count)] = k;
+        weight[static_cast<std::size_t>(count++)] = w;
     }
-    // Key i and its time, unrolled round the loop so that neighbours across phase 1 stay in order.
-    auto time = [&](std::ptrdiff_t i) {
-        const auto count = static_cast<std::ptrdiff_t>(n);
-        const std::ptrdiff_t wrapped = ((i % count) + count) % count;
-        return phases[static_cast<std::size_t>(wrapped)] + static_cast<float>((i - wrapped) / count);
-    };
-    auto value = [&](std::ptrdiff_t i) {
-        const auto count = static_cast<std::ptrdiff_t>(n);
-        return values[static_cast<std::size_t>(((i % count) + count) % count)];
-    };
-    // The segment [i, i+1] holding the phase: for a loop it may start at the last key and run past 1.
-    std::ptrdiff_t i = -1;
-    while (i + 1 < static_cast<std::ptrdiff_t>(n) && time(i + 1) <= phase) ++i;
-    if (i < 0) phase += 1.0f, i = static_cast<std::ptrdiff_t>(n) - 1;  // before the first key: the wrap segment
+    Vec3 Apply(const std::vector<Vec3>& values) const {
+        Vec3 sum(0);
+        for (int i = 0; i < count; ++i) sum += weight[static_cast<std::size_t>(i)] * values[key[static_cast<std::size_t>(i)]];
+        return sum;
+    }
+};
+
+KeyWeights WeightsAt(const std::vector<float>& phases, float phase, bool loop) {
+    KeyWeights w;
+    const std::size_t n = phases.size();
+    if (n == 0) return w;
+    if (n == 1) {
+        w.Add(0, 1.0f);
+        return w;
+    }
+    phase = WrappedPhase(phase, loop);
+    if (!loop && phase <= phases.front()) {
+        w.Add(0, 1.0f);
+        return w;
+    }
+    if (!loop && phase >= phases.back()) {
+        w.Add(n - 1, 1.0f);
+        return w;
+    }
+    // The segment from key a to key b holding the phase; for a loop it may run from the last key
+    // across phase 1 into the first. Times are unrolled so that they rise along it.
+    const auto after = static_cast<std::size_t>(std::upper_bound(phases.begin(), phases.end(), phase) - phases.begin());
+    std::size_t a = after == 0 ? n - 1 : after - 1;
+    std::size_t b = after == n ? 0 : after;
+    float ta = phases[a], tb = phases[b];
+    if (after == 0) ta -= 1.0f;
+    if (after == n) tb += 1.0f;
     // A held end is flat; elsewhere the curve runs along its neighbours' slope (Catmull-Rom, with
-    // the keys' uneven spacing taken into account).
-    auto tangent = [&](std::ptrdiff_t k) {
-        if (!loop && (k <= 0 || k >= static_cast<std::ptrdiff_t>(n) - 1)) return Vec3(0);
-        return (value(k + 1) - value(k - 1)) / (time(k + 1) - time(k - 1));
+    // the keys' uneven spacing taken into account): slope = (v[next] - v[prev]) / (t[next] - t[prev]).
+    auto slope = [&](std::size_t k, float scale) {
+        if (!loop && (k == 0 || k == n - 1)) return;
+        const std::size_t prev = k == 0 ? n - 1 : k - 1, next = k == n - 1 ? 0 : k + 1;
+        const float span = (phases[next] + (k == n - 1 ? 1.0f : 0.0f)) - (phases[prev] - (k == 0 ? 1.0f : 0.0f));
+        w.Add(next, scale / span);
+        w.Add(prev, -scale / span);
     };
-    const float t0 = time(i), t1 = time(i + 1), h = t1 - t0;
-    const float s = std::clamp((phase - t0) / h, 0.0f, 1.0f);
+    const float h = tb - ta;
+    const float s = std::clamp((phase - ta) / h, 0.0f, 1.0f);
     const float s2 = s * s, s3 = s2 * s;
-    return (2 * s3 - 3 * s2 + 1) * value(i) + (s3 - 2 * s2 + s) * h * tangent(i) + (-2 * s3 + 3 * s2) * value(i + 1) +
-           (s3 - s2) * h * tangent(i + 1);
+    w.Add(a, 2 * s3 - 3 * s2 + 1);
+    w.Add(b, -2 * s3 + 3 * s2);
+    slope(a, (s3 - 2 * s2 + s) * h);
+    slope(b, (s3 - s2) * h);
+    return w;
+}
+
+}  // namespace
+
+Vec3 SampleTrack(const std::vector<float>& phases, const std::vector<Vec3>& values, float phase, bool loop) {
+    return WeightsAt(phases, phase, loop).Apply(values);
 }
 
 void PoseBonesInto(const BuiltMesh& mesh, const FigureRig* rig, const AnimatorPose& pose, std::vector<glm::mat4>& out) {
@@ -148,11 +182,14 @@ void PoseBonesInto(const BuiltMesh& mesh, const FigureRig* rig, const AnimatorPo
     for (const BoneTrack& track : clip->second.tracks) {
         if (track.bone <= 0 || static_cast<std::size_t>(track.bone) >= mesh.bones.size()) continue;
         const Vec3 pivot = mesh.bones[static_cast<std::size_t>(track.bone)].pivot;
-        const Vec3 euler = SampleTrack(track.phases, track.rotations, pose.phase, clip->second.loop);
-        const Vec3 offset = SampleTrack(track.phases, track.offsets, pose.phase, clip->second.loop);
-        out[static_cast<std::size_t>(track.bone)] = glm::translate(glm::mat4(1.0f), pivot + offset) *
-                                                    glm::mat4_cast(QuatFromEuler(euler)) *
-                                                    glm::translate(glm::mat4(1.0f), -pivot);
+        const KeyWeights weights = WeightsAt(track.phases, pose.phase, clip->second.loop);
+        const Vec3 euler = weights.Apply(track.rotations);
+        const Vec3 offset = weights.Apply(track.offsets);
+        // translate(pivot + offset) * rotate * translate(-pivot), written out: the turn, then
+        // whatever puts the pivot back where it belongs.
+        glm::mat4 local = glm::mat4_cast(QuatFromEuler(euler));
+        local[3] = Vec4(pivot + offset - Vec3(local * Vec4(pivot, 0.0f)), 1.0f);
+        out[static_cast<std::size_t>(track.bone)] = local;
     }
     for (std::size_t i = 1; i < mesh.bones.size(); ++i) {
         const int parent = mesh.bones[i].parent;

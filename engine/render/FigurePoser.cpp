@@ -12,6 +12,15 @@ const Animator* NearestAnimator(const GameObject& object) {
     return nullptr;
 }
 
+// Drops the entries not filled in `frame` once they outnumber the live ones.
+template <class Map>
+void Prune(Map& map, std::uint64_t frame) {
+    std::size_t live = 0;
+    for (const auto& [key, entry] : map) live += entry.frame == frame;
+    if (map.size() <= 2 * live + 64) return;
+    std::erase_if(map, [frame](const auto& item) { return item.second.frame != frame; });
+}
+
 }  // namespace
 
 const std::string& RendererMeshName(const Renderer& renderer) {
@@ -22,17 +31,20 @@ const std::string& RendererMeshName(const Renderer& renderer) {
 }
 
 void FigurePoser::Begin() {
-    // clear() keeps the buckets, so a steady camp allocates nothing frame after frame but the
-    // bone vectors themselves.
-    posed_.clear();
-    figures_.clear();
-    attachments_.clear();
+    Prune(posed_, frame_);
+    Prune(figures_, frame_);
+    Prune(attachments_, frame_);
+    ++frame_;
 }
 
-const FigurePoser::Posed& FigurePoser::Pose(const Renderer& renderer) {
-    auto [it, fresh] = posed_.try_emplace(&renderer);
-    Posed& posed = it->second;
-    if (!fresh) return posed;
+FigurePoser::Posed& FigurePoser::Pose(const Renderer& renderer) {
+    Posed& posed = posed_[&renderer];
+    if (posed.frame == frame_) return posed;
+    posed.frame = frame_;
+    posed.placed = false;
+    posed.mesh = nullptr;
+    posed.rig = nullptr;
+    // A shared mesh may be swapped at run time, so the name is read again every frame.
     const std::string& name = RendererMeshName(renderer);
     const BuiltMesh* mesh = name.empty() ? nullptr : meshes_.Find(name);
     if (!mesh || mesh->bones.size() < 2) return posed;
@@ -49,9 +61,9 @@ const std::vector<glm::mat4>* FigurePoser::PoseOf(const Renderer& renderer) {
 }
 
 const FigurePoser::Figure& FigurePoser::FigureUnder(const GameObject& parent) {
-    auto [it, fresh] = figures_.try_emplace(&parent);
-    Figure& figure = it->second;
-    if (!fresh) return figure;
+    Figure& figure = figures_[&parent];
+    if (figure.frame == frame_) return figure;
+    figure = {frame_, nullptr, nullptr};
     auto consider = [&](const GameObject& object) {
         if (figure.renderer) return;
         for (const auto& component : object.Components()) {
@@ -59,7 +71,7 @@ const FigurePoser::Figure& FigurePoser::FigureUnder(const GameObject& parent) {
             if (!renderer) continue;
             const FigureRig* rig = poses_.Find(RendererMeshName(*renderer));
             if (rig && !rig->attachments.empty()) {
-                figure = {renderer, rig};
+                figure = {frame_, renderer, rig};
                 return;
             }
         }
@@ -70,9 +82,10 @@ const FigurePoser::Figure& FigurePoser::FigureUnder(const GameObject& parent) {
 }
 
 std::optional<glm::mat4> FigurePoser::AttachmentOf(const GameObject& object) {
-    if (auto it = attachments_.find(&object); it != attachments_.end()) return it->second;
+    if (auto it = attachments_.find(&object); it != attachments_.end() && it->second.frame == frame_)
+        return it->second.matrix;
     std::optional<glm::mat4> result = ComputeAttachment(object);
-    attachments_.emplace(&object, result);
+    attachments_[&object] = {frame_, result};
     return result;
 }
 
@@ -83,11 +96,15 @@ std::optional<glm::mat4> FigurePoser::ComputeAttachment(const GameObject& object
     if (figure.renderer && &figure.renderer->gameObject() != &object) {
         auto bone = figure.rig->attachments.find(object.Name());
         if (bone != figure.rig->attachments.end()) {
-            const Posed& posed = Pose(*figure.renderer);
+            Posed& posed = Pose(*figure.renderer);
             const auto index = static_cast<std::size_t>(bone->second);
             if (!posed.mesh || index >= posed.bones.size()) return std::nullopt;
-            const glm::mat4 world = figure.renderer->gameObject().transform().LocalToWorld();
-            return world * posed.bones[index] * glm::inverse(world);
+            if (!posed.placed) {
+                posed.world = figure.renderer->gameObject().transform().LocalToWorld();
+                posed.inverseWorld = glm::inverse(posed.world);
+                posed.placed = true;
+            }
+            return posed.world * posed.bones[index] * posed.inverseWorld;
         }
     }
     return AttachmentOf(parent->gameObject());

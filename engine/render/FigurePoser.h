@@ -16,7 +16,11 @@
 //
 // Answers are computed once per object per frame and kept until the next Begin(); the pointers
 // returned stay valid until then. Drawing must not create or destroy objects (it does not: update
-// and draw are separate passes). Main thread only.
+// and draw are separate passes). Entries stay from frame to frame, marked with the frame that
+// filled them, so a steady camp allocates nothing; a renderer gone since is recomputed if its
+// address comes back, and entries no longer asked for are dropped once they outnumber the live
+// ones. Main thread only.
+#include <cstdint>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -48,16 +52,25 @@ public:
 
 private:
     struct Posed {
+        std::uint64_t frame = 0;
         const BuiltMesh* mesh = nullptr;  // null: not posable
         const FigureRig* rig = nullptr;
         std::vector<glm::mat4> bones;
+        bool placed = false;  // world and its inverse computed this frame
+        glm::mat4 world{1.0f};
+        glm::mat4 inverseWorld{1.0f};
     };
     struct Figure {
+        std::uint64_t frame = 0;
         const Renderer* renderer = nullptr;  // null: no posable figure here
         const FigureRig* rig = nullptr;
     };
+    struct Attachment {
+        std::uint64_t frame = 0;
+        std::optional<glm::mat4> matrix;
+    };
 
-    const Posed& Pose(const Renderer& renderer);
+    Posed& Pose(const Renderer& renderer);
     // The posable figure whose attachments an object directly below `parent` may be: the renderer
     // on `parent` itself or on one of its children.
     const Figure& FigureUnder(const GameObject& parent);
@@ -65,9 +78,10 @@ private:
 
     const MeshLibrary& meshes_;
     const FigurePoses& poses_;
+    std::uint64_t frame_ = 1;  // entries start at 0: not filled yet
     std::unordered_map<const Renderer*, Posed> posed_;
     std::unordered_map<const GameObject*, Figure> figures_;
-    std::unordered_map<const GameObject*, std::optional<glm::mat4>> attachments_;
+    std::unordered_map<const GameObject*, Attachment> attachments_;
 };
 
 // The mesh name a MeshRenderer or SkinnedMesh draws; empty for other renderers.
