@@ -20,7 +20,8 @@ namespace {
 using namespace hl;
 
 struct ShippedData {
-    ShippedData() : database(HEARTHLINE_SOURCE_DATA_DIR, (RegisterRenderKinds(assets, components), assets), components) {}
+    ShippedData()
+        : database(HEARTHLINE_SOURCE_DATA_DIR, (RegisterRenderKinds(assets, components), assets), components) {}
     AssetKinds assets;
     ComponentKinds components;
     AssetDatabase database;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/assets/LoadError.h"
@@ -29,7 +28,8 @@ int RequireBone(const BuiltMesh& mesh, const std::string& meshName, const std::s
                 const std::string& where) {
     const int bone = BoneOf(mesh, name);
     if (bone < 0)
-        throw LoadError(file, where, "mesh \"" + meshName + "\" has no bone \"" + name + "\" (it has " + BoneList(mesh) + ")");
+        throw LoadError(file, where,
+                        "mesh \"" + meshName + "\" has no bone \"" + name + "\" (it has " + BoneList(mesh) + ")");
     return bone;
 }
 
@@ -45,7 +45,8 @@ CompiledClipPose CompileClip(const ClipPose& clip, const BuiltMesh& mesh, const 
                                          at + "/keys/" + std::to_string(k) + "/bones/" + std::to_string(b) + "/bone");
             auto track = std::find_if(compiled.tracks.begin(), compiled.tracks.end(),
                                       [&](const BoneTrack& t) { return t.bone == bone; });
-            if (track == compiled.tracks.end()) track = compiled.tracks.insert(compiled.tracks.end(), BoneTrack{bone, {}, {}, {}});
+            if (track == compiled.tracks.end())
+                track = compiled.tracks.insert(compiled.tracks.end(), BoneTrack{bone, {}, {}, {}});
             track->phases.push_back(key.phase);
             track->rotations.push_back(bk.rotation);
             track->offsets.push_back(bk.offset);
@@ -118,7 +119,8 @@ struct KeyWeights {
     }
     Vec3 Apply(const std::vector<Vec3>& values) const {
         Vec3 sum(0);
-        for (int i = 0; i < count; ++i) sum += weight[static_cast<std::size_t>(i)] * values[key[static_cast<std::size_t>(i)]];
+        for (int i = 0; i < count; ++i)
+            sum += weight[static_cast<std::size_t>(i)] * values[key[static_cast<std::size_t>(i)]];
         return sum;
     }
 };

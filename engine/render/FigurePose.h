@@ -9,12 +9,11 @@
 // so a bone turns its parts about its own pivot and carries whatever its parent did. bone[0], the
 // root, is the identity. The renderer draws vertex v at world * bone[v.bone] * v.position (and
 // turns its normal by the same matrix's rotation; bones never scale).
+#include <glm/glm.hpp>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/anim/AnimatorPose.h"
 #include "engine/assets/AssetDatabase.h"

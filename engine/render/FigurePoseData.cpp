@@ -25,7 +25,8 @@ void RequireName(const std::string& name, const Json& v, const char* member, Rea
 
 // Fails at list[i]/member when an earlier entry has the same name.
 template <class T, class Name>
-void RejectRepeats(const std::vector<T>& list, Name name, const char* listMember, const char* member, ReadContext& ctx) {
+void RejectRepeats(const std::vector<T>& list, Name name, const char* listMember, const char* member,
+                   ReadContext& ctx) {
     for (std::size_t i = 0; i < list.size(); ++i)
         for (std::size_t j = 0; j < i; ++j)
             if (name(list[i]) == name(list[j])) {
@@ -52,7 +53,8 @@ void FieldCodec<PoseKey>::Read(const Json& v, PoseKey& out, ReadContext& ctx) {
         auto step = ctx.At("phase");
         ctx.Fail("expected a phase from 0 to 1");
     }
-    RejectRepeats(out.bones, [](const BoneKey& b) { return b.bone; }, "bones", "bone", ctx);
+    RejectRepeats(
+        out.bones, [](const BoneKey& b) { return b.bone; }, "bones", "bone", ctx);
 }
 
 void FieldCodec<ClipPose>::Read(const Json& v, ClipPose& out, ReadContext& ctx) {
@@ -80,8 +82,10 @@ void FieldCodec<FigureRigPoses>::Read(const Json& v, FigureRigPoses& out, ReadCo
         RequireName(out.attachments[i].object, v["attachments"][i], "object", ctx);
         RequireName(out.attachments[i].bone, v["attachments"][i], "bone", ctx);
     }
-    RejectRepeats(out.attachments, [](const FigureAttachment& a) { return a.object; }, "attachments", "object", ctx);
-    RejectRepeats(out.clips, [](const ClipPose& c) { return c.clip; }, "clips", "clip", ctx);
+    RejectRepeats(
+        out.attachments, [](const FigureAttachment& a) { return a.object; }, "attachments", "object", ctx);
+    RejectRepeats(
+        out.clips, [](const ClipPose& c) { return c.clip; }, "clips", "clip", ctx);
 }
 
 }  // namespace hl

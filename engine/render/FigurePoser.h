@@ -21,11 +21,10 @@
 // address comes back, and entries no longer asked for are dropped once they outnumber the live
 // ones. Main thread only.
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <optional>
 #include <unordered_map>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/FigurePose.h"

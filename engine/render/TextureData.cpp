@@ -31,8 +31,10 @@ void CheckTexture(const TextureDefinition& t, ReadContext& ctx) {
     }
     const bool powerOfTwo = t.size > 0 && (t.size & (t.size - 1)) == 0;
     if (!powerOfTwo || t.size < kMinTextureSize)
-        FailAt("size", "expected a power of two from " + std::to_string(kMinTextureSize) + " to " +
-                           std::to_string(kMaxTextureSize) + ", found " + std::to_string(t.size), ctx);
+        FailAt("size",
+               "expected a power of two from " + std::to_string(kMinTextureSize) + " to " +
+                   std::to_string(kMaxTextureSize) + ", found " + std::to_string(t.size),
+               ctx);
     for (float c : {t.color.r, t.color.g, t.color.b, t.color.a})
         if (!(c >= 0.0f && c <= 1.0f)) FailAt("color", "expected colour values from 0 to 1", ctx);
     CheckAtLeastOne(t.noiseScale, "noiseScale", ctx);
@@ -62,17 +64,22 @@ void CheckTexture(const TextureDefinition& t, ReadContext& ctx) {
 
 const char* TextureMappingName(TextureMapping mapping) {
     switch (mapping) {
-        case TextureMapping::World: return "world";
-        case TextureMapping::Mesh: return "mesh";
+        case TextureMapping::World:
+            return "world";
+        case TextureMapping::Mesh:
+            return "mesh";
     }
     return "?";
 }
 
 const char* TexturePatternName(TexturePattern pattern) {
     switch (pattern) {
-        case TexturePattern::None: return "none";
-        case TexturePattern::Planks: return "planks";
-        case TexturePattern::Stripes: return "stripes";
+        case TexturePattern::None:
+            return "none";
+        case TexturePattern::Planks:
+            return "planks";
+        case TexturePattern::Stripes:
+            return "stripes";
     }
     return "?";
 }

@@ -52,12 +52,12 @@ struct TextureDefinition {
     int noiseOctaves = 2;            // each finer octave has twice the cells and half the weight
     float noiseAmount = 0.08f;       // how far the noise darkens or lightens, 0..1
     TexturePattern pattern = TexturePattern::None;
-    int patternCount = 4;            // planks or stripes across v
-    float patternAmount = 0.1f;      // how much darker a seam or a stripe is, 0..1
+    int patternCount = 4;               // planks or stripes across v
+    float patternAmount = 0.1f;         // how much darker a seam or a stripe is, 0..1
     std::vector<TextureEllipse> shape;  // alpha 1 inside any ellipse, 0 outside; empty: opaque
-    float shapeSoftness = 0.1f;      // the shape's edge fades over this fraction of each radius
+    float shapeSoftness = 0.1f;         // the shape's edge fades over this fraction of each radius
     TextureMapping mapping = TextureMapping::World;
-    float worldScale = 4.0f;         // "world" mapping: world units one copy of the image covers
+    float worldScale = 4.0f;  // "world" mapping: world units one copy of the image covers
     std::uint32_t seed = 1;
 
     template <class V>

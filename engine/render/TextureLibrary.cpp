@@ -56,7 +56,8 @@ float Noise(const TextureDefinition& t, float u, float v) {
 float Pattern(const TextureDefinition& t, float v) {
     const float bands = v * static_cast<float>(t.patternCount);
     switch (t.pattern) {
-        case TexturePattern::None: return 1.0f;
+        case TexturePattern::None:
+            return 1.0f;
         case TexturePattern::Planks: {
             // A dark seam at each plank's edge and a shade of its own for every plank.
             const float inPlank = bands - std::floor(bands);
@@ -83,7 +84,9 @@ float ShapeAlpha(const TextureDefinition& t, float u, float v) {
     return alpha;
 }
 
-std::uint8_t Byte(float value) { return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
+std::uint8_t Byte(float value) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
 
 }  // namespace
 
@@ -117,7 +120,8 @@ TextureLibrary TextureLibrary::Load(AssetDatabase& database, const std::string& 
             const std::string& name = set.textures[i].names[n];
             auto [it, fresh] = library.byName_.try_emplace(name, i);
             if (!fresh)
-                throw LoadError(set.AssetPath(), "/fields/textures/" + std::to_string(i) + "/names/" + std::to_string(n),
+                throw LoadError(set.AssetPath(),
+                                "/fields/textures/" + std::to_string(i) + "/names/" + std::to_string(n),
                                 "texture \"" + name + "\" is already defined by texture " + std::to_string(it->second));
         }
     return library;

@@ -127,9 +127,9 @@ TEST(FigurePose, KeysInterpolateSmoothlyAndLoopRound) {
         bool loop;
         float want;
     } cases[] = {
-        {0.0f, true, 0.0f},   {0.5f, true, 40.0f},  {0.25f, true, 20.0f}, {0.75f, true, 20.0f},
-        {1.0f, true, 0.0f},   {1.25f, true, 20.0f}, {-0.25f, true, 20.0f},
-        {0.25f, false, 20.0f}, {0.75f, false, 40.0f}, {1.0f, false, 40.0f}, {-1.0f, false, 0.0f},
+        {0.0f, true, 0.0f},    {0.5f, true, 40.0f},  {0.25f, true, 20.0f},  {0.75f, true, 20.0f},
+        {1.0f, true, 0.0f},    {1.25f, true, 20.0f}, {-0.25f, true, 20.0f}, {0.25f, false, 20.0f},
+        {0.75f, false, 40.0f}, {1.0f, false, 40.0f}, {-1.0f, false, 0.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("phase " + std::to_string(c.phase) + (c.loop ? " looping" : " held"));
@@ -140,13 +140,16 @@ TEST(FigurePose, KeysInterpolateSmoothlyAndLoopRound) {
     const std::vector<float> three{0.1f, 0.4f, 0.7f};
     const std::vector<Vec3> ups{{0, 0, 0}, {30, 0, 0}, {10, 0, 0}};
     const float e = 1e-4f;
-    auto slope = [&](float at, float dir) { return (SampleTrack(three, ups, at + dir * e, true).x - SampleTrack(three, ups, at, true).x) / e; };
+    auto slope = [&](float at, float dir) {
+        return (SampleTrack(three, ups, at + dir * e, true).x - SampleTrack(three, ups, at, true).x) / e;
+    };
     for (float key : three) EXPECT_NEAR(slope(key, 1.0f), -slope(key, -1.0f), 0.5f) << "at " << key;
     EXPECT_NEAR(SampleTrack(three, ups, 0.9999f, true).x, SampleTrack(three, ups, 0.0001f, true).x, 0.1f);
     // A key in the middle of a rising run is passed through, not stopped at.
     const std::vector<Vec3> rising{{0, 0, 0}, {30, 0, 0}, {60, 0, 0}};
-    EXPECT_NEAR((SampleTrack(three, rising, 0.4f + e, false).x - SampleTrack(three, rising, 0.4f - e, false).x) / (2 * e),
-                100.0f, 5.0f);
+    EXPECT_NEAR(
+        (SampleTrack(three, rising, 0.4f + e, false).x - SampleTrack(three, rising, 0.4f - e, false).x) / (2 * e),
+        100.0f, 5.0f);
     // A bone only some keys mention runs through those keys alone.
     Doll doll(PoseFile(R"({ "clip": "lift", "loop": false, "keys": [
         { "phase": 0, "bones": [ { "bone": "torso", "rotation": [0, 0, 0] } ] },
@@ -189,9 +192,10 @@ struct Camp {
 
 TEST(FigurePoser, AnObjectUnderAnAttachmentFollowsItsBoneInTheWorld) {
     // The arm swings up at phase 0.5 and back down by the loop's end.
-    Doll doll(PoseFile(R"({ "clip": "lift", "keys": [ { "phase": 0, "bones": [ { "bone": "arm", "rotation": [0, 0, 0] } ] },
+    Doll doll(
+        PoseFile(R"({ "clip": "lift", "keys": [ { "phase": 0, "bones": [ { "bone": "arm", "rotation": [0, 0, 0] } ] },
                                                        { "phase": 0.5, "bones": [ { "bone": "arm", "rotation": [0, 0, 90] } ] } ] })",
-                       R"([ { "object": "Hand", "bone": "arm" } ])"));
+                 R"([ { "object": "Hand", "bone": "arm" } ])"));
     Camp camp;
     FigurePoser poser(doll.meshes, doll.figurePoses);
     camp.root->GetComponent<Animator>()->Advance(0.5f);
@@ -277,7 +281,8 @@ TEST(FigurePoseFile, BadDataFailsNamingTheFileAndThePlace) {
          "/fields/figures/0/mesh", "no mesh \"puppet\""},
         {"mesh without bones", R"({ "kind": "FigurePoses", "fields": { "figures": [ { "mesh": "rock" } ] } })",
          "/fields/figures/0/mesh", "no bones"},
-        {"mesh twice", R"({ "kind": "FigurePoses", "fields": { "figures": [ { "mesh": "doll" }, { "mesh": "doll" } ] } })",
+        {"mesh twice",
+         R"({ "kind": "FigurePoses", "fields": { "figures": [ { "mesh": "doll" }, { "mesh": "doll" } ] } })",
          "/fields/figures/1/mesh", "already has poses"},
         {"unknown field", PoseFile(clip(key(R"({ "bone": "torso", "turn": [1, 0, 0] })"))), clipAt + "/keys/0/bones/0",
          "turn"},

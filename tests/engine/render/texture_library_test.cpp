@@ -13,11 +13,14 @@ namespace hl::test {
 namespace {
 
 TextureLibrary LoadTextures(MeshFiles& files, const std::string& textures) {
-    files.Write("textures/textures.json", R"({ "kind": "TextureSet", "fields": { "textures": [ )" + textures + " ] } }");
+    files.Write("textures/textures.json",
+                R"({ "kind": "TextureSet", "fields": { "textures": [ )" + textures + " ] } }");
     return TextureLibrary::Load(files.database.emplace(files.dir.Path(), files.assets, files.components));
 }
 
-int Brightness(const TextureImage& image, int u, int v) { return image.At(u, v, 0) + image.At(u, v, 1) + image.At(u, v, 2); }
+int Brightness(const TextureImage& image, int u, int v) {
+    return image.At(u, v, 0) + image.At(u, v, 1) + image.At(u, v, 2);
+}
 
 TEST(TextureLibrary, GeneratesTheSameImageEveryTimeAndEachNameOfADefinition) {
     MeshFiles files;
@@ -75,10 +78,10 @@ TEST(TextureLibrary, AShapeCutsTheAlphaAndPlanksDarkenTheirSeams) {
         { "names": ["wall"], "size": 64, "noiseAmount": 0, "pattern": "planks", "patternCount": 4, "patternAmount": 0.2 })");
     const TextureImage print = library.Generate("print");
     EXPECT_EQ(print.mapping, TextureMapping::Mesh);
-    EXPECT_EQ(print.At(32, 45, 3), 255);  // the ball of the foot
-    EXPECT_EQ(print.At(32, 16, 3), 255);  // the heel
-    EXPECT_EQ(print.At(2, 2, 3), 0);      // a corner
-    EXPECT_EQ(print.At(5, 45, 3), 0);     // beside the ball
+    EXPECT_EQ(print.At(32, 45, 3), 255);        // the ball of the foot
+    EXPECT_EQ(print.At(32, 16, 3), 255);        // the heel
+    EXPECT_EQ(print.At(2, 2, 3), 0);            // a corner
+    EXPECT_EQ(print.At(5, 45, 3), 0);           // beside the ball
     const int edge = print.At(32 + 17, 45, 3);  // near the ball's rim, in its soft edge
     EXPECT_GT(edge, 0);
     EXPECT_LT(edge, 255);
@@ -118,7 +121,8 @@ TEST(TextureFile, BadDataFailsNamingTheFileAndThePlace) {
             ADD_FAILURE() << "expected a LoadError";
         } catch (const LoadError& e) {
             EXPECT_EQ(e.File(), "textures/textures.json");
-            const std::string where = std::string(c.where).empty() ? "/fields/textures/1/names/1" : std::string("/fields/textures/0") + c.where;
+            const std::string where = std::string(c.where).empty() ? "/fields/textures/1/names/1"
+                                                                   : std::string("/fields/textures/0") + c.where;
             EXPECT_EQ(e.Where(), where) << e.what();
             EXPECT_NE(e.Problem().find(c.problem), std::string::npos) << e.what();
         }

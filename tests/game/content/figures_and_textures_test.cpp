@@ -55,8 +55,9 @@ protected:
 
 TEST_F(ShippedFigures, EveryClipAFigurePlaysIsPosedAndNoPoseNamesAClipItLacks) {
     // Which controller drives which figure, as the survivor prefab and the camp wire them.
-    const std::map<std::string, std::string> driven = {
-        {"survivor", "animation/survivor.json"}, {"beast", "animation/beast.json"}, {"boar", "animation/resource_node.json"}};
+    const std::map<std::string, std::string> driven = {{"survivor", "animation/survivor.json"},
+                                                       {"beast", "animation/beast.json"},
+                                                       {"boar", "animation/resource_node.json"}};
     EXPECT_EQ(poses->Meshes().size(), driven.size());
     for (const auto& [mesh, controllerFile] : driven) {
         SCOPED_TRACE(mesh);
@@ -64,8 +65,10 @@ TEST_F(ShippedFigures, EveryClipAFigurePlaysIsPosedAndNoPoseNamesAClipItLacks) {
         ASSERT_NE(rig, nullptr);
         std::set<std::string> clips;
         for (const AnimationClip& clip : db->Load<AnimatorController>(controllerFile)->clips) clips.insert(clip.name);
-        for (const std::string& clip : clips) EXPECT_TRUE(rig->clips.count(clip)) << controllerFile << " plays \"" << clip << "\", unposed";
-        for (const auto& [clip, pose] : rig->clips) EXPECT_TRUE(clips.count(clip)) << "a pose for \"" << clip << "\", which " << controllerFile << " lacks";
+        for (const std::string& clip : clips)
+            EXPECT_TRUE(rig->clips.count(clip)) << controllerFile << " plays \"" << clip << "\", unposed";
+        for (const auto& [clip, pose] : rig->clips)
+            EXPECT_TRUE(clips.count(clip)) << "a pose for \"" << clip << "\", which " << controllerFile << " lacks";
     }
 }
 
@@ -82,7 +85,8 @@ TEST_F(ShippedFigures, TheSurvivorsToolAndLoadRideTheArmAndTheTorsoFromTheHand) 
     std::map<std::string, const Json*> siblings;
     for (const Json& child : (*body)["children"]) siblings[child["name"].get<std::string>()] = &child;
     ASSERT_TRUE(siblings.count("Figure"));
-    for (const auto& [object, bone] : rig->attachments) EXPECT_TRUE(siblings.count(object)) << object << " is no sibling of Figure";
+    for (const auto& [object, bone] : rig->attachments)
+        EXPECT_TRUE(siblings.count(object)) << object << " is no sibling of Figure";
     ASSERT_TRUE(rig->attachments.count("Hand"));
     ASSERT_TRUE(rig->attachments.count("Backpack"));
     EXPECT_EQ(mesh.bones[static_cast<std::size_t>(rig->attachments.at("Hand"))].name, "armR");
@@ -137,14 +141,16 @@ TEST_F(ShippedFigures, EveryTextureTheDataNamesIsGenerated) {
     }
     // A biome swaps its own textures onto the materials at the game's start.
     for (const Biome& b : db->Load<BiomeStorage>("catalogues/biomes.json")->biomes)
-        for (const std::string* name : {&b.LocationTexture, &b.Elevation_1, &b.Elevation_2, &b.Elevation_3, &b.Elevation_4,
-                                        &b.Elevation_5, &b.Elevation_6, &b.Elevation_7, &b.Elevation_8, &b.Embankment,
-                                        &b.EmbankmentPass, &b.Bush, &b.Ore, &b.Stone, &b.Tree_1, &b.Tree_2})
+        for (const std::string* name :
+             {&b.LocationTexture, &b.Elevation_1, &b.Elevation_2, &b.Elevation_3, &b.Elevation_4, &b.Elevation_5,
+              &b.Elevation_6, &b.Elevation_7, &b.Elevation_8, &b.Embankment, &b.EmbankmentPass, &b.Bush, &b.Ore,
+              &b.Stone, &b.Tree_1, &b.Tree_2})
             named.emplace(*name, "catalogues/biomes.json");
     for (const char* expected : {"footprint", "survivor_theta", "winter_ground", "grass_tree_2"})
         EXPECT_TRUE(named.count(expected)) << expected << " not found among the names the data gives";
     for (const auto& [name, file] : named)
-        EXPECT_NE(textures->Find(name), nullptr) << file << " names texture \"" << name << "\", which textures/textures.json lacks";
+        EXPECT_NE(textures->Find(name), nullptr)
+            << file << " names texture \"" << name << "\", which textures/textures.json lacks";
     for (const std::string& name : textures->Names()) {
         SCOPED_TRACE(name);
         const TextureImage image = textures->Generate(name);
