@@ -32,8 +32,10 @@
 #include "engine/tween/TweenManager.h"
 #include "fuzz/FuzzCheck.h"
 #include "game/GameKinds.h"
+#include "engine/render/FigurePose.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshData.h"
+#include "engine/render/TextureLibrary.h"
 #include "game/audio/SoundsStorage.h"
 #include "game/core/GameStorage.h"
 #include "game/player/PlayerStorage.h"
@@ -116,6 +118,21 @@ void LoadAsAssets(const Kinds& kinds) {
     // A mesh file that loads must build: the builder trusts what the reader checked.
     ExpectOnlyLoadErrors("loading and building a MeshFamily", [&] {
         for (const hl::MeshDefinition& mesh : db.Load<hl::MeshFamily>(kInputPath)->meshes) hl::BuildMesh(mesh);
+    });
+    // A pose file that compiles against the shipped meshes must pose at any phase.
+    ExpectOnlyLoadErrors("loading, compiling and posing FigurePoses", [&] {
+        const hl::FigurePoseSet& set = *db.Load<hl::FigurePoseSet>(kInputPath);
+        const hl::MeshLibrary meshes = hl::MeshLibrary::Load(db);
+        const hl::FigurePoses poses = hl::FigurePoses::Build(set, meshes);
+        for (const std::string& mesh : poses.Meshes())
+            for (const auto& [clip, pose] : poses.Find(mesh)->clips)
+                for (float phase : {0.0f, 0.37f, 1.0f, -2.5f}) hl::PoseBones(*meshes.Find(mesh), poses, mesh, {clip, phase});
+    });
+    // A texture file that loads must generate (a few textures: each is up to 256 x 256 pixels).
+    ExpectOnlyLoadErrors("loading a TextureSet and generating textures", [&] {
+        const hl::TextureLibrary textures = hl::TextureLibrary::Load(db, kInputPath);
+        const std::vector<std::string> names = textures.Names();
+        for (std::size_t i = 0; i < names.size() && i < 4; ++i) textures.Generate(names[i]);
     });
     ExpectOnlyLoadErrors("loading any asset", [&] { db.LoadAsset(kInputPath); });
 }

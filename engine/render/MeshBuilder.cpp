@@ -24,6 +24,8 @@ struct PartPlacement {
     glm::mat4 matrix;
     bool mirrored;  // an odd number of negative scales turns every face inside out
     Color color;
+    float tint;
+    float bone;
 };
 
 Vec3 NewellNormal(const std::vector<Vec3>& p) {
@@ -47,7 +49,7 @@ void Emit(const Face& face, const PartPlacement& at, BuiltMesh& mesh) {
     if (at.mirrored) normal = -normal;
     const float length = glm::length(normal);
     normal = length > 0.0f ? normal / length : Vec3(0, 1, 0);  // a face squeezed to a line: any unit normal
-    for (const Vec3& p : placed) mesh.vertices.push_back({p, normal, at.color});
+    for (const Vec3& p : placed) mesh.vertices.push_back({p, normal, at.color, at.tint, at.bone});
 
     // The face's points turn the right-handed way from outside; the engine's screen wants the other
     // turn, unless a mirroring scale has already reversed it.
@@ -146,10 +148,11 @@ void Extrusion(std::vector<Vec2> outline, float height, const PartPlacement& at,
 
 }  // namespace
 
-void AppendPart(const MeshPart& part, BuiltMesh& mesh) {
+void AppendPart(const MeshPart& part, BuiltMesh& mesh, int bone) {
     glm::mat4 matrix = glm::translate(glm::mat4(1.0f), part.position) * glm::mat4_cast(QuatFromEuler(part.rotation)) *
                        glm::scale(glm::mat4(1.0f), part.scale);
-    const PartPlacement at{matrix, part.scale.x * part.scale.y * part.scale.z < 0.0f, part.color};
+    const PartPlacement at{matrix, part.scale.x * part.scale.y * part.scale.z < 0.0f, part.color,
+                           part.tint ? 1.0f : 0.0f, static_cast<float>(bone)};
     const std::size_t first = mesh.vertices.size();
     switch (part.shape) {
         case MeshShape::Box: Box(at, mesh); break;
@@ -168,7 +171,9 @@ void AppendPart(const MeshPart& part, BuiltMesh& mesh) {
 
 BuiltMesh BuildMesh(const MeshDefinition& definition) {
     BuiltMesh mesh;
-    for (const MeshPart& part : definition.parts) AppendPart(part, mesh);
+    for (const MeshBone& bone : definition.bones)
+        mesh.bones.push_back({bone.name, MeshBoneIndex(definition, bone.parent), bone.pivot});
+    for (const MeshPart& part : definition.parts) AppendPart(part, mesh, std::max(0, MeshBoneIndex(definition, part.bone)));
     return mesh;
 }
 

@@ -9,6 +9,7 @@
 // renderer keeps OpenGL's default front face. In coordinates: for a triangle (a, b, c) the
 // outward normal is normalize(cross(c - a, b - a)), the opposite of the right-handed habit.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -16,10 +17,20 @@
 
 namespace hl {
 
+// Twelve floats, in this order, for the renderer's vertex layout.
 struct MeshVertex {
-    Vec3 position;  // in the mesh's space (its object's local space)
-    Vec3 normal;    // unit length, the face's
-    Color color;    // the part's
+    Vec3 position;      // in the mesh's space (its object's local space), at rest
+    Vec3 normal;        // unit length, the face's
+    Color color;        // the part's
+    float tint = 0.0f;  // 1 for a part marked "tint": the material's colour multiplies this vertex's
+    float bone = 0.0f;  // the bone index as a float (0 = the root), into BuiltMesh::bones
+};
+
+// A bone as the renderer and the poser index it.
+struct BuiltBone {
+    std::string name;  // "" for the root
+    int parent = -1;   // an index below this bone's own; -1 for the root only
+    Vec3 pivot{0, 0, 0};
 };
 
 struct MeshBounds {
@@ -32,15 +43,17 @@ struct MeshBounds {
 struct BuiltMesh {
     std::vector<MeshVertex> vertices;
     std::vector<std::uint32_t> indices;  // three per triangle
-    MeshBounds bounds;                   // of every vertex position
+    MeshBounds bounds;                   // of every vertex position, at rest
+    std::vector<BuiltBone> bones{BuiltBone{}};  // [0] is the root; more than one: a posable figure
 };
 
 // The outward normal of a triangle under the winding above (not normalised; zero when degenerate).
 inline Vec3 TriangleNormal(const Vec3& a, const Vec3& b, const Vec3& c) { return glm::cross(c - a, b - a); }
 
-// Appends one part to `mesh` (bounds included). The part must have passed the mesh data checks.
-void AppendPart(const MeshPart& part, BuiltMesh& mesh);
-// Every part of the definition, in order.
+// Appends one part to `mesh` (bounds included), its vertices riding bone `bone` (an index into
+// `mesh.bones`). The part must have passed the mesh data checks.
+void AppendPart(const MeshPart& part, BuiltMesh& mesh, int bone = 0);
+// Every bone and every part of the definition, in order.
 BuiltMesh BuildMesh(const MeshDefinition& definition);
 
 }  // namespace hl

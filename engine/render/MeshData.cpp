@@ -71,6 +71,39 @@ void CheckPart(const MeshPart& part, const Json& v, ReadContext& ctx) {
     if (std::string problem = OutlineProblem(part.outline); !problem.empty()) ctx.Fail("the outline " + problem);
 }
 
+// Position in `bones` of the first `before` entries, or -1.
+int BoneIndex(const std::vector<MeshBone>& bones, std::string_view name, std::size_t before) {
+    for (std::size_t i = 0; i < before && i < bones.size(); ++i)
+        if (bones[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+void CheckBones(const std::vector<MeshBone>& bones, ReadContext& ctx) {
+    auto list = ctx.At("bones");
+    if (bones.size() + 1 > kMaxMeshBones)
+        ctx.Fail("expected at most " + std::to_string(kMaxMeshBones - 1) + " bones (the root makes " +
+                 std::to_string(kMaxMeshBones) + "), found " + std::to_string(bones.size()));
+    for (std::size_t i = 0; i < bones.size(); ++i) {
+        const MeshBone& bone = bones[i];
+        auto at = ctx.At(i);
+        if (bone.name.empty()) {
+            auto member = ctx.At("name");
+            ctx.Fail("a bone needs a name (the root, which has none, is there without being listed)");
+        }
+        if (BoneIndex(bones, bone.name, i) >= 0) {
+            auto member = ctx.At("name");
+            ctx.Fail("bone \"" + bone.name + "\" is listed twice");
+        }
+        CheckExtent(bone.pivot, "pivot", ctx);
+        if (bone.parent.empty() || BoneIndex(bones, bone.parent, i) >= 0) continue;
+        auto member = ctx.At("parent");
+        if (bone.parent == bone.name) ctx.Fail("a bone cannot be its own parent");
+        if (BoneIndex(bones, bone.parent, bones.size()) >= 0)
+            ctx.Fail("the parent \"" + bone.parent + "\" comes later in the list; list a parent before its children");
+        ctx.Fail("no bone \"" + bone.parent + "\" in this mesh's bones");
+    }
+}
+
 }  // namespace
 
 const char* MeshShapeName(MeshShape shape) {
@@ -109,10 +142,24 @@ void FieldCodec<MeshDefinition>::Read(const Json& v, MeshDefinition& out, ReadCo
         }
         ctx.Fail("missing \"name\"");
     }
+    CheckBones(out.bones, ctx);
     auto step = ctx.At("parts");
     if (out.parts.empty()) ctx.Fail("a mesh needs at least one part");
     if (out.parts.size() > kMaxMeshParts)
         ctx.Fail("expected at most " + std::to_string(kMaxMeshParts) + " parts, found " + std::to_string(out.parts.size()));
+    for (std::size_t i = 0; i < out.parts.size(); ++i) {
+        const std::string& bone = out.parts[i].bone;
+        if (bone.empty() || BoneIndex(out.bones, bone, out.bones.size()) >= 0) continue;
+        auto part = ctx.At(i);
+        auto member = ctx.At("bone");
+        ctx.Fail("no bone \"" + bone + "\" in this mesh's bones" + (out.bones.empty() ? " (it lists none)" : ""));
+    }
+}
+
+int MeshBoneIndex(const MeshDefinition& definition, std::string_view name) {
+    if (name.empty()) return 0;
+    const int i = BoneIndex(definition.bones, name, definition.bones.size());
+    return i < 0 ? -1 : i + 1;
 }
 
 }  // namespace hl

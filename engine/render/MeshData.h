@@ -10,9 +10,18 @@
 // of a building or a tree).
 //
 // Reading checks everything the builder relies on, so a MeshFamily that loaded always builds:
-// counts in range, scale components not zero, an extrusion outline a simple polygon.
+// counts in range, scale components not zero, an extrusion outline a simple polygon, bone names
+// that exist and parents listed before their children.
+//
+// Figures (survivors, beasts) are rigid-part rigs: a mesh may list bones, each turning about its
+// pivot and carrying its parent's motion, and every part rides one bone (the mesh's root when it
+// names none). The renderer moves a part's vertices by its bone's matrix (see FigurePose.h).
+// A part marked `tint` takes the material's colour on top of its own (a survivor's jacket takes
+// the look's colour); an unmarked part's colour is final, and only the material's alpha and
+// texture reach it.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/assets/DataAsset.h"
@@ -39,6 +48,8 @@ inline constexpr int kMaxOutlinePoints = 64;
 inline constexpr std::size_t kMaxMeshParts = 256;
 // No coordinate of a part (position, scale, height, outline point) beyond this many world units.
 inline constexpr float kMaxMeshExtent = 10000.0f;
+// Bones of a mesh, its implicit root (index 0) included: the size of the renderer's bone array.
+inline constexpr std::size_t kMaxMeshBones = 16;
 
 struct MeshPart {
     MeshShape shape = MeshShape::Box;
@@ -50,6 +61,8 @@ struct MeshPart {
     int rings = 4;              // sphere
     std::vector<Vec2> outline;  // extrusion: (x, z) points in order, either direction
     float height = 1.0f;        // extrusion
+    std::string bone;           // the bone it rides; empty: the mesh's root
+    bool tint = false;          // takes the material's colour on top of its own
 
     template <class V>
     void Fields(V& v) {
@@ -62,16 +75,34 @@ struct MeshPart {
         v("rings", rings, CountLimit{kMaxMeshRings});
         v("outline", outline);
         v("height", height);
+        v("bone", bone);
+        v("tint", tint);
+    }
+};
+
+// A joint of a figure: its parts turn about `pivot` (mesh space, at rest) and follow the parent.
+struct MeshBone {
+    std::string name;
+    std::string parent;  // an earlier bone of the list; empty: the root
+    Vec3 pivot{0, 0, 0};
+
+    template <class V>
+    void Fields(V& v) {
+        v("name", name);
+        v("parent", parent);
+        v("pivot", pivot);
     }
 };
 
 struct MeshDefinition {
     std::string name;
+    std::vector<MeshBone> bones;  // without the root; at most kMaxMeshBones - 1
     std::vector<MeshPart> parts;
 
     template <class V>
     void Fields(V& v) {
         v("name", name);
+        v("bones", bones);
         v("parts", parts);
     }
 };
@@ -90,6 +121,10 @@ public:
 // "box", "cylinder", "cone", "sphere", "extrusion".
 const char* MeshShapeName(MeshShape shape);
 
+// The index a vertex carries for the bone `name`: 0 for "" (the root), 1 + its place in the list,
+// or -1 when the mesh has no such bone.
+int MeshBoneIndex(const MeshDefinition& definition, std::string_view name);
+
 template <>
 struct FieldCodec<MeshShape> {
     static void Read(const Json& v, MeshShape& out, ReadContext& ctx);
@@ -103,7 +138,8 @@ struct FieldCodec<MeshPart> {
     static Json Write(const MeshPart& v, WriteContext& ctx) { return WriteFields(v, ctx); }
 };
 
-// A mesh needs a name and at least one part.
+// A mesh needs a name and at least one part; its bones need distinct names, parents listed before
+// them, and every part's bone must be one of them.
 template <>
 struct FieldCodec<MeshDefinition> {
     static void Read(const Json& v, MeshDefinition& out, ReadContext& ctx);

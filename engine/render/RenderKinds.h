@@ -1,5 +1,5 @@
 #pragma once
-// Registers the material and mesh family assets and the renderer components under their kind
+// Registers the material, mesh family, figure pose and texture set assets and the renderer components under their kind
 // names for data files.
 #include "engine/assets/AssetKinds.h"
 #include "engine/assets/ComponentKinds.h"

@@ -131,5 +131,49 @@ TEST(MeshFile, AMeshNeedsANameAndAPart) {
     }
 }
 
+TEST(MeshFile, BadBonesFailAtTheirPlace) {
+    std::string sixteen;
+    for (int i = 0; i < static_cast<int>(kMaxMeshBones); ++i)
+        sixteen += std::string(i ? ", " : "") + R"({ "name": "b)" + std::to_string(i) + R"(" })";
+    const struct {
+        const char* what;
+        std::string bones;
+        std::string part;
+        std::string where;
+        std::string problem;
+    } cases[] = {
+        {"part on an unknown bone", R"({ "name": "arm" })", R"({ "shape": "box", "bone": "leg" })",
+         "/fields/meshes/0/parts/0/bone", "no bone \"leg\""},
+        {"part on a bone of a mesh without bones", "", R"({ "shape": "box", "bone": "arm" })",
+         "/fields/meshes/0/parts/0/bone", "lists none"},
+        {"parent listed after the child", R"({ "name": "hand", "parent": "arm" }, { "name": "arm" })", kPart,
+         "/fields/meshes/0/bones/0/parent", "comes later"},
+        {"unknown parent", R"({ "name": "hand", "parent": "wrist" })", kPart, "/fields/meshes/0/bones/0/parent",
+         "no bone \"wrist\""},
+        {"its own parent", R"({ "name": "arm", "parent": "arm" })", kPart, "/fields/meshes/0/bones/0/parent",
+         "its own parent"},
+        {"a bone twice", R"({ "name": "arm" }, { "name": "arm" })", kPart, "/fields/meshes/0/bones/1/name",
+         "listed twice"},
+        {"a bone without a name", R"({ "pivot": [0, 1, 0] })", kPart, "/fields/meshes/0/bones/0/name", "needs a name"},
+        {"too many bones", sixteen, kPart, "/fields/meshes/0/bones", "at most " + std::to_string(kMaxMeshBones - 1)},
+        {"huge pivot", R"({ "name": "arm", "pivot": [0, 1e9, 0] })", kPart, "/fields/meshes/0/bones/0/pivot", "within"},
+        {"tint not a flag", "", R"({ "shape": "box", "tint": 1 })", "/fields/meshes/0/parts/0/tint", "true or false"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MeshFiles files;
+        files.WriteFamily("meshes/bad.json",
+                          R"({ "name": "figure", "bones": [ )" + c.bones + R"( ], "parts": [ )" + c.part + " ] }");
+        try {
+            files.Load();
+            ADD_FAILURE() << "expected a LoadError";
+        } catch (const LoadError& e) {
+            EXPECT_EQ(e.File(), "meshes/bad.json");
+            EXPECT_EQ(e.Where(), c.where) << e.what();
+            EXPECT_NE(e.Problem().find(c.problem), std::string::npos) << e.what();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace hl::test

@@ -1,5 +1,6 @@
 // The art check: every mesh name the shipped scenes, prefabs and biome catalogue give to a
-// renderer has a mesh in data/meshes, and every shipped mesh builds into sound triangles.
+// renderer has a mesh in data/meshes, and every shipped mesh builds into sound triangles on bones
+// the renderer can index.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -83,8 +84,14 @@ TEST_F(ShippedMeshes, EveryShippedMeshBuildsIntoSoundTriangles) {
         ASSERT_FALSE(mesh.indices.empty());
         ASSERT_EQ(mesh.indices.size() % 3, 0u);
         for (std::uint32_t i : mesh.indices) ASSERT_LT(i, mesh.vertices.size());
+        ASSERT_GE(mesh.bones.size(), 1u);
+        ASSERT_LE(mesh.bones.size(), kMaxMeshBones);
+        for (std::size_t b = 1; b < mesh.bones.size(); ++b) ASSERT_LT(mesh.bones[b].parent, static_cast<int>(b));
         for (const MeshVertex& v : mesh.vertices) {
             ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+            ASSERT_TRUE(v.tint == 0.0f || v.tint == 1.0f);
+            ASSERT_GE(v.bone, 0.0f);
+            ASSERT_LT(v.bone, static_cast<float>(mesh.bones.size()));
             for (float c : {v.color.r, v.color.g, v.color.b, v.color.a}) {
                 ASSERT_GE(c, 0.0f);
                 ASSERT_LE(c, 1.0f);
