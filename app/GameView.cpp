@@ -24,8 +24,19 @@ const RenderLook* LookOf(const Scene& scene) {
 GameView::GameView(GameSession& session, gl::RenderQuality quality)
     : session_(session),
       meshes_(MeshLibrary::Load(session.assets())),
-      drawList_(meshes_),
-      renderer_(std::make_unique<gl::SceneRenderer>(quality)) {}
+      poses_(FigurePoses::Load(session.assets(), meshes_)),
+      textures_(TextureLibrary::Load(session.assets())),
+      poser_(meshes_, poses_),
+      drawList_(meshes_, &poser_),
+      renderer_(std::make_unique<gl::SceneRenderer>(quality, [this](std::string_view name, gl::TextureImage& out) {
+          TextureImage image = textures_.Generate(name);
+          if (image.size <= 0) return false;
+          out.width = out.height = image.size;
+          out.rgba = std::move(image.rgba);
+          out.worldScale = image.worldScale;
+          out.meshMapped = image.mapping == TextureMapping::Mesh;
+          return true;
+      })) {}
 
 GameView::~GameView() = default;
 

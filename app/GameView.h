@@ -5,7 +5,10 @@
 #include <memory>
 
 #include "app/gl/SceneRenderer.h"
+#include "engine/render/FigurePose.h"
+#include "engine/render/FigurePoser.h"
 #include "engine/render/MeshLibrary.h"
+#include "engine/render/TextureLibrary.h"
 #include "engine/render/SceneDrawList.h"
 
 namespace hl::app {
@@ -41,6 +44,9 @@ public:
 private:
     GameSession& session_;
     MeshLibrary meshes_;
+    FigurePoses poses_;
+    TextureLibrary textures_;
+    FigurePoser poser_;
     SceneDrawList drawList_;
     std::unique_ptr<gl::SceneRenderer> renderer_;
     ViewStats stats_;

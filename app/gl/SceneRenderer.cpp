@@ -111,9 +111,10 @@ SceneRenderer::GpuMesh& SceneRenderer::MeshFor(const BuiltMesh& mesh) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, color)));
-    // Meshes without tint and bone data: the material colours every part, all on the root.
-    glDisableVertexAttribArray(3);
-    glVertexAttrib2f(3, 1.0f, 0.0f);
+    // Tint (how much the material colours the part) and bone, side by side.
+    static_assert(offsetof(MeshVertex, bone) == offsetof(MeshVertex, tint) + sizeof(float));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, tint)));
     glGenBuffers(1, &gpu.indices);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
@@ -146,6 +147,7 @@ const SceneRenderer::GpuTexture& SceneRenderer::TextureFor(std::string_view name
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
         texture.scale = image.worldScale > 0 ? 1.0f / image.worldScale : 0.25f;
+        texture.meshMapped = image.meshMapped;
     }
     return textures_.emplace(std::string(name), texture).first->second;
 }
@@ -221,6 +223,9 @@ void SceneRenderer::DrawBatches(const GlProgram& program, bool shadowPass, bool 
     const GLint posed = program.Uniform("uPosed");
     const GLint bones = program.Uniform("uBones");
     const GLint textureScale = shadowPass ? -1 : program.Uniform("uTextureScale");
+    const GLint meshMapping = shadowPass ? -1 : program.Uniform("uMeshMapping");
+    const GLint meshMin = shadowPass ? -1 : program.Uniform("uMeshMin");
+    const GLint meshSize = shadowPass ? -1 : program.Uniform("uMeshSize");
     for (const Batch& b : batches_) {
         if (b.transparent && (!transparentToo || shadowPass)) continue;
         if (!b.transparent && transparentToo && !shadowPass) continue;
@@ -238,6 +243,12 @@ void SceneRenderer::DrawBatches(const GlProgram& program, bool shadowPass, bool 
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, texture.id);
             glUniform1f(textureScale, texture.scale);
+            glUniform1i(meshMapping, texture.meshMapped ? 1 : 0);
+            if (texture.meshMapped) {
+                const MeshBounds& box = b.mesh->bounds;
+                glUniform2f(meshMin, box.min.x, box.min.z);
+                glUniform2f(meshSize, std::max(box.Size().x, 1e-4f), std::max(box.Size().z, 1e-4f));
+            }
         }
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
         stats_.drawCalls++;

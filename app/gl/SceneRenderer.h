@@ -26,12 +26,14 @@ enum class RenderQuality { Low, High };
 // "low" or "high"; false for anything else.
 bool ParseRenderQuality(std::string_view text, RenderQuality& out);
 
-// An RGBA8 picture for a material's main texture, repeated every `worldScale` world units.
+// An RGBA8 picture for a material's main texture: repeated every `worldScale` world units over
+// the world, or (meshMapped) stretched once over the mesh's ground-plane bounds (a footprint's sole).
 struct TextureImage {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;
     float worldScale = 4.0f;
+    bool meshMapped = false;
 };
 // Answers the picture of a texture name, or false when there is none (it is then drawn plain).
 using TextureSource = std::function<bool(std::string_view name, TextureImage& out)>;
@@ -66,6 +68,7 @@ private:
     struct GpuTexture {
         GLuint id = 0;
         float scale = 0.25f;  // uv per world unit
+        bool meshMapped = false;
     };
     struct Instance {
         float world[16];

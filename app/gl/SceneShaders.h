@@ -26,11 +26,13 @@ out vec4 vColor;
 out vec3 vWorldPosition;
 out vec4 vLightPosition;
 out float vViewDepth;
+out vec3 vMeshPosition;
 
 void main() {
     mat4 world = mat4(aWorld0, aWorld1, aWorld2, aWorld3);
     if (uPosed != 0) world = world * uBones[int(aTintBone.y + 0.5)];
     vec4 p = world * vec4(aPosition, 1.0);
+    vMeshPosition = aPosition;
     vWorldPosition = p.xyz;
     vNormal = normalize(mat3(world) * aNormal);
     vec3 tinted = mix(vec3(1.0), aMaterial.rgb, aTintBone.x);
@@ -47,6 +49,7 @@ in vec4 vColor;
 in vec3 vWorldPosition;
 in vec4 vLightPosition;
 in float vViewDepth;
+in vec3 vMeshPosition;
 
 uniform vec3 uSunDirection;   // towards the sun
 uniform vec3 uSunColor;
@@ -61,6 +64,9 @@ uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
 uniform sampler2D uTexture;
 uniform float uTextureScale;
+uniform int uMeshMapping;     // 1: the picture spans the mesh's x-z bounds once
+uniform vec2 uMeshMin;
+uniform vec2 uMeshSize;
 
 out vec4 outColor;
 
@@ -85,7 +91,9 @@ vec2 PlanarUv(vec3 n, vec3 w) {
 
 void main() {
     vec3 n = normalize(vNormal);
-    vec4 texel = texture(uTexture, PlanarUv(n, vWorldPosition) * uTextureScale);
+    vec2 uv = uMeshMapping != 0 ? (vMeshPosition.xz - uMeshMin) / uMeshSize
+                                : PlanarUv(n, vWorldPosition) * uTextureScale;
+    vec4 texel = texture(uTexture, uv);
     vec3 base = vColor.rgb * texel.rgb;
     float alpha = vColor.a * texel.a;
     if (alpha < 0.02) discard;

@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/input/TapRouting.h"
+#include "engine/render/FigurePoser.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/Renderer.h"
 
@@ -31,7 +32,7 @@ void Grow(MeshBounds& box, bool& empty, const MeshBounds& local, const glm::mat4
 
 }  // namespace
 
-void SceneDrawList::Add(const Renderer& renderer, std::string_view meshName, const SkinnedMesh* figure) {
+void SceneDrawList::Add(const Renderer& renderer, std::string_view meshName) {
     if (meshName.empty()) return;
     const BuiltMesh* mesh = meshes_.Find(meshName);
     if (!mesh) {
@@ -47,9 +48,9 @@ void SceneDrawList::Add(const Renderer& renderer, std::string_view meshName, con
     draw.meshName = meshName;
     const GameObject& object = renderer.gameObject();
     draw.world = object.transform().LocalToWorld();
-    if (posing_) {
-        if (figure) draw.bones = posing_->Bones(*figure, *mesh);
-        else if (const glm::mat4* hang = posing_->AttachmentOf(object)) draw.world = *hang * draw.world;
+    if (poser_) {
+        if (const std::vector<glm::mat4>* bones = poser_->PoseOf(renderer)) draw.bones = *bones;
+        if (std::optional<glm::mat4> hang = poser_->AttachmentOf(object)) draw.world = *hang * draw.world;
     }
     if (const Material* material = renderer.DrawMaterial()) {
         draw.color = material->color;
@@ -70,11 +71,11 @@ const SceneFrame& SceneDrawList::Collect(const Scene& scene) {
         frame_.projection = frame_.camera->ProjectionMatrix();
         frame_.clearColor = frame_.camera->clearColor;
     }
-    if (posing_) posing_->Begin(scene);
+    if (poser_) poser_->Begin();
     for (const MeshRenderer* r : scene.FindAll<MeshRenderer>())
-        if (r->IsDrawn()) Add(*r, r->mesh, nullptr);
+        if (r->IsDrawn()) Add(*r, r->mesh);
     for (const SkinnedMesh* r : scene.FindAll<SkinnedMesh>())
-        if (r->IsDrawn()) Add(*r, r->SharedMesh(), r);
+        if (r->IsDrawn()) Add(*r, r->SharedMesh());
 
     bool empty = true;
     frame_.opaqueBounds = {};

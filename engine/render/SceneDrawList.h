@@ -6,7 +6,8 @@
 // answers one list per frame: each mesh with its world matrix, material colour and texture, and
 // for a posed figure its bone matrices. Nothing in the scene changes. A renderer naming a mesh the
 // library lacks is skipped and reported once (the content tests keep the shipped data free of
-// them).
+// them). With a FigurePoser, posed figures carry their bone matrices and whatever hangs on a
+// bone (the tool in a hand, the load on a back) follows it.
 #include <cstdint>
 #include <set>
 #include <span>
@@ -25,20 +26,7 @@ class MeshLibrary;
 class Renderer;
 class Scene;
 class SkinnedMesh;
-
-// Poses figures for the frame: bone matrices of a SkinnedMesh and the extra matrix for objects
-// that hang on a bone (a tool in the hand). The renderer owns one; without it figures stand in
-// their rest pose.
-class FigurePosing {
-public:
-    virtual ~FigurePosing() = default;
-    virtual void Begin(const Scene& scene) = 0;
-    // Bone matrices in mesh space (index 0 the root); empty for an unrigged mesh.
-    virtual std::span<const glm::mat4> Bones(const SkinnedMesh& renderer, const BuiltMesh& mesh) = 0;
-    // The world-space matrix to put before `object`'s world matrix when it hangs on a posed bone;
-    // null when it does not.
-    virtual const glm::mat4* AttachmentOf(const GameObject& object) = 0;
-};
+class FigurePoser;
 
 struct MeshDraw {
     const BuiltMesh* mesh = nullptr;
@@ -46,7 +34,7 @@ struct MeshDraw {
     glm::mat4 world{1.0f};
     Color color{1, 1, 1, 1};     // the material's; white without one
     std::string_view texture;    // the material's main texture, empty for none
-    std::span<const glm::mat4> bones;  // posed figure, else empty
+    std::span<const glm::mat4> bones;  // posed figure (valid for the frame), else empty
     bool transparent = false;    // alpha below one: drawn after the opaque meshes, without shadow
 };
 
@@ -68,8 +56,7 @@ struct SceneFrame {
 
 class SceneDrawList {
 public:
-    explicit SceneDrawList(const MeshLibrary& meshes, FigurePosing* posing = nullptr)
-        : meshes_(meshes), posing_(posing) {}
+    explicit SceneDrawList(const MeshLibrary& meshes, FigurePoser* poser = nullptr) : meshes_(meshes), poser_(poser) {}
 
     const SceneFrame& Collect(const Scene& scene);
     const SceneFrame& Frame() const { return frame_; }
@@ -77,10 +64,10 @@ public:
     const std::vector<std::string>& MissingMeshes() const { return missingOrder_; }
 
 private:
-    void Add(const Renderer& renderer, std::string_view meshName, const SkinnedMesh* figure);
+    void Add(const Renderer& renderer, std::string_view meshName);
 
     const MeshLibrary& meshes_;
-    FigurePosing* posing_;
+    FigurePoser* poser_;
     SceneFrame frame_;
     std::vector<MeshDraw> transparent_;
     std::set<std::string, std::less<>> missing_;
