@@ -159,7 +159,9 @@ void UiBatch::AddImage(const UiDrawItem& item, const ScreenRect& rect, const Scr
     ScreenRect clip = clipIn;
     const float fill = image.FillAmount();
     if (fill <= 0) return;
-    if (fill < 1) clip = Intersect(clip, {rect.x, rect.y, rect.width * fill, rect.height});
+    // Only the right edge moves with the fill; the other edges keep their smoothing.
+    constexpr float kFar = 1e6f;
+    if (fill < 1) clip = Intersect(clip, {rect.x - kFar, rect.y - kFar, rect.width * fill + kFar, rect.height + 2 * kFar});
     const SpriteRecipe* recipe = image.sprite.empty() ? nullptr : sheet_.Find(image.sprite);
     if (!recipe) {
         if (!image.sprite.empty()) unknownSprites_.insert(image.sprite);
