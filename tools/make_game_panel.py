@@ -102,12 +102,15 @@ def button_node(name, placement, sprite, label, font=36, children=(), label_top=
                 + list(children))
 
 
-def counter_node(name, x, y, icon, kind="ResourceViewer", extra=None, path="", color=INK):
+def counter_node(name, x, y, icon, kind="ResourceViewer", extra=None, path="", color=INK, backdrop=None):
     fields = {"resourceStorageSO": RESOURCES,
               "resourceIcon": ref(path + "/Icon", "Image"),
               "resourceText": ref(path + "/Count", "Text")}
     fields.update(extra or {})
-    return node(name, [at(x, y, COUNTER_W, COUNTER_H), {"kind": kind, "fields": fields}], [
+    components = [at(x, y, COUNTER_W, COUNTER_H)]
+    if backdrop:
+        components.append(image(backdrop, "ui/marker", raycast=False))
+    return node(name, components + [{"kind": kind, "fields": fields}], [
         node("Icon", [at(0, 8, 64, 64), image(WHITE, icon, raycast=False)]),
         node("Count", [at(70, 0, COUNTER_W - 70, COUNTER_H), text("0", 30, color, alignment=0)]),
     ])
@@ -239,15 +242,18 @@ def game_panel():
     # The progress marker: moved over the task's building; pivot at its bottom so it sits above.
     marker_path = base + "/ProgressMarker"
     marker_w = max(360, marker_counters * (COUNTER_W + 10) + 20)
-    marker = node("ProgressMarker", [at(540, 960, marker_w, 120, pivot=(0.5, 1)), image(BAR, "ui/marker", raycast=False)], [
+    # Each counter brings its own backdrop and the marker's own is clear, so a site that needs one
+    # resource shows one small panel, not a wide one with room for five.
+    marker = node("ProgressMarker", [at(540, 960, marker_w, 120, pivot=(0.5, 1)), image([0, 0, 0, 0], "ui/marker", raycast=False)], [
         node("Resources", [full()], [
             counter_node("Res%d" % i, 10 + i * (COUNTER_W + 10), 20, icons.get(1, ""),
-                         path=marker_path + "/Resources/Res%d" % i, color=WHITE) for i in range(marker_counters)]),
+                         path=marker_path + "/Resources/Res%d" % i, color=WHITE, backdrop=BAR)
+            for i in range(marker_counters)]),
         node("Progress", [full()], [
-            node("Bar", [rect((0, 0.5), (1, 0.5), (0.5, 0.5), (0, 0), (-40, 40)), image(INK, raycast=False),
+            node("Bar", [rect((0, 0.5), (1, 0.5), (0.5, 0.5), (0, 0), (-40, 40)), image(BAR, "progress_back", raycast=False),
                          {"kind": "Slider", "fields": {"interactable": False,
                                                        "fillRect": ref(marker_path + "/Progress/Bar/Fill", "RectTransform")}}], [
-                node("Fill", [rect((0, 0), (0, 1), (0, 0.5), (0, 0), (0, 0)), image(ACCENT, raycast=False)])])],
+                node("Fill", [rect((0, 0), (0, 1), (0, 0.5), (0, 0), (0, 0)), image(ACCENT, "progress_fill", raycast=False)])])],
              active=False),
     ], active=False)
 

@@ -194,9 +194,9 @@ void UiBatch::AddCanvas(const Canvas& canvas, Vec2 target) {
         WidgetState state = stack.empty() ? WidgetState{} : stack.back();
         state.depth = item.depth;
         state.knob = false;
-        const Selectable* selectable = item.button ? static_cast<const Selectable*>(item.button)
+        // A slider that takes no taps is a progress bar, not a control switched off: it keeps its colours.
+        const Selectable* selectable = item.button   ? static_cast<const Selectable*>(item.button)
                                        : item.toggle ? static_cast<const Selectable*>(item.toggle)
-                                       : item.slider ? static_cast<const Selectable*>(item.slider)
                                                      : nullptr;
         if (selectable && !selectable->interactable) state.disabled = true;
         if (pressed_ && item.object == pressed_) state.pressed = true;

@@ -10,7 +10,8 @@
 // Looks that follow the widgets' state: an Image's fill amount keeps its left part; a widget that
 // is, or lies below, a button, toggle or slider that is not interactable is greyed; the widget the
 // finger holds (SetPressed) and everything on it is darkened; a toggle that is off draws its
-// sprite's off layers; a usable slider gets a knob at its value, over its fill.
+// sprite's off layers; a usable slider gets a knob at its value, over its fill (one that takes no
+// taps is a progress bar and is drawn as it is, never greyed).
 //
 // Positions are pixels of the drawn surface, top-left origin, y down. Canvases are laid out in
 // their own screen size; `target` scales them onto the surface when the two differ.

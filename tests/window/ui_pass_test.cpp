@@ -163,6 +163,29 @@ TEST_P(UiPassTest, DrawsTheCampPanelInOneCallWherePanelsAndLabelsAre) {
     Keep(Shoot(ui, camp.scene(), w, h, kSnow), "ui-camp" + suffix);
 }
 
+TEST_P(UiPassTest, DrawsTheLoadingScreen) {
+    const Vec2 size = GetParam();
+    const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+    auto window = test::OpenOffscreenGl(w, h);
+    gl::UiPass ui(HEARTHLINE_SOURCE_DATA_DIR);
+    Camp camp(size);
+    camp.Run(1.0f);  // the bar half full
+    const gl::Pixels shot = Shoot(ui, camp.scene(), w, h, {0, 0, 0, 1});
+    const ScreenRect title = camp.RectOf("UI/Loading/Container/Title");
+    const Color ink = camp.scene().Find("UI/Loading/Container/Title")->GetComponent<Text>()->color;
+    const Color paper = camp.scene().Find("UI/Loading/Container/Background")->GetComponent<Image>()->color;
+    int inked = 0;
+    for (float y = title.y; y < title.y + title.height; y += 1)
+        for (float x = title.x; x < title.x + title.width; x += 1) {
+            const Rgba c = PixelAt(shot, {x, y});
+            inked += std::abs(c.r - ink.r * 255) < 12 && std::abs(c.g - ink.g * 255) < 12 && std::abs(c.b - ink.b * 255) < 12;
+        }
+    EXPECT_GT(inked, static_cast<int>(title.height * 4)) << "the title is drawn in its colour";
+    const Rgba corner = PixelAt(shot, {3, 3});
+    EXPECT_NEAR(corner.r, paper.r * 255, 2) << "the background covers the screen";
+    Keep(shot, "ui-loading-" + std::to_string(w) + ".png");
+}
+
 TEST_P(UiPassTest, DrawsTheBuildingListAndTheSettingsWindow) {
     const Vec2 size = GetParam();
     const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);

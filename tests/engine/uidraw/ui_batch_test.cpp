@@ -180,7 +180,9 @@ TEST_F(UiBatchTest, AUsableSliderGetsAKnobOverItsFillAtItsValue) {
     EXPECT_EQ(knob.halfSize.x, knob.halfSize.y);
     EXPECT_NEAR(QuadRect(b, 2).Center().x, 300.0f, 0.01f);
     slider->interactable = false;
-    EXPECT_EQ(Batch().QuadCount(), 2u) << "a progress bar has no knob";
+    const UiBatch& progress = Batch();
+    EXPECT_EQ(progress.QuadCount(), 2u) << "a progress bar has no knob";
+    EXPECT_EQ(QuadColor(progress, 1), (Color{0, 1, 0, 1})) << "and is not greyed";
 }
 
 TEST_F(UiBatchTest, ACanvasLaidOutForOneScreenIsScaledOntoTheSurface) {
