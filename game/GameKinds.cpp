@@ -11,6 +11,7 @@
 #include "engine/nav/NavObstacle.h"
 #include "engine/nav/NavSceneData.h"
 #include "engine/ui/UiKinds.h"
+#include "engine/uidraw/UiDrawKinds.h"
 #include "game/audio/AudioSourceObject.h"
 #include "game/audio/SoundManager.h"
 #include "game/audio/SoundsStorage.h"
@@ -81,6 +82,7 @@ void RegisterGameKinds(AssetKinds& assets, ComponentKinds& components) {
 
     RegisterAudioKinds(assets, components);
     RegisterUiKinds(components);
+    RegisterUiDrawKinds(assets);
     RegisterCameraKinds(components);
     RegisterFxKinds(components);
     RegisterPhysicsKinds(components);

@@ -327,8 +327,9 @@ def dev_tools():
     return obj("DevTools", components=[
         comp("VideoMaker", **keys),
         comp("HotKeyReader", videoMaker=ref("DevTools", "VideoMaker")),
-        comp("ViewFPS", fpsRectPosition={"x": 24, "y": 160, "width": 400, "height": 120}, fontSize=100,
-             textColor=[0, 0, 0, 1])])
+        # A small read-out in the corner under the top bar: it is for whoever measures, not the player.
+        comp("ViewFPS", fpsRectPosition={"x": 24, "y": 170, "width": 300, "height": 40}, fontSize=28,
+             textColor=[0.1, 0.12, 0.18, 0.75])])
 
 
 LOOKS = {1: "render/look_winter.json", 2: "render/look_western.json", 3: "render/look_grass.json"}

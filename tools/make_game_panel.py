@@ -37,10 +37,12 @@ SHADE = [0, 0, 0, 0.55]
 BAR = [0.18, 0.2, 0.26, 0.85]
 ACCENT = [0.95, 0.62, 0.2, 1]
 MARKER = [0.2, 0.55, 0.95, 1]
+LEVEL_COLOURS = {"normalTextColor": [0.22, 0.45, 0.78, 1], "newTextColor": [0.2, 0.6, 0.3, 1],
+                 "maxTextColor": [0.82, 0.32, 0.26, 1]}
 
 # Sizes (all tap targets at least 96x96)
-CARD_W, CARD_H, CARD_GAP = 1000, 300, 20
-COUNTER_W, COUNTER_H = 110, 80
+CARD_W, CARD_H, CARD_GAP = 1000, 310, 20
+COUNTER_W, COUNTER_H = 130, 80
 LIST_BUTTON = 240
 CLOSE_BUTTON = 120
 SETTINGS_SPOT = 200  # kept free at the top-right for the info bar's settings button
@@ -93,20 +95,24 @@ def ref(path, component=None):
     return out
 
 
-def button_node(name, placement, sprite, label, font=36, children=()):
+def button_node(name, placement, sprite, label, font=36, children=(), label_top=0.6):
+    """A button; its label fills the part below `label_top` (the part above shows the sprite's icon)."""
     return node(name, [placement, image(WHITE, sprite), {"kind": "Button", "fields": {}}],
-                [node("Label", [rect((0, 0.6), (1, 1), (0.5, 0.5), (0, 0), (0, 0)), text(label, font)])]
+                [node("Label", [rect((0, label_top), (1, 1), (0.5, 0.5), (0, 0), (0, 0)), text(label, font, WHITE)])]
                 + list(children))
 
 
-def counter_node(name, x, y, icon, kind="ResourceViewer", extra=None, path=""):
+def counter_node(name, x, y, icon, kind="ResourceViewer", extra=None, path="", color=INK, backdrop=None):
     fields = {"resourceStorageSO": RESOURCES,
               "resourceIcon": ref(path + "/Icon", "Image"),
               "resourceText": ref(path + "/Count", "Text")}
     fields.update(extra or {})
-    return node(name, [at(x, y, COUNTER_W, COUNTER_H), {"kind": kind, "fields": fields}], [
+    components = [at(x, y, COUNTER_W, COUNTER_H)]
+    if backdrop:
+        components.append(image(backdrop, "ui/marker", raycast=False))
+    return node(name, components + [{"kind": kind, "fields": fields}], [
         node("Icon", [at(0, 8, 64, 64), image(WHITE, icon, raycast=False)]),
-        node("Count", [at(64, 0, COUNTER_W - 64, COUNTER_H), text("0", 30, alignment=0)]),
+        node("Count", [at(70, 0, COUNTER_W - 70, COUNTER_H), text("0", 30, color, alignment=0)]),
     ])
 
 
@@ -132,7 +138,8 @@ def card(kind, tech, index, counters, list_path, icons):
     cost = [counter_node("Cost%d" % i, i * (COUNTER_W + 10), 10, icons.get(1, ""), path=path + "/Action/Cost%d" % i)
             for i in range(counters)]
     action_label = "Build" if kind == "TechViewer" else "Learn"
-    fields = {
+    fields = dict(LEVEL_COLOURS)
+    fields.update({
         "ViewerTechnologyType": tech["GetTechnologyType"],
         "playerStorageSO": PLAYER,
         "technologyStorageSO": TECHS,
@@ -150,21 +157,23 @@ def card(kind, tech, index, counters, list_path, icons):
         "needIcon": ref(path + "/Need/Icon", "Image"),
         "tutorial": ref(path + "/Tutorial", "RectTransform"),
         "tutorialText": ref(path + "/Tutorial/Text", "Text"),
-    }
+    })
     y = CARD_GAP + index * (CARD_H + CARD_GAP)
     return node(name, [at(20, y, CARD_W, CARD_H), image(PAPER, "ui/card"), {"kind": kind, "fields": fields}], [
         node("Icon", [at(20, 20, 200, 200), image(WHITE, first_icon, raycast=False)]),
-        node("Name", [at(240, 20, 500, 60), text(tech["TechnologyName"], 44, alignment=0)]),
-        node("Level", [at(740, 20, 240, 60), text("NEW", 40, [0, 1, 0, 1], alignment=2)]),
-        node("Description", [at(240, 85, 740, 70), text(tech.get("TechnologyDescription", ""), 28, alignment=0)]),
-        node("Action", [at(240, 170, 740, 110)], cost + [
-            button_node("Button", at(740, 0, 200, 110, pivot=(1, 0)), "ui/button_action", action_label)]),
-        node("Need", [at(240, 170, 740, 110)], [
+        node("Name", [at(240, 16, 540, 60), text(tech["TechnologyName"], 42, alignment=0)]),
+        node("Level", [at(780, 16, 200, 60), text("NEW", 36, LEVEL_COLOURS["newTextColor"], alignment=2)]),
+        # Three lines of 26 px text fit, the longest description the catalogue has.
+        node("Description", [at(240, 80, 740, 100), text(tech.get("TechnologyDescription", ""), 26, alignment=0)]),
+        node("Action", [at(240, 186, 740, 110)], cost + [
+            button_node("Button", at(740, 5, 210, 100, pivot=(1, 0)), "ui/button_action", action_label, font=38,
+                        label_top=0)]),
+        node("Need", [at(240, 186, 740, 110)], [
             node("Icon", [at(0, 5, 100, 100), image(WHITE, "", raycast=False)]),
             node("Text", [at(120, 0, 620, 110), text("", 32, alignment=0)]),
         ], active=False),
         # Over the description, read once: the name, the level and the cost stay in sight.
-        marker_node("Tutorial", 240, 80, pivot=(0, 0), w=600, h=90),
+        marker_node("Tutorial", 240, 84, pivot=(0, 0), w=600, h=90),
     ])
 
 
@@ -213,9 +222,9 @@ def game_panel():
     # The two list buttons at the bottom-left, each with its tutorial marker above it.
     buttons = node("ListButtons", [rect((0, 1), (1, 1), (0.5, 1), (0, -40), (-80, LIST_BUTTON))], [
         button_node("BuildingButton", at(0, 0, LIST_BUTTON, LIST_BUTTON), "ui/buildings", "Build",
-                    children=[marker_node("Tutorial", LIST_BUTTON / 2, -20)]),
+                    children=[marker_node("Tutorial", 0, -20, pivot=(0, 1))]),
         button_node("SkillButton", at(LIST_BUTTON + 40, 0, LIST_BUTTON, LIST_BUTTON), "ui/skills", "Skills",
-                    children=[marker_node("Tutorial", LIST_BUTTON / 2, -20)]),
+                    children=[marker_node("Tutorial", 0, -20, pivot=(0, 1))]),
     ])
 
     # The trolley button at the bottom-right, outside the button row so closing a list can
@@ -223,24 +232,28 @@ def game_panel():
     trolley_path = base + "/TrolleyButton"
     trolley = node("TrolleyButton", [rect((1, 1), (1, 1), (1, 1), (-40, -40), (420, LIST_BUTTON)),
                                      image(WHITE, "ui/trolley"), {"kind": "Button", "fields": {}}], [
-        node("Label", [at(0, 10, 420, 70), text("Trolley", 40)]),
+        node("Label", [at(0, 16, 420, 70), text("Trolley", 40, WHITE)]),
         node("Cost", [at(20, 120, 380, COUNTER_H)], [
-            counter_node("Cost%d" % i, i * (COUNTER_W + 15), 0, icons.get(1, ""), path=trolley_path + "/Cost/Cost%d" % i)
+            counter_node("Cost%d" % i, i * (COUNTER_W - 5), 0, icons.get(1, ""), path=trolley_path + "/Cost/Cost%d" % i,
+                         color=WHITE)
             for i in range(trolley_counters)]),
     ])
 
     # The progress marker: moved over the task's building; pivot at its bottom so it sits above.
     marker_path = base + "/ProgressMarker"
     marker_w = max(360, marker_counters * (COUNTER_W + 10) + 20)
-    marker = node("ProgressMarker", [at(540, 960, marker_w, 120, pivot=(0.5, 1)), image(BAR, "ui/marker", raycast=False)], [
+    # Each counter brings its own backdrop and the marker's own is clear, so a site that needs one
+    # resource shows one small panel, not a wide one with room for five.
+    marker = node("ProgressMarker", [at(540, 960, marker_w, 120, pivot=(0.5, 1)), image([0, 0, 0, 0], "ui/marker", raycast=False)], [
         node("Resources", [full()], [
             counter_node("Res%d" % i, 10 + i * (COUNTER_W + 10), 20, icons.get(1, ""),
-                         path=marker_path + "/Resources/Res%d" % i) for i in range(marker_counters)]),
+                         path=marker_path + "/Resources/Res%d" % i, color=WHITE, backdrop=BAR)
+            for i in range(marker_counters)]),
         node("Progress", [full()], [
-            node("Bar", [rect((0, 0.5), (1, 0.5), (0.5, 0.5), (0, 0), (-40, 40)), image(INK, raycast=False),
+            node("Bar", [rect((0, 0.5), (1, 0.5), (0.5, 0.5), (0, 0), (-40, 40)), image(BAR, "progress_back", raycast=False),
                          {"kind": "Slider", "fields": {"interactable": False,
                                                        "fillRect": ref(marker_path + "/Progress/Bar/Fill", "RectTransform")}}], [
-                node("Fill", [rect((0, 0), (0, 1), (0, 0.5), (0, 0), (0, 0)), image(ACCENT, raycast=False)])])],
+                node("Fill", [rect((0, 0), (0, 1), (0, 0.5), (0, 0), (0, 0)), image(ACCENT, "progress_fill", raycast=False)])])],
              active=False),
     ], active=False)
 
