@@ -1,9 +1,11 @@
 #include "app/GameView.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "app/GameSession.h"
+#include "app/gl/GlApi.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/TapRouting.h"
 #include "engine/camera/Camera.h"
@@ -36,7 +38,8 @@ GameView::GameView(GameSession& session, gl::RenderQuality quality)
           out.worldScale = image.worldScale;
           out.meshMapped = image.mapping == TextureMapping::Mesh;
           return true;
-      })) {}
+      })),
+      ui_(std::make_unique<gl::UiPass>(session.config().dataDir)) {}
 
 GameView::~GameView() = default;
 
@@ -67,6 +70,13 @@ void GameView::Draw(int drawableWidth, int drawableHeight) {
     const SceneFrame& frame = drawList_.Collect(scene);
     renderer_->Draw(frame, LookOf(scene), drawableWidth, drawableHeight);
     stats_.scene = renderer_->Stats();
+    auto start = std::chrono::steady_clock::now();
+    ui_->Draw(scene, drawableWidth, drawableHeight);
+    stats_.uiDrawCalls = ui_->LastDrawCalls();
+    if (timing_) {
+        glFinish();
+        stats_.uiMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
 }
 
 }  // namespace hl::app

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/gl/SceneRenderer.h"
+#include "app/gl/UiPass.h"
 #include "engine/render/FigurePose.h"
 #include "engine/render/FigurePoser.h"
 #include "engine/render/MeshLibrary.h"
@@ -17,6 +18,7 @@ class GameSession;
 
 struct ViewStats {
     gl::SceneStats scene;
+    int uiDrawCalls = 0;
     double uiMs = 0;  // filled when timing is on
 };
 
@@ -40,6 +42,9 @@ public:
     bool CameraFocus(Vec3& focus, Vec3& right) const;
     const ViewStats& Stats() const { return stats_; }
     const SceneDrawList& DrawList() const { return drawList_; }
+    // The widget a finger holds down, drawn pressed; null when none.
+    void SetPressed(const GameObject* widget) { ui_->SetPressed(widget); }
+    std::size_t UiQuads() const { return ui_->LastQuadCount(); }
 
 private:
     GameSession& session_;
@@ -49,6 +54,7 @@ private:
     FigurePoser poser_;
     SceneDrawList drawList_;
     std::unique_ptr<gl::SceneRenderer> renderer_;
+    std::unique_ptr<gl::UiPass> ui_;
     ViewStats stats_;
     bool timing_ = false;
 };

@@ -1,11 +1,15 @@
 #include "app/WindowInput.h"
 
+#include <algorithm>
 #include <cctype>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/HeadlessKeyboard.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/Selectable.h"
 
 namespace hl::app {
 
@@ -65,6 +69,20 @@ void WindowInput::Release(Vec2 pixel, double now) {
         if (GameObject* object = scene_.Find(result.scrollView))
             if (auto* view = object->GetComponent<ScrollView>()) view->Fling(velocity_);
     }
+}
+
+const GameObject* WindowInput::HeldWidget() const {
+    if (!gesture_.Pressed() || gesture_.Dragging()) return nullptr;
+    std::vector<Canvas*> canvases = scene_.FindAll<Canvas>();
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder > b->sortOrder; });
+    for (const Canvas* canvas : canvases) {
+        if (!canvas->IsActiveAndEnabled()) continue;
+        UiHit hit = canvas->HitTest(lastPoint_);
+        if (!hit) continue;
+        return hit.handler ? &hit.handler->gameObject() : nullptr;
+    }
+    return nullptr;
 }
 
 void WindowInput::Handle(const SDL_Event& event, double now, InputResult& result) {

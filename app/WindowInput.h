@@ -15,6 +15,7 @@
 #include "engine/input/PointerGesture.h"
 
 namespace hl {
+class GameObject;
 class HeadlessKeyboard;
 class Scene;
 }
@@ -38,6 +39,9 @@ public:
     void SetPixelScale(Vec2 scale) { pixelScale_ = scale; }
     // One event. `now` in seconds, for the fling's speed.
     void Handle(const SDL_Event& event, double now, InputResult& result);
+    // The button, toggle or slider under a finger that is down and has not turned into a drag, so
+    // it can be drawn pressed; null otherwise.
+    const GameObject* HeldWidget() const;
     // What the last gesture did ("tap: ...", "drag ..."), for a developer watching the console.
     const std::string& LastGesture() const { return last_; }
 

@@ -219,6 +219,7 @@ WindowStart RunWindow(const WindowRun& run, int& status, std::string& reason) {
                     if (!player->Failure().empty()) break;
                     if (o.untilComplete && player->GoalReached()) reached = true;
                 }
+                view.SetPressed(pointer.HeldWidget());
                 Vec3 focus, right;
                 if (mixer && view.CameraFocus(focus, right)) mixer->SetListener(focus, right);
                 view.Draw(static_cast<int>(d.x), static_cast<int>(d.y));

@@ -1,5 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 
@@ -53,6 +55,23 @@ void RectTransform::SetScreenPosition(Vec2 screenPoint) {
         if (parent.scale[axis] == 0.0f) continue;
         anchoredPosition[axis] = (screenPoint[axis] - parent.origin[axis]) / parent.scale[axis] - anchorAt[axis];
     }
+}
+
+Vec2 ShiftWithin(const ScreenRect& rect, const ScreenRect& bounds, float margin) {
+    auto shift = [](float lo, float size, float roomLo, float roomSize) {
+        if (size >= roomSize) return roomLo + (roomSize - size) * 0.5f - lo;
+        if (lo < roomLo) return roomLo - lo;
+        if (lo + size > roomLo + roomSize) return roomLo + roomSize - (lo + size);
+        return 0.0f;
+    };
+    const float roomW = std::max(bounds.width - 2 * margin, 0.0f);
+    const float roomH = std::max(bounds.height - 2 * margin, 0.0f);
+    return {shift(rect.x, rect.width, bounds.x + margin, roomW), shift(rect.y, rect.height, bounds.y + margin, roomH)};
+}
+
+void RectTransform::KeepWithin(const ScreenRect& bounds, float margin) {
+    const Vec2 delta = ShiftWithin(GetScreenRect(), bounds, margin);
+    if (delta.x != 0.0f || delta.y != 0.0f) SetScreenPosition(ScreenPosition() + delta);
 }
 
 }  // namespace hl

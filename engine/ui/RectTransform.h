@@ -33,6 +33,10 @@ struct RectLayout {
     ScreenRect Rect() const { return ScreenRect::FromCorners(origin, origin + size * scale); }
 };
 
+// The least move (pixels) that brings `rect` within `bounds` shrunk by `margin` on every side; along
+// an axis where it is larger than that room, the move that centres it there.
+Vec2 ShiftWithin(const ScreenRect& rect, const ScreenRect& bounds, float margin = 0.0f);
+
 class RectTransform : public Component {
 public:
     Vec2 anchorMin{0.5f, 0.5f};
@@ -68,6 +72,10 @@ public:
     // anchoredPosition; anchors, size and scale stay. This is how markers follow a world point
     // projected to the screen. An axis whose parent scale is zero cannot be placed and is left.
     void SetScreenPosition(Vec2 screenPoint);
+    // Moves the rectangle (as SetScreenPosition does) the least it takes to lie within `bounds`
+    // shrunk by `margin` pixels on every side (see ShiftWithin). For markers that follow a world
+    // point near the screen's edge.
+    void KeepWithin(const ScreenRect& bounds, float margin = 0.0f);
     // Size in canvas units of the laid-out rectangle before its own scale.
     Vec2 RectSize() const { return Layout().size; }
 };

@@ -1,5 +1,7 @@
 #include "game/ui/GamePanelController.h"
 
+#include <algorithm>
+
 #include <cstddef>
 
 #include "engine/camera/Camera.h"

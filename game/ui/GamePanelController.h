@@ -167,6 +167,7 @@ private:
     bool TaskInProgress() const;
     // Places `rect` over the registered building of `type`, as the main camera sees it now;
     // false when there is no such building or no camera (the caller keeps it hidden).
+    void KeepBubbleOnScreen();
     bool PlaceAboveBuilding(RectTransform& rect, TechnologyType type) const;
 
     std::vector<Ref<TechViewer>> buildTechViewers_;

@@ -1,4 +1,9 @@
 // The game panel's answers to the tutorial's and the developer keys' events.
+#include <algorithm>
+
+#include "engine/camera/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/DependencyContainer.h"
 #include "game/ui/ActiveTutorial.h"
 #include "game/ui/GamePanelController.h"
@@ -31,6 +36,21 @@ void GamePanelController::ShowPrevTutorInfo(Vec3) {
     if (!PlaceAboveBuilding(*infoTutorialContainer, point->WorldDescriptionPlace)) return;
     if (infoTutorText) infoTutorText->text = point->WorldDescription;
     SetObjectActive(infoTransform, true);
+    KeepBubbleOnScreen();
+}
+
+// A building near the screen's edge would hang its bubble half off it: the whole marker moves
+// the least it takes for the bubble to show, a little clear of the edge.
+void GamePanelController::KeepBubbleOnScreen() {
+    GameObject* bubble = infoTransform.Get();
+    RectTransform* container = infoTutorialContainer.Get();
+    const auto* camera = dependencyContainerSO ? dynamic_cast<const Camera*>(dependencyContainerSO->GetCamera()) : nullptr;
+    if (!bubble || !container || !camera) return;
+    const auto* rect = bubble->GetComponent<RectTransform>();
+    if (!rect) return;
+    const Vec2 size = camera->ScreenSize();
+    const Vec2 delta = ShiftWithin(rect->GetScreenRect(), {0, 0, size.x, size.y}, 0.02f * std::min(size.x, size.y));
+    if (delta.x != 0.0f || delta.y != 0.0f) container->SetScreenPosition(container->ScreenPosition() + delta);
 }
 
 void GamePanelController::SwitchOffUIReaction() {

@@ -152,6 +152,39 @@ TEST_F(RectTransformTest, SetScreenPositionPutsThePivotOnThePoint) {
     }
 }
 
+TEST_F(RectTransformTest, KeepWithinMovesAnEdgeMarkerTheLeastItTakes) {
+    // A 200x100 pixel bubble (100x50 scaled by 2) placed by its pivot, then kept inside a
+    // 1000x800 screen with a 10 px margin.
+    GameObject* holder = Box("Holder", {0, 0, 1000, 800});
+    auto* bubble = scene.CreateObject("Bubble", holder)->AddComponent<RectTransform>();
+    bubble->anchorMin = bubble->anchorMax = {0, 0};
+    bubble->pivot = {0.5f, 1};
+    bubble->sizeDelta = {100, 50};
+    bubble->transform().SetLocalScale({2, 2, 1});
+    struct {
+        Vec2 pivotAt;
+        ScreenRect want;
+    } cases[] = {
+        {{500, 400}, {400, 300, 200, 100}},   // inside: stays
+        {{30, 400}, {10, 300, 200, 100}},     // off the left edge
+        {{995, 400}, {790, 300, 200, 100}},   // off the right edge
+        {{500, 40}, {400, 10, 200, 100}},     // above the top
+        {{-300, 2000}, {10, 690, 200, 100}},  // far off a corner
+    };
+    for (const auto& c : cases) {
+        bubble->SetScreenPosition(c.pivotAt);
+        bubble->KeepWithin({0, 0, 1000, 800}, 10);
+        ScreenRect r = bubble->GetScreenRect();
+        EXPECT_NEAR(r.x, c.want.x, 1e-3f) << c.pivotAt.x << "," << c.pivotAt.y;
+        EXPECT_NEAR(r.y, c.want.y, 1e-3f) << c.pivotAt.x << "," << c.pivotAt.y;
+    }
+    // Wider than the room: centred on it.
+    bubble->transform().SetLocalScale({12, 2, 1});
+    bubble->SetScreenPosition({100, 400});
+    bubble->KeepWithin({0, 0, 1000, 800}, 10);
+    EXPECT_NEAR(bubble->GetScreenRect().Center().x, 500, 1e-3f);
+}
+
 TEST(ScreenSpace, NdcMapsToTopLeftPixels) {
     const Vec2 screen{800, 600};
     EXPECT_EQ(ScreenPointFromNdc({-1, 1}, screen), Vec2(0, 0));     // top-left
