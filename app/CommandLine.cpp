@@ -129,6 +129,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return r;
             }
             o.maxMinutes = minutes;
+        } else if (a == "--show-fps") {
+            o.showFps = true;
         } else if (a == "--dump-ui") {
             o.dumpUi = true;
         } else if (a == "--new-game") {
@@ -179,6 +181,7 @@ std::string Usage(const std::string& program) {
            "  --max-minutes M    play at most M simulated minutes; fail if the goal was not reached\n"
            "  --dev-recipes      play the quick test recipes (every need at most 2, 2 blows a site)\n"
            "  --input FILE       play the timed taps, drags and keys in FILE (see README)\n"
+           "  --show-fps         show the developers' frame-rate label\n"
            "  --dump-ui          at the end, print every visible widget with its rectangle and state\n"
            "  --help             print this text and exit\n"
            "  --version          print the game's version and exit\n";

@@ -31,7 +31,8 @@ struct Options {
     std::optional<double> maxMinutes;       // simulated minutes at most; missing the goal fails
     bool devRecipes = false;                // play the quick test recipes
     std::optional<std::string> inputScript; // taps, drags and keys to play from this file
-    bool dumpUi = false;                    // print the visible widgets at the end of the run
+    bool dumpUi = false;
+    bool showFps = false;                   // the developers' frame-rate label on the overlay                    // print the visible widgets at the end of the run
 };
 
 struct ParseResult {

@@ -8,6 +8,7 @@
 #include "game/audio/VibrationController.h"
 #include "game/player/PlayerStorage.h"
 #include "game/tools/Metrica.h"
+#include "game/tools/ViewFPS.h"
 
 namespace hl::app {
 
@@ -74,6 +75,8 @@ void GameSession::LoadScene() {
         for (game::GameManager* flow : scene_->FindAll<game::GameManager>()) flow->isDevMode = true;
         game::GameSettings::IsDevMode = true;
     }
+    if (config_.showFps)
+        for (game::ViewFPS* fps : scene_->FindAll<game::ViewFPS>()) fps->SetEnabled(true);
     // A scene without walkable ground (the interface-only camp of early builds) simply has no
     // navigation; a scene that has ground but cannot build is a data error.
     if (!scene_->FindAll<NavSurface>().empty()) {

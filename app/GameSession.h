@@ -38,6 +38,8 @@ struct SessionConfig {
     // scene is loaded, before the first frame. Nothing reads the mode earlier: recipes are looked
     // up once a player is loaded and resource nodes register then, both after the first frame.
     bool devRecipes = false;
+    // Switch on the developers' frame-rate label, which the shipped scenes keep off.
+    bool showFps = false;
 };
 
 class GameSession {

@@ -39,6 +39,7 @@ int RunHeadless(const HeadlessRun& run) {
     config.seed = run.options.seed;
     config.version = run.version;
     config.devRecipes = o.devRecipes;
+    config.showFps = o.showFps;
     // Held until the session is gone: its components still save while they are destroyed.
     std::optional<SaveFolderLock> lock;
     try {

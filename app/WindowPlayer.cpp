@@ -83,6 +83,7 @@ WindowStart RunWindow(const WindowRun& run, int& status, std::string& reason) {
     config.seed = o.seed;
     config.version = run.version;
     config.devRecipes = o.devRecipes;
+    config.showFps = o.showFps;
     std::optional<SaveFolderLock> lock;
     try {
         std::optional<std::filesystem::path> dir;

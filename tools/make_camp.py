@@ -328,8 +328,9 @@ def dev_tools():
         comp("VideoMaker", **keys),
         comp("HotKeyReader", videoMaker=ref("DevTools", "VideoMaker")),
         # A small read-out in the corner under the top bar: it is for whoever measures, not the player.
-        comp("ViewFPS", fpsRectPosition={"x": 24, "y": 170, "width": 300, "height": 40}, fontSize=28,
-             textColor=[0.1, 0.12, 0.18, 0.75])])
+        # The frame-rate label is for developers: off in the shipped camp, on with --show-fps.
+        dict(comp("ViewFPS", fpsRectPosition={"x": 24, "y": 170, "width": 300, "height": 40}, fontSize=28,
+             textColor=[0.1, 0.12, 0.18, 0.75]), enabled=False)])
 
 
 LOOKS = {1: "render/look_winter.json", 2: "render/look_western.json", 3: "render/look_grass.json"}
