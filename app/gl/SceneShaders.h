@@ -20,9 +20,20 @@ uniform mat4 uView;
 uniform mat4 uLightViewProjection;
 uniform mat4 uBones[16];
 uniform int uPosed;
+// The light is worked out per vertex: every face is flat, so its vertices share one normal and
+// the result is the same as per pixel, for a fraction of the cost on software GL.
+uniform vec3 uSunDirection;   // towards the sun
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uGroundBounce;
+uniform vec2 uHazeRange;      // view depth where it starts and where it is strongest
+uniform float uHazeAmount;
 
 out vec3 vNormal;
 out vec4 vColor;
+out vec3 vFillLight;
+out vec3 vSunLight;
+out float vHaze;
 out vec3 vWorldPosition;
 out vec4 vLightPosition;
 out float vViewDepth;
@@ -39,6 +50,9 @@ void main() {
     vColor = vec4(aColor.rgb * tinted, aColor.a * aMaterial.a);
     vLightPosition = uLightViewProjection * p;
     vViewDepth = (uView * p).z;
+    vFillLight = mix(uGroundBounce, uAmbient, vNormal.y * 0.5 + 0.5) * 0.55;
+    vSunLight = uSunColor * max(dot(vNormal, uSunDirection), 0.0);
+    vHaze = smoothstep(uHazeRange.x, uHazeRange.y, vViewDepth) * uHazeAmount;
     gl_Position = uViewProjection * p;
 }
 )";
@@ -50,15 +64,12 @@ in vec3 vWorldPosition;
 in vec4 vLightPosition;
 in float vViewDepth;
 in vec3 vMeshPosition;
+in vec3 vFillLight;
+in vec3 vSunLight;
+in float vHaze;
 
-uniform vec3 uSunDirection;   // towards the sun
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
-uniform vec3 uGroundBounce;
 uniform float uShadowStrength;
 uniform vec3 uHazeColor;
-uniform vec2 uHazeRange;      // view depth where it starts and where it is strongest
-uniform float uHazeAmount;
 uniform int uShadowMode;      // 0: none, 1: shadow map
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
@@ -97,14 +108,9 @@ void main() {
     vec3 base = vColor.rgb * texel.rgb;
     float alpha = vColor.a * texel.a;
     if (alpha < 0.02) discard;
-    float sun = max(dot(n, uSunDirection), 0.0);
     float shadow = ShadowLight();
-    float sky = n.y * 0.5 + 0.5;
-    vec3 fill = mix(uGroundBounce, uAmbient, sky);
-    vec3 light = fill * 0.55 + uSunColor * sun * mix(1.0 - uShadowStrength, 1.0, shadow);
-    vec3 lit = base * light;
-    float haze = smoothstep(uHazeRange.x, uHazeRange.y, vViewDepth) * uHazeAmount;
-    outColor = vec4(mix(lit, uHazeColor, haze), alpha);
+    vec3 lit = base * (vFillLight + vSunLight * mix(1.0 - uShadowStrength, 1.0, shadow));
+    outColor = vec4(mix(lit, uHazeColor, vHaze), alpha);
 }
 )";
 
