@@ -185,7 +185,15 @@ def building(name, tech, stage, pos, footprint, tool, levels):
                   comp("BoxCollider", size=[footprint[0], 3, footprint[1]], center=[0, 1.5, 0])]
     children = [obj("Basement", components=[mesh("basement", material("basement"))], active=False),
                 obj("Contact", (0, 0, -(footprint[1] / 2 + 0.8)))]
-    children += [obj(f"Level{i + 1}", components=[mesh(f"{name.lower()}_{i + 1}", material("building"))], active=False)
+    level_children = {}
+    if name == "Hearth":
+        # Flames rising off the hearth at every level (the level object shows only once it stands).
+        level_children = {i: [obj("Flames", (0, 0.6, 0), components=[comp(
+            "ParticleSystem", looping=True, playOnEnable=True, duration=1.0, emissionRate=14, particleLimit=24,
+            particleLifetime=0.8, particleSpeed=0.6, particleSize=0.28, gravity=-2.5,
+            particleColor=[1.0, 0.62, 0.18, 1])])] for i in range(levels)}
+    children += [obj(f"Level{i + 1}", components=[mesh(f"{name.lower()}_{i + 1}", material("building"))],
+                     children=level_children.get(i, ()), active=False)
                  for i in range(levels)]
     if tech in WAREHOUSE_RESOURCE:
         # The warehouse's stock: a grid of cells on the yard beside it.

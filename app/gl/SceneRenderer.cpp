@@ -32,6 +32,7 @@ Vec3 OnGround(const Camera& camera, Vec2 pixel) {
 BuiltMesh UnitCube() {
     MeshPart cube;
     cube.shape = MeshShape::Box;
+    cube.tint = true;  // the particle's colour comes in as the instance's material colour
     BuiltMesh mesh;
     AppendPart(cube, mesh);
     return mesh;
