@@ -319,9 +319,25 @@ def survivors():
                children=[obj("Camp"), obj("First", (2, 0, -4)), obj("Rest", (-3, 0, 22))])
 
 
+# Hills and ridges beyond the camp, one per elevation material, so each biome's palette reaches
+# the horizon; out of the survivors' and the beast's ways.
+ELEVATIONS = [(10, 44, "hill"), (50, 46, "ridge"), (95, 50, "hill"), (125, 54, "ridge"),
+              (185, 46, "hill"), (230, 52, "ridge"), (275, 46, "hill"), (320, 52, "ridge")]
+
+
+def terrain():
+    hills = []
+    for i, (deg, radius, shape) in enumerate(ELEVATIONS):
+        a = math.radians(deg)
+        pos = (round(radius * math.cos(a), 2), 0, round(radius * math.sin(a), 2))
+        hills.append(obj(f"Elevation{i + 1}", pos, (0, (deg * 7) % 360, 0),
+                         components=[mesh(shape, material(f"elevation_{i + 1}"))]))
+    return obj("Terrain", children=hills)
+
+
 def world():
     b, w = beast()
-    children = [ground(), systems(), camera_rig(),
+    children = [ground(), terrain(), systems(), camera_rig(),
                 obj("Buildings", children=[building(*spec) for spec in BUILDINGS] + [trolley()]),
                 resource_nodes(), train(), b, w, survivors()]
     return {"kind": "Prefab", "root": obj("World", children=children)}
