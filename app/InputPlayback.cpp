@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/GameSession.h"
+#include "engine/camera/Camera.h"
 #include "engine/input/PointerGesture.h"
 #include "engine/input/TapRouting.h"
 #include "engine/ui/Canvas.h"
@@ -19,8 +20,10 @@ constexpr double kTimeSlack = 1e-6;
 InputPlayback::InputPlayback(InputScript script, std::ostream& out) : script_(std::move(script)), out_(out) {}
 
 void InputPlayback::RunDue(GameSession& session, double elapsedSeconds) {
-    // The headless screen keeps the canvases' default size.
-    const Vec2 screen = Canvas::kDefaultScreenSize;
+    // The screen the cameras and canvases are sized to: the default one headless, the window's
+    // drawable in a window.
+    const Camera* camera = MainCamera(session.scene());
+    const Vec2 screen = camera ? camera->ScreenSize() : Canvas::kDefaultScreenSize;
     while (next_ < script_.commands.size() && script_.commands[next_].at <= elapsedSeconds + kTimeSlack) {
         const InputCommand& c = script_.commands[next_++];
         std::string answer;

@@ -50,6 +50,16 @@ TEST_F(WindowApp, AScreenshotRunWritesTheLastFrameAsAPng) {
     stbi_image_free(pixels);
 }
 
+TEST_F(WindowApp, AnInputScriptTapsTheWindowsInterfaceAtItsOwnSize) {
+    // Script coordinates are the 1080x1920 layout's; a 270x480 window scales them down.
+    const auto script = dir_ / "list.txt";
+    std::ofstream(script) << "20 tap 160 1760\n";
+    auto [status, output] = RunToEnd(Args({"--window", "--seconds", "21", "--size", "270x480", "--quality", "low",
+                                           "--input", script.string(), "--screenshot", (dir_ / "list.png").string()}));
+    ASSERT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("(line 1): widget UI/Game/Container/ListButtons/BuildingButton"), std::string::npos) << output;
+}
+
 TEST_F(WindowApp, WithoutADisplayThePlainStartPlaysHeadlessAndAnInsistedWindowFails) {
     setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
     auto [plain, plainOut] = RunToEnd(Args({"--seconds", "1"}));
