@@ -135,20 +135,7 @@ int RunHeadless(const HeadlessRun& run) {
                       session.scene().time().time, static_cast<long long>(session.scene().time().frameCount), wall,
                       session.scene().Objects().size());
         run.out << summary << std::endl;
-        if (stoppedBy != 0) {
-            run.err << InterruptedLine(CampSaveAfterQuit(session.scene()));
-            return StopSignals::ExitStatus(stoppedBy);
-        }
-        if (!failure.empty()) {
-            run.err << "hearthline: the autoplayer stopped: " << failure << "\n";
-            return 1;
-        }
-        if (goalMatters && !reached) {
-            run.err << "hearthline: the autoplayer did not bring every technology to its last level within "
-                    << bound / 60.0 << " simulated minutes\n";
-            return 1;
-        }
-        return 0;
+        return RunExitStatus(session.scene(), {stoppedBy, failure, goalMatters && !reached, bound}, run.err);
     } catch (const LoadError& e) {
         run.err << "hearthline: " << e.what() << "\n";
         return 1;

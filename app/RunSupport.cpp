@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/HeadlessPlayer.h"
+#include "app/StopSignals.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/GameManager.h"
 #include "game/player/PlayerStorage.h"
@@ -65,6 +66,23 @@ const char* InterruptedLine(CampSave save) {
     }
     // Stopped before the save was read: this run changed nothing that could be saved.
     return "hearthline: interrupted before the camp was loaded; the save is as it was\n";
+}
+
+int RunExitStatus(Scene& scene, const RunEnd& end, std::ostream& err) {
+    if (end.stoppedBy != 0) {
+        err << InterruptedLine(CampSaveAfterQuit(scene));
+        return StopSignals::ExitStatus(end.stoppedBy);
+    }
+    if (!end.autoplayFailure.empty()) {
+        err << "hearthline: the autoplayer stopped: " << end.autoplayFailure << "\n";
+        return 1;
+    }
+    if (end.goalMissed) {
+        err << "hearthline: the autoplayer did not bring every technology to its last level within "
+            << end.boundSeconds / 60.0 << " simulated minutes\n";
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace hl::app

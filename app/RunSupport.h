@@ -2,6 +2,7 @@
 // What the headless player and the window share about a run: the start-up events printed as they
 // happen, how long a run lasts, and what a stopped run says about the save.
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
@@ -39,5 +40,16 @@ CampSave CampSaveAfterQuit(Scene& scene);
 
 // The line a run stopped by a signal ends with.
 const char* InterruptedLine(CampSave save);
+
+// How a run that has quit ends: the exit status, and on `err` the one line that says why when it
+// is not 0. A signal's status wins (after saying whether the camp is saved), then the autoplayer's
+// failure, then a goal that was missed within `boundSeconds`.
+struct RunEnd {
+    int stoppedBy = 0;             // the signal that stopped the run, or 0
+    std::string autoplayFailure;   // empty: none
+    bool goalMissed = false;
+    double boundSeconds = 0;
+};
+int RunExitStatus(Scene& scene, const RunEnd& end, std::ostream& err);
 
 }  // namespace hl::app

@@ -244,22 +244,10 @@ WindowStart RunWindow(const WindowRun& run, int& status, std::string& reason) {
         std::snprintf(summary, sizeof summary, "window run done: %.1f s simulated in %lld frames, %.3f s wall",
                       session.scene().time().time, static_cast<long long>(session.scene().time().frameCount), wall);
         run.out << summary << std::endl;
-        if (stoppedBy != 0) {
-            run.err << InterruptedLine(CampSaveAfterQuit(session.scene()));
-            status = StopSignals::ExitStatus(stoppedBy);
-            return WindowStart::Ran;
-        }
-        if (failure == "screenshot") return WindowStart::Ran;
-        if (!failure.empty()) {
-            run.err << "hearthline: the autoplayer stopped: " << failure << "\n";
-            return WindowStart::Ran;
-        }
-        if (o.autoplay && (o.untilComplete || o.maxMinutes) && !reached) {
-            run.err << "hearthline: the autoplayer did not bring every technology to its last level within "
-                    << bound / 60.0 << " simulated minutes\n";
-            return WindowStart::Ran;
-        }
-        status = 0;
+        if (failure == "screenshot") return WindowStart::Ran;  // said already
+        status = RunExitStatus(session.scene(),
+                               {stoppedBy, failure, o.autoplay && (o.untilComplete || o.maxMinutes) && !reached, bound},
+                               run.err);
         return WindowStart::Ran;
     } catch (const LoadError& e) {
         run.err << "hearthline: " << e.what() << "\n";
