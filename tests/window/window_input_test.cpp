@@ -1,0 +1,88 @@
+// The window's events as the game sees them: focus and minimising become one pause and one
+// resume, touches arrive once, and keys reach the development key reader by their names.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "app/WindowInput.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/HeadlessKeyboard.h"
+
+namespace hl::app {
+namespace {
+
+SDL_Event WindowEvent(SDL_WindowEventID id) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = static_cast<Uint8>(id);
+    return e;
+}
+
+TEST(WindowInput, FocusAndMinimisingPauseOnceAndResumeOnlyWhenBothAreBack) {
+    Scene scene;
+    HeadlessKeyboard keys;
+    WindowInput input(scene, keys);
+    struct Step {
+        SDL_WindowEventID event;
+        bool changes;
+        bool paused;
+    } steps[] = {
+        {SDL_WINDOWEVENT_FOCUS_LOST, true, true},
+        {SDL_WINDOWEVENT_MINIMIZED, false, true},   // already paused
+        {SDL_WINDOWEVENT_FOCUS_GAINED, false, true},  // still minimised
+        {SDL_WINDOWEVENT_RESTORED, true, false},
+        {SDL_WINDOWEVENT_FOCUS_GAINED, false, false},
+        {SDL_WINDOWEVENT_MINIMIZED, true, true},
+        {SDL_WINDOWEVENT_SHOWN, true, false},
+    };
+    int i = 0;
+    for (const Step& s : steps) {
+        InputResult r;
+        input.Handle(WindowEvent(s.event), 0, r);
+        EXPECT_EQ(r.pauseChanged, s.changes) << "step " << i;
+        if (r.pauseChanged) {
+            EXPECT_EQ(r.paused, s.paused) << "step " << i;
+        }
+        ++i;
+    }
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    InputResult r;
+    input.Handle(quit, 0, r);
+    EXPECT_TRUE(r.quit);
+}
+
+TEST(WindowInput, KeysReachTheKeyboardByTheirNamesAndRepeatsDoNotPressAgain) {
+    const struct {
+        SDL_Keycode key;
+        const char* name;
+    } names[] = {{SDLK_q, "Q"}, {SDLK_4, "4"}, {SDLK_KP_4, "4"}, {SDLK_KP_PLUS, "+"}, {SDLK_MINUS, "-"},
+                 {SDLK_SPACE, "Space"}, {SDLK_F5, "F5"}, {SDLK_LEFT, "Left"}, {SDLK_LSHIFT, ""}};
+    for (const auto& n : names) EXPECT_EQ(KeyName(n.key), n.name) << n.name;
+
+    Scene scene;
+    HeadlessKeyboard keys;
+    scene.AddSystem(FrameStage::Input, &keys);
+    WindowInput input(scene, keys);
+    SDL_Event down{};
+    down.type = SDL_KEYDOWN;
+    down.key.keysym.sym = SDLK_t;
+    InputResult r;
+    input.Handle(down, 0, r);
+    scene.Step(1.0f / 60);
+    EXPECT_TRUE(keys.WentDown("T"));
+    EXPECT_TRUE(keys.IsHeld("T"));
+    down.key.repeat = 1;
+    input.Handle(down, 0, r);
+    scene.Step(1.0f / 60);
+    EXPECT_FALSE(keys.WentDown("T")) << "a held key's repeats are not new presses";
+    SDL_Event up = down;
+    up.type = SDL_KEYUP;
+    input.Handle(up, 0, r);
+    scene.Step(1.0f / 60);
+    EXPECT_FALSE(keys.IsHeld("T"));
+    scene.RemoveSystem(&keys);
+}
+
+}  // namespace
+}  // namespace hl::app
