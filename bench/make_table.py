@@ -34,30 +34,45 @@ def load_runs(results_dir):
 
 
 class Table:
-    def __init__(self, runs):
+    def __init__(self, runs, cores):
         self.runs = runs
         self.rows = []
+        self.cores = cores  # "<CPUs used> of <cores>" for the headless programs and for the window's
+
+
+    def find(self, bench):
+        """The run named `bench`, or named `bench` followed by its settings
+        ("BM_CampFrame" finds "BM_CampFrame/iterations:3600")."""
+        if bench in self.runs:
+            return self.runs[bench]
+        settings = ("iterations:", "min_time:", "manual_time", "real_time", "repeats:")
+        for name, run in self.runs.items():
+            rest = name[len(bench) + 1:].split("/") if name.startswith(bench + "/") else None
+            if rest and all(part.startswith(settings) for part in rest):
+                return run
+        return None
 
     def counter(self, bench, key):
-        run = self.runs.get(bench)
+        run = self.find(bench)
         if run is None or run.get("error_occurred"):
             return None
         value = run.get(key)
         return float(value) if isinstance(value, (int, float)) else None
 
     def why_missing(self, bench):
-        run = self.runs.get(bench)
+        run = self.find(bench)
         if run is None:
             return f"{bench} did not run"
         return run.get("error_message", "skipped")
 
-    def add(self, row_id, figure, value, unit, shown, target="—", met=None, reference="", missing=None):
+    def add(self, row_id, figure, value, unit, shown, target="—", met=None, reference="", missing=None, window=False):
         """met: True/False, or None when the row has no target."""
         if value is None:
             shown, met = f"not measured ({missing})" if missing else "not measured", False if target != "—" else None
         self.rows.append({
             "id": row_id, "figure": figure, "value": value, "unit": unit, "shown": shown,
             "target": target, "met": met, "reference": reference,
+            "cores": self.cores[1] if window else self.cores[0],
         })
 
 
@@ -69,8 +84,8 @@ def fmt(value, digits=2):
     return f"{value:.{digits}f}"
 
 
-def build_rows(runs):
-    t = Table(runs)
+def build_rows(runs, cores):
+    t = Table(runs, cores)
     c = t.counter
 
     empty = c("BM_EmptyFrame", "mean_us")
@@ -83,7 +98,7 @@ def build_rows(runs):
 
     per_survivor = {}
     for extra in (50, 100, 200, 500):
-        name = f"BM_CampFrameSurvivors/extra:{extra}/iterations:{900 if extra >= 200 else 1800}"
+        name = f"BM_CampFrameSurvivors/extra:{extra}"
         mean, p99 = c(name, "mean_us"), c(name, "p99_us")
         n, per = c(name, "survivors"), c(name, "us_per_survivor")
         tasked = c(name, "with_task")
@@ -95,7 +110,7 @@ def build_rows(runs):
         t.add(f"frame_{extra}", f"one frame, {fmt(n, 0)} survivors ({fmt(tasked, 0)} with a sub-task), mean (p99)",
               mean / 1000 if mean is not None else None, "ms",
               f"{fmt(mean / 1000 if mean else None)} ({fmt(p99 / 1000 if p99 else None)})", target, met,
-              f"{fmt(mean / empty, 0)}× an empty frame" if mean and empty else "", missing=t.why_missing(name))
+              missing=t.why_missing(name))
     lo, hi = per_survivor.get(50), per_survivor.get(500)
     t.add("per_survivor", "cost per survivor, 52 → 502", hi, "µs",
           " → ".join(fmt(per_survivor.get(e)) for e in (50, 100, 200, 500)),
@@ -103,26 +118,26 @@ def build_rows(runs):
           f"502/52 = {fmt(hi / lo)}×" if lo and hi else "", missing="the survivor frames did not run")
 
     for agents in (32, 128, 512):
-        name = f"BM_CrowdStepOnCamp/agents:{agents}/iterations:1200"
+        name = f"BM_CrowdStepOnCamp/agents:{agents}"
         per = c(name, "us_per_agent")
         t.add(f"crowd_{agents}", f"crowd step per agent, {agents} agents on the camp", per, "µs", fmt(per),
               "≤ 3 µs" if agents == 128 else "—", (per is not None and per <= 3) if agents == 128 else None,
               missing=t.why_missing(name))
 
-    crowd_name = "BM_CampFrameSurvivors/extra:500/iterations:900"
+    crowd_name = "BM_CampFrameSurvivors/extra:500"
     held, total = c(crowd_name, "in_crowd"), c(crowd_name, "survivors")
     t.add("crowd_holds", "survivors the crowd holds (of those in the camp)", held, "survivors",
           f"{fmt(held, 0)} of {fmt(total, 0)}", "all of them", held is not None and held >= total,
           missing=t.why_missing(crowd_name))
 
-    game = "BM_WholeGame/iterations:1/manual_time"
+    game = "BM_WholeGame"
     ratio = c(game, "sim_per_real")
     t.add("whole_game", "the whole game autoplayed, one core", ratio, "× real time",
           f"{fmt(ratio, 0)}× ({fmt(c(game, 'sim_minutes'), 1)} sim min in {fmt(c(game, 'wall_s'))} s)",
           "≥ 2,000× real time", ratio is not None and ratio >= 2000, missing=t.why_missing(game))
 
     for extra, label in ((0, "end of game"), (500, "500 extra survivors")):
-        name = f"BM_CampSaveVsDom/extra:{extra}/iterations:1/manual_time"
+        name = f"BM_CampSaveVsDom/extra:{extra}"
         w, d = c(name, "write_us"), c(name, "dom_dump_us")
         r, p = c(name, "read_us"), c(name, "dom_parse_us")
         kb = c(name, "bytes")
@@ -140,7 +155,7 @@ def build_rows(runs):
               "no disk wait: ≤ 1.2× the text + 0.05 ms", call is not None and w is not None and call <= 1.2 * w + 50,
               missing=t.why_missing(name))
 
-    start = "BM_StartToFirstFrameHeadless/iterations:15/manual_time"
+    start = "BM_StartToFirstFrameHeadless"
     total_ms, nav_ms = c(start, "total_ms"), c(start, "nav_build_ms")
     t.add("start_headless", "start to first frame, headless, in process (median)", total_ms, "ms",
           f"{fmt(total_ms, 1)} (session {fmt(c(start, 'session_ms'), 1)}, scene {fmt(c(start, 'load_ms'), 1)}, "
@@ -149,7 +164,7 @@ def build_rows(runs):
     share = c(start, "nav_share")
     t.add("start_nav_share", "of which the navigation mesh build", nav_ms, "ms",
           f"{fmt(nav_ms, 1)} ({fmt(share * 100 if share is not None else None, 0)}%)", missing=t.why_missing(start))
-    process = "BM_ProcessStartHeadless/iterations:15/manual_time"
+    process = "BM_ProcessStartHeadless"
     proc_ms = c(process, "median_ms")
     t.add("process_headless", "the binary: exec, one frame, save and exit (median)", proc_ms, "ms", fmt(proc_ms, 1),
           reference=f"{fmt(proc_ms / total_ms if proc_ms and total_ms else None)}× the in-process start",
@@ -159,7 +174,7 @@ def build_rows(runs):
     t.add("allocs_camp", "heap allocations per frame, real camp, mean (p99)", base_allocs, "allocations",
           f"{fmt(base_allocs, 1)} ({fmt(base_p99, 0)})", "0", base_allocs is not None and base_allocs == 0 and base_p99 == 0,
           missing=t.why_missing("BM_CampFrame"))
-    name202 = "BM_CampFrameSurvivors/extra:200/iterations:900"
+    name202 = "BM_CampFrameSurvivors/extra:200"
     a202, a202p = c(name202, "allocs_mean"), c(name202, "allocs_p99")
     per = (a202 - base_allocs) / 200 if a202 is not None and base_allocs is not None else None
     t.add("allocs_202", f"heap allocations per frame, {fmt(c(name202, 'survivors'), 0)} survivors, mean (p99)", a202,
@@ -167,14 +182,15 @@ def build_rows(runs):
           a202 is not None and a202 == 0 and a202p == 0, missing=t.why_missing(name202))
 
     for q, label in ((0, "low"), (1, "high")):
-        name = f"BM_WindowFrameLateCamp/high:{q}/min_time:3.000"
+        name = f"BM_WindowFrameLateCamp/high:{q}"
         p50, p99 = c(name, "p50_ms"), c(name, "p99_ms")
         t.add(f"window_{label}", f"window frame, late camp 540x960, {label} quality, p50 (p99)", p50, "ms",
               f"{fmt(p50)} ({fmt(p99)}), {fmt(c(name, 'fps_p50'), 0)} fps, {fmt(c(name, 'draw_calls'), 0)} draws",
-              reference="software GL", missing=t.why_missing(name))
-    name = "BM_StartToFirstFrame/iterations:5/manual_time"
+              reference="software GL", missing=t.why_missing(name), window=True)
+    name = "BM_StartToFirstFrame"
     ms = c(name, "real_time")
-    t.add("window_start", "window: start to first drawn frame", ms, "ms", fmt(ms, 1), missing=t.why_missing(name))
+    t.add("window_start", "window: start to first drawn frame", ms, "ms", fmt(ms, 1), missing=t.why_missing(name),
+          window=True)
     return t.rows
 
 
@@ -184,12 +200,12 @@ def met_text(met):
 
 def render(rows, machine, old=None):
     old_rows = {r["id"]: r for r in (old or {}).get("rows", [])}
-    head = ["figure", "measured", "unit", "target", "met", "reference (same run)"]
+    head = ["figure", "measured", "unit", "target", "met", "reference (same run)", "cores"]
     if old is not None:
         head[1:1] = ["before"]
     lines = []
     for r in rows:
-        cells = [r["figure"], r["shown"], r["unit"], r["target"], met_text(r["met"]), r["reference"]]
+        cells = [r["figure"], r["shown"], r["unit"], r["target"], met_text(r["met"]), r["reference"], r["cores"]]
         if old is not None:
             o = old_rows.get(r["id"])
             cells[1:1] = [o["shown"] if o else "—"]
@@ -210,6 +226,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("results", help="folder of the benchmark programs' JSON output")
     parser.add_argument("--cpus", default="?", help="the CPUs the programs were pinned to")
+    parser.add_argument("--cpu-count", type=int, default=1, help="how many CPUs the list holds (the window's programs use them all)")
     parser.add_argument("--compare", metavar="OLD.json", help="a table written by an earlier run, shown beside this one")
     parser.add_argument("--out", help="base name of the written table (default: RESULTS/../bench-table)")
     args = parser.parse_args()
@@ -222,7 +239,8 @@ def main():
         "date": context.get("date", "?"),
         "build": "release",
     }
-    rows = build_rows(runs)
+    total = os.cpu_count()
+    rows = build_rows(runs, (f"1 of {total}", f"{args.cpu_count} of {total}"))
     old = None
     if args.compare:
         try:
