@@ -1,47 +1,111 @@
 // One frame of the whole camp: the shipped winter scene twenty simulated minutes into a game the
 // autoplayer is playing (several survivors at work, nodes, buildings, the beast, sounds), stepped
-// headless. The game logic of a frame must stay far below a phone's 16.7 ms frame budget.
+// headless; the same camp with extra survivors at work; the whole game played from an empty
+// save. The program counts every heap allocation (support/CountingAllocator.cpp replaces the
+// global operator new here only), so each frame benchmark also says how many a frame makes.
+//
+// Counters (the table in scripts/bench reads them): mean_us and p99_us per frame, allocs_mean and
+// allocs_p99 per frame, survivors (objects in the world), with_task (holding a sub-task) and
+// in_crowd (on the navigation crowd, walking or standing).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
+#include <chrono>
+#include <cstdint>
 #include <memory>
-#include <string>
+#include <vector>
 
-#include <unistd.h>
-
-#include "app/Autoplayer.h"
-#include "app/GameSession.h"
-#include "engine/store/SaveDirectory.h"
+#include "bench/support/BenchCamp.h"
+#include "bench/support/CountingAllocator.h"
+#include "bench/support/FrameStats.h"
+#include "engine/async/RoutineScheduler.h"
+#include "engine/core/Scene.h"
+#include "engine/tween/TweenManager.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using hl::bench::BenchCamp;
+using Clock = std::chrono::steady_clock;
+
+constexpr double kWarmMinutes = 20.0;
+// After survivors are added: long enough for each to be taken in, handed a sub-task and on its way.
+constexpr double kSettleMinutes = 10.0 / 60.0;
+
+// Runs `frame` once per benchmark iteration, timing each and counting its allocations.
+template <class F>
+void MeasureFrames(benchmark::State& state, F&& frame) {
+    std::vector<double> us, allocs;
+    us.reserve(static_cast<std::size_t>(state.max_iterations));
+    allocs.reserve(static_cast<std::size_t>(state.max_iterations));
+    for (auto _ : state) {
+        std::uint64_t before = hl::bench::AllocationCount();
+        auto start = Clock::now();
+        frame();
+        auto end = Clock::now();
+        allocs.push_back(static_cast<double>(hl::bench::AllocationCount() - before));
+        us.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    }
+    state.counters["mean_us"] = hl::bench::Mean(us);
+    state.counters["p99_us"] = hl::bench::Percentile(us, 0.99);
+    state.counters["allocs_mean"] = hl::bench::Mean(allocs);
+    state.counters["allocs_p99"] = hl::bench::Percentile(allocs, 0.99);
+}
+
+void Describe(benchmark::State& state, const BenchCamp& camp) {
+    state.counters["survivors"] = camp.Survivors();
+    state.counters["with_task"] = camp.SurvivorsWithTask();
+    state.counters["in_crowd"] = camp.SurvivorsInCrowd();
+    if (!camp.Failure().empty()) state.SkipWithError(camp.Failure().c_str());
+}
+
+// The reference: a frame of a scene with the session's routine and tween systems and nothing in it.
+void BM_EmptyFrame(benchmark::State& state) {
+    hl::Scene scene(1);
+    hl::RoutineScheduler routines(scene);
+    hl::TweenManager tweens(scene);
+    for (int i = 0; i < 600; ++i) scene.Step(hl::bench::kFrame);
+    MeasureFrames(state, [&] { scene.Step(hl::bench::kFrame); });
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond)->Iterations(100000);
 
 void BM_CampFrame(benchmark::State& state) {
-    auto dir = std::filesystem::temp_directory_path() / ("hl_camp_bench_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    hl::app::SessionConfig config;
-    config.dataDir = HEARTHLINE_SOURCE_DATA_DIR;
-    config.saveDir = hl::SaveDirectory::Prepare(dir);
-    config.scenePath = hl::app::SceneForBiome("winter");
-    {
-        auto session = std::make_unique<hl::app::GameSession>(config);
-        session->LoadScene();
-        hl::app::Autoplayer player;
-        player.Attach(*session);
-        for (int f = 0; f < 20 * 60 * 60; ++f) {
-            session->Step(kFrame);
-            player.AfterFrame(kFrame);
-        }
-        for (auto _ : state) {
-            session->Step(kFrame);
-            player.AfterFrame(kFrame);
-        }
-        player.Detach();
-        session->Quit();
-    }
-    std::filesystem::remove_all(dir);
+    BenchCamp camp("camp");
+    camp.PlayMinutes(kWarmMinutes);
+    MeasureFrames(state, [&] { camp.Frame(); });
+    Describe(state, camp);
 }
-BENCHMARK(BM_CampFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CampFrame)->Unit(benchmark::kMicrosecond)->Iterations(3600);
+
+// The same camp with range(0) extra survivors, added once it has played twenty minutes.
+void BM_CampFrameSurvivors(benchmark::State& state) {
+    BenchCamp camp("survivors");
+    camp.PlayMinutes(kWarmMinutes);
+    if (!camp.AddReadySurvivors(static_cast<int>(state.range(0)))) {
+        state.SkipWithError("the camp had no world controller or had not started its level");
+        return;
+    }
+    camp.PlayMinutes(kSettleMinutes);
+    MeasureFrames(state, [&] { camp.Frame(); });
+    Describe(state, camp);
+    state.counters["us_per_survivor"] = state.counters["mean_us"] / std::max(1, camp.Survivors());
+}
+BENCHMARK(BM_CampFrameSurvivors)->ArgName("extra")->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1800);
+BENCHMARK(BM_CampFrameSurvivors)->ArgName("extra")->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(900);
+
+// The whole game from an empty save to every technology at its last level, as fast as the
+// machine plays it; sim_per_real is simulated time over wall time.
+void BM_WholeGame(benchmark::State& state) {
+    for (auto _ : state) {
+        BenchCamp camp("whole");
+        auto start = Clock::now();
+        bool done = camp.PlayToEnd(150.0);
+        double wall = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(wall);
+        if (!done) state.SkipWithError("the autoplayer did not finish the game in 150 simulated minutes");
+        state.counters["sim_minutes"] = camp.SimulatedSeconds() / 60.0;
+        state.counters["wall_s"] = wall;
+        state.counters["sim_per_real"] = camp.SimulatedSeconds() / wall;
+    }
+}
+BENCHMARK(BM_WholeGame)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

@@ -1,14 +1,27 @@
 // What a save costs on this machine: one fully synced write of a save-sized record, and the read
 // at start-up. Saves happen on technology changes and when the app goes to the background, so a
 // write should stay well under a frame budget's worth of stutter on a phone's flash.
+//
+// And the save of a real camp (at the end of a game, and twenty minutes in with 500 extra
+// survivors) against the plain reference: the game's writer and reader next to nlohmann's DOM
+// dump and parse of the very same text, measured alternately in the same run, and the whole save
+// call (text and SQLite transaction) as the frame that asks for it pays.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "bench/support/BenchCamp.h"
+#include "bench/support/FrameStats.h"
 #include "engine/store/SqliteStore.h"
+#include "game/player/PlayerStorage.h"
+#include "game/player/SaveFormat.h"
 
 namespace {
 
@@ -59,5 +72,64 @@ void BM_OpenStore(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenStore)->Unit(benchmark::kMillisecond);
+
+template <class F>
+double Microseconds(F&& f) {
+    auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+}
+
+// range(0): 0 the end of a whole game, else that many extra survivors twenty minutes in.
+// Counters (medians, microseconds): write_us (the game's text) and dom_dump_us; read_us (the
+// game's reader, repairs and counts included) and dom_parse_us; write_vs_dom and read_vs_dom
+// (game over reference: above 1 is slower); save_call_us and save_call_max_us (SavePlayer on the
+// calling thread, text and database); bytes; survivors.
+void BM_CampSaveVsDom(benchmark::State& state) {
+    const int extra = static_cast<int>(state.range(0));
+    hl::bench::BenchCamp camp(extra == 0 ? "save_end" : "save_crowd");
+    if (extra == 0) {
+        if (!camp.PlayToEnd(150.0)) state.SkipWithError("the autoplayer did not finish the game");
+    } else {
+        camp.PlayMinutes(20.0);
+        if (!camp.AddReadySurvivors(extra)) state.SkipWithError("the camp could not take survivors in");
+        camp.PlayMinutes(10.0 / 60.0);
+    }
+    hl::game::PlayerStorage& storage = camp.playerStorage();
+    hl::game::Player& player = storage.ConcretePlayer();
+    const std::string text = hl::game::WritePlayerSave(player);
+    const nlohmann::json dom = nlohmann::json::parse(text);
+    const int rounds = extra == 0 ? 400 : 40;
+
+    std::vector<double> write, dump, read, parse, call;
+    for (auto _ : state) {
+        for (int i = 0; i < rounds; ++i) {
+            write.push_back(Microseconds([&] { benchmark::DoNotOptimize(hl::game::WritePlayerSave(player)); }));
+            dump.push_back(Microseconds([&] { benchmark::DoNotOptimize(dom.dump()); }));
+            read.push_back(Microseconds([&] { benchmark::DoNotOptimize(hl::game::ReadPlayerSave(text)); }));
+            parse.push_back(Microseconds([&] { benchmark::DoNotOptimize(nlohmann::json::parse(text)); }));
+            // A moved survivor makes a new text, so the save really writes.
+            if (!player.Injureds().empty()) {
+                auto& first = *player.Injureds().front();
+                first.SavePosition(first.InjuredPosition() + hl::Vec3{0.001f, 0, 0});
+            }
+            call.push_back(Microseconds([&] { benchmark::DoNotOptimize(storage.SavePlayer()); }));
+        }
+        state.SetIterationTime(hl::bench::Mean(write) / 1e6);
+    }
+    const double w = hl::bench::Percentile(write, 0.5), d = hl::bench::Percentile(dump, 0.5);
+    const double r = hl::bench::Percentile(read, 0.5), p = hl::bench::Percentile(parse, 0.5);
+    state.counters["write_us"] = w;
+    state.counters["dom_dump_us"] = d;
+    state.counters["read_us"] = r;
+    state.counters["dom_parse_us"] = p;
+    state.counters["write_vs_dom"] = w / d;
+    state.counters["read_vs_dom"] = r / p;
+    state.counters["save_call_us"] = hl::bench::Percentile(call, 0.5);
+    state.counters["save_call_max_us"] = hl::bench::Percentile(call, 1.0);
+    state.counters["bytes"] = static_cast<double>(text.size());
+    state.counters["survivors"] = static_cast<double>(player.Injureds().size());
+}
+BENCHMARK(BM_CampSaveVsDom)->ArgName("extra")->Arg(0)->Arg(500)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1);
 
 }  // namespace
