@@ -112,4 +112,10 @@ bool NavAgent::CalculatePath(const Vec3& target, NavPath& path) const {
     return path.status != NavPathStatus::Invalid;
 }
 
+bool NavAgent::PathComplete(const Vec3& target) const {
+    if (!IsOnMesh()) return false;
+    const float* at = world_->crowd_->getAgent(crowdIndex_)->npos;
+    return world_->PathComplete({at[0], at[1], at[2]}, target);
+}
+
 }  // namespace hl

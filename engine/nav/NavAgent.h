@@ -87,6 +87,9 @@ public:
     // Plans (without following) a path from where the agent stands to `target`. True when the
     // path is Complete or Partial; `path` holds it either way.
     bool CalculatePath(const Vec3& target, NavPath& path) const;
+    // Whether CalculatePath would give a Complete path from where the agent stands (false off the
+    // mesh), without making the path.
+    bool PathComplete(const Vec3& target) const;
 
     void OnEnabled() override;
     void OnDisabled() override;

@@ -117,6 +117,7 @@ NavWorld::~NavWorld() {
 }
 
 NavBuildResult NavWorld::Build() {
+    ++meshGeneration_;
     DropCrowd();
     crowd_.reset();
     query_.reset();
@@ -242,6 +243,26 @@ NavPath NavWorld::CalculatePath(const Vec3& from, const Vec3& to) const {
     path.status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
     for (int i = 0; i < cornerCount; ++i) path.corners.push_back(V(corners + 3 * i));
     return path;
+}
+
+bool NavWorld::PathComplete(const Vec3& from, const Vec3& to) const {
+    Vec3 start, end;
+    const dtPolyRef startRef = Snap(from, start);
+    const dtPolyRef endRef = Snap(to, end);
+    if (startRef == 0 || endRef == 0) return false;
+    if (reachGeneration_ != meshGeneration_) {
+        reach_.clear();
+        reachGeneration_ = meshGeneration_;
+    }
+    const std::uint64_t key = (static_cast<std::uint64_t>(startRef) << 32) | endRef;
+    if (auto known = reach_.find(key); known != reach_.end()) return known->second;
+    dtPolyRef polys[kMaxPathPolys];
+    int count = 0;
+    dtStatus status = query_->findPath(startRef, endRef, F(start), F(end), &AllAreas(), polys, &count, kMaxPathPolys);
+    const bool complete = !dtStatusFailed(status) && count > 0 && !dtStatusDetail(status, DT_PARTIAL_RESULT) &&
+                          polys[count - 1] == endRef;
+    reach_.emplace(key, complete);
+    return complete;
 }
 
 float NavWorld::ClampRadius(float radius, const std::string& who) const {

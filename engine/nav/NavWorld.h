@@ -16,6 +16,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Scene.h"
@@ -54,6 +56,10 @@ public:
     // The path from the mesh point at `from` to the mesh point at `to`. Either end further than
     // SnapDistance() from the mesh makes the path Invalid.
     NavPath CalculatePath(const Vec3& from, const Vec3& to) const;
+    // Whether CalculatePath would answer Complete, without building the path. Whether one
+    // polygon reaches another never changes while the mesh stands, so the answer is kept per pair
+    // of polygons: survivors ask every frame and walk within a few large polygons.
+    bool PathComplete(const Vec3& from, const Vec3& to) const;
     // The mesh point nearest to `point` within maxDistance (a sphere), over every area; nothing
     // when the mesh has no point that close or there is no mesh.
     std::optional<Vec3> SamplePosition(const Vec3& point, float maxDistance) const;
@@ -97,6 +103,12 @@ private:
     float crowdMaxRadius_ = 0;
     std::vector<NavAgent*> agents_;
     std::vector<NavObstacle*> obstacles_;
+
+    // PathComplete's answers for the mesh they were worked out on (a new mesh forgets them; a
+    // new mesh may sit at the old one's address, hence a count of builds, not the pointer).
+    std::uint64_t meshGeneration_ = 0;
+    mutable std::uint64_t reachGeneration_ = 0;
+    mutable std::unordered_map<std::uint64_t, bool> reach_;
 };
 
 }  // namespace hl

@@ -17,10 +17,7 @@ public:
     void SetDestination(const Vec3& destination) override { agent->SetDestination(destination); }
     void SetSpeed(float speed) override { agent->speed = speed; }
     Vec3 Velocity() const override { return agent->Velocity(); }
-    bool CalculatePathComplete(const Vec3& target) const override {
-        hl::NavPath path;
-        return agent->CalculatePath(target, path) && path.status == hl::NavPathStatus::Complete;
-    }
+    bool CalculatePathComplete(const Vec3& target) const override { return agent->PathComplete(target); }
     std::optional<Vec3> SamplePosition(const Vec3& position, float radius) const override {
         auto* world = agent->scene().GetService<hl::NavWorld>();
         return world ? world->SamplePosition(position, radius) : std::nullopt;

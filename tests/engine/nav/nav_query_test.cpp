@@ -98,6 +98,28 @@ TEST(NavQuery, ATargetOnAnIslandIsPartialAndEndsAtTheNearestReachableEdge) {
     EXPECT_EQ(s.world.CalculatePath({19, 0, 1}, {21, 0, -1}).status, NavPathStatus::Complete);
 }
 
+TEST(NavQuery, PathCompleteAnswersAsTheFullPathDoesAndKeepsAnsweringSoAfterARebuild) {
+    NavScene s;
+    s.Ground({0, 0, 0}, {20, 0, 20}, "Camp");
+    GameObject* island = &s.Ground({20, 0, 0}, {6, 0, 6}, "Island")->gameObject();
+    s.Carve({0, 0, 0}, {4, 2, 4}, 30);
+    s.Build();
+    const Vec3 points[] = {{0, 0, -6}, {-8, 0, 8}, {7, 0, 3}, {20, 0, 0}, {21, 0, -1}, {0, 0, 0}, {40, 0, 40}};
+    auto agree = [&](const char* when) {
+        // Twice, so the second answer comes from what the first one kept.
+        for (int round = 0; round < 2; ++round)
+            for (const Vec3& from : points)
+                for (const Vec3& to : points)
+                    EXPECT_EQ(s.world.PathComplete(from, to), s.world.CalculatePath(from, to).status == NavPathStatus::Complete)
+                        << when << " round " << round << " from " << from.x << "," << from.z << " to " << to.x << "," << to.z;
+    };
+    agree("first mesh");
+    // Without the island a target there is off the mesh; a kept answer must not outlive the mesh.
+    island->SetActive(false);
+    s.Build();
+    agree("rebuilt mesh");
+}
+
 TEST(NavQuery, EndsFarFromTheMeshMakeThePathInvalid) {
     NavScene s;
     s.Ground({0, 0, 0}, {20, 0, 20});
