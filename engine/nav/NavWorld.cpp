@@ -1,5 +1,7 @@
 #include "engine/nav/NavWorld.h"
 
+#include <cstring>
+
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
@@ -206,16 +208,34 @@ unsigned int NavWorld::Snap(const Vec3& p, Vec3& onMesh) const {
     return ref;
 }
 
+bool NavWorld::SampleKey::operator==(const SampleKey& o) const { return std::memcmp(this, &o, sizeof o) == 0; }
+
+std::size_t NavWorld::SampleKeyHash::operator()(const SampleKey& k) const {
+    std::uint32_t bits[4];
+    std::memcpy(bits, &k, sizeof bits);
+    std::size_t h = 1469598103934665603ull;
+    for (std::uint32_t b : bits) h = (h ^ b) * 1099511628211ull;
+    return h;
+}
+
 std::optional<Vec3> NavWorld::SamplePosition(const Vec3& point, float maxDistance) const {
     if (!query_ || !(maxDistance >= 0)) return std::nullopt;
+    if (samplesGeneration_ != meshGeneration_ || samples_.size() > 4096) {
+        samples_.clear();
+        samplesGeneration_ = meshGeneration_;
+    }
+    const SampleKey key{point.x, point.y, point.z, maxDistance};
+    if (auto known = samples_.find(key); known != samples_.end()) return known->second;
+    std::optional<Vec3> answer;
     const Vec3 half{maxDistance, maxDistance, maxDistance};
     dtPolyRef ref = 0;
     float nearest[3];
-    if (dtStatusFailed(query_->findNearestPoly(F(point), F(half), &AllAreas(), &ref, nearest)) || ref == 0)
-        return std::nullopt;
     // The search is a box; the answer must also lie within the sphere.
-    if (Distance(V(nearest), point) > maxDistance) return std::nullopt;
-    return V(nearest);
+    if (dtStatusSucceed(query_->findNearestPoly(F(point), F(half), &AllAreas(), &ref, nearest)) && ref != 0 &&
+        Distance(V(nearest), point) <= maxDistance)
+        answer = V(nearest);
+    samples_.emplace(key, answer);
+    return answer;
 }
 
 NavPath NavWorld::CalculatePath(const Vec3& from, const Vec3& to) const {

@@ -109,6 +109,17 @@ private:
     std::uint64_t meshGeneration_ = 0;
     mutable std::uint64_t reachGeneration_ = 0;
     mutable std::unordered_map<std::uint64_t, bool> reach_;
+    // SamplePosition's answers by the exact point and distance asked: a standing survivor asks
+    // for the same target every frame. Bounded; forgotten with the mesh.
+    struct SampleKey {  // compared bit for bit, as it is hashed (so -0 and NaN behave)
+        float x, y, z, distance;
+        bool operator==(const SampleKey& o) const;
+    };
+    struct SampleKeyHash {
+        std::size_t operator()(const SampleKey& k) const;
+    };
+    mutable std::unordered_map<SampleKey, std::optional<Vec3>, SampleKeyHash> samples_;
+    mutable std::uint64_t samplesGeneration_ = 0;
 };
 
 }  // namespace hl
