@@ -138,7 +138,6 @@ void BM_SaveCommitted(benchmark::State& state) {
     Label(state, text);
 }
 BENCHMARK(BM_SaveCommitted)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-// BEGIN frame-side save
 
 // What a frame pays for a save: the text, handed to the writer thread (saves asked for faster
 // than the disk takes them are folded into the newest).
@@ -150,12 +149,10 @@ void BM_SaveOnFrame(benchmark::State& state) {
         loaded.Touch(tick);
         loaded.storage.RequestSave();
     }
-    state.PauseTiming();
+    // Outside the timed loop: the writes still running are the writer thread's business.
     if (!loaded.storage.WaitForSaves()) state.SkipWithError("not saved");
-    state.ResumeTiming();
     Label(state, text);
 }
 BENCHMARK(BM_SaveOnFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-// END frame-side save
 
 }  // namespace
