@@ -1,7 +1,7 @@
 #include "game/player/PlayerStorage.h"
 
-#include <array>
 #include <exception>
+#include <system_error>
 
 #include "engine/core/Log.h"
 #include "game/audio/SoundManagerEvents.h"
@@ -158,8 +158,17 @@ void PlayerStorage::RequestSave() {
         ReportNotSaved("not saved: " + noSaveReason_);
         return;
     }
+    if (!writer_) {
+        try {
+            writer_ = std::make_unique<SaveWriterThread>(*store_, saveKeyString, lastGoodText_, newestIsLastGood_);
+        } catch (const std::system_error& e) {
+            // Out of threads for now: nothing is written, and the next save starts it again.
+            ReportNotSaved("not saved now: the save writer could not start (" + std::string(e.what()) +
+                           "); will retry at the next save");
+            return;
+        }
+    }
     lastRequestRefused_ = false;
-    if (!writer_) writer_ = std::make_unique<SaveWriterThread>(*store_, saveKeyString, lastGoodText_, newestIsLastGood_);
     writer_->Write(WritePlayerSave(*concretePlayer_));
 }
 
