@@ -40,9 +40,9 @@ GameSession::GameSession(const SessionConfig& config) : config_(config), appInfo
     game::Metrica::SetSink(analytics_.get());
 
     // The save store is shared by every component that names it; give it the database first.
-    auto* storage = assets_->Load<game::PlayerStorage>("core/player_storage.json");
-    storage->SetStore(store_.get());
-    storage->SetRandom(&scene_->random());
+    storage_ = assets_->Load<game::PlayerStorage>("core/player_storage.json");
+    storage_->SetStore(store_.get());
+    storage_->SetRandom(&scene_->random());
 }
 
 GameSession::~GameSession() {
@@ -53,8 +53,16 @@ GameSession::~GameSession() {
     nav_.reset();
     physics_.reset();
     scene_.reset();  // components save on destruction while the store still exists
+    // The last save is in the database before the session ends, and the writer thread is gone
+    // before the store closes.
+    storage_->SetStore(nullptr);
     game::Metrica::SetSink(nullptr);
     game::VibrationController::SetHaptics(nullptr);
+}
+
+void GameSession::Quit() {
+    scene_->ApplicationQuit();
+    storage_->WaitForSaves();
 }
 
 void GameSession::UseHaptics(Haptics* haptics) { game::VibrationController::SetHaptics(haptics ? haptics : &haptics_); }

@@ -25,6 +25,10 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/OverlayText.h"
 
+namespace hl::game {
+class PlayerStorage;
+}
+
 namespace hl::app {
 
 
@@ -64,8 +68,9 @@ public:
     // With devRecipes, also switches every game flow of the scene to its dev mode.
     void LoadScene();
     void Step(float dt) { scene_->Step(dt); }
-    // The application is about to end: components save what they must.
-    void Quit() { scene_->ApplicationQuit(); }
+    // The application is about to end: components save what they must, and this returns once
+    // every save asked for is in the database (or has failed and said so).
+    void Quit();
 
     Scene& scene() { return *scene_; }
     AssetDatabase& assets() { return *assets_; }
@@ -81,6 +86,7 @@ private:
     ComponentKinds componentKinds_;
     std::unique_ptr<SqliteStore> store_;
     std::unique_ptr<AssetDatabase> assets_;
+    game::PlayerStorage* storage_ = nullptr;  // owned by assets_; writes its saves into store_
     StaticAppInfo appInfo_;
     RecordingHaptics haptics_;  // headless: the calls are recorded, not felt
     RecordingUrlOpener urls_;

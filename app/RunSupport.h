@@ -35,7 +35,7 @@ enum class CampSave { Saved, NotSaved, NeverLoaded };
 
 // Whether the store holds the camp as it is now, asked once the quit has saved. Asking the
 // storage to save again costs nothing when the quit's save went through (the text is unchanged)
-// and is one more try when it did not.
+// and is one more try when it did not; it waits until the writer thread has that answer.
 CampSave CampSaveAfterQuit(Scene& scene);
 
 // The line a run stopped by a signal ends with.

@@ -3,7 +3,10 @@
 // after a crash a key holds either its old or its new value.
 //
 // Keys and values are byte strings: any bytes, embedded NULs included, come back as written.
-// Main thread only; implementations take no locks.
+// One thread at a time; implementations take no locks. The game's saves are written on the save
+// writer thread (game/player/SaveWriterThread.h), which makes every write while it exists; the
+// game reads (the load at start-up) only while no write is in flight, and the save tools
+// (--export-save and the rest) run in a process of their own, with no game running.
 #include <optional>
 #include <span>
 #include <stdexcept>

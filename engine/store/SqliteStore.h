@@ -22,7 +22,9 @@
 // A lock held by another connection is waited for a few milliseconds at most, so it never
 // stalls a frame: the write throws StoreError of kind Busy and can be tried again later.
 //
-// Main thread only. Not copyable or movable: the prepared statements belong to this connection.
+// One thread at a time (see KeyValueStore.h): the connection and its statements are used without
+// locks, and may pass from one thread to another between calls. Not copyable or movable: the
+// prepared statements belong to this connection.
 #include <filesystem>
 #include <memory>
 #include <optional>

@@ -49,12 +49,13 @@ void GameManager::OnFirstUpdate() {
 
 void GameManager::OnUpdate() {
     if (!playerIsLoaded) return;
+    if (playerStorageSO) playerStorageSO->ReportFinishedSaves();
     // A camp that runs by itself changes all the time; a killed process loses at most one
     // interval. The store skips the write when the record has not changed since the last one.
     const float interval = AutoSaveInterval();
     sinceAutoSave_ += scene().time().deltaTime;
     if (interval > 0 && sinceAutoSave_ >= interval) saveRequested_ = true;
-    if (saveRequested_) SaveIfLoaded();
+    if (saveRequested_) SaveIfLoaded(SaveWait::No);
 }
 
 float GameManager::AutoSaveInterval() const {
@@ -100,21 +101,25 @@ void GameManager::SavePlayer(TechnologyType /*tech*/) {
     if (playerIsLoaded) saveRequested_ = true;
 }
 
-void GameManager::SaveIfLoaded() {
+void GameManager::SaveIfLoaded(SaveWait wait) {
     if (!playerIsLoaded || !playerStorageSO) return;
     // A save that could not be written now (a locked database) is tried again at the next
     // periodic save, which holds everything this one would have.
-    playerStorageSO->SavePlayer();
+    if (wait == SaveWait::UntilWritten) playerStorageSO->SavePlayer();
+    else playerStorageSO->RequestSave();  // the writer thread takes it; the frame goes on
     saveRequested_ = false;
     sinceAutoSave_ = 0;
 }
 
+// A game sent to the background may be killed without another word, and one that quits or is
+// torn down ends right after: those saves wait until the text is in the store. Nothing is
+// stepping then, so no frame waits.
 void GameManager::OnApplicationPause(bool paused) {
-    if (paused) SaveIfLoaded();
+    if (paused) SaveIfLoaded(SaveWait::UntilWritten);
 }
 
-void GameManager::OnApplicationQuit() { SaveIfLoaded(); }
+void GameManager::OnApplicationQuit() { SaveIfLoaded(SaveWait::UntilWritten); }
 
-void GameManager::OnDestroyed() { SaveIfLoaded(); }
+void GameManager::OnDestroyed() { SaveIfLoaded(SaveWait::UntilWritten); }
 
 }  // namespace hl::game

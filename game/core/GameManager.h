@@ -54,7 +54,8 @@ public:
     void SavePlayer(TechnologyType tech);
 
 private:
-    void SaveIfLoaded();
+    enum class SaveWait { No, UntilWritten };
+    void SaveIfLoaded(SaveWait wait);
     float AutoSaveInterval() const;
 
     float startLevelTime = 0;

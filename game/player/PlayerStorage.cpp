@@ -1,7 +1,7 @@
 #include "game/player/PlayerStorage.h"
 
-#include <array>
 #include <exception>
+#include <system_error>
 
 #include "engine/core/Log.h"
 #include "game/audio/SoundManagerEvents.h"
@@ -21,6 +21,13 @@ std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 PlayerStorage::PlayerStorage() : concretePlayer_(std::make_unique<Player>()), utcNow_(std::chrono::system_clock::now) {}
 
+PlayerStorage::~PlayerStorage() { StopWriter(); }
+
+void PlayerStorage::SetStore(hl::KeyValueStore* store) {
+    StopWriter();
+    store_ = store;
+}
+
 void PlayerStorage::SetUtcClock(UtcClock clock) {
     utcNow_ = clock ? std::move(clock) : UtcClock(std::chrono::system_clock::now);
 }
@@ -30,6 +37,8 @@ const GameBaseParameters& PlayerStorage::Parameters() const {
 }
 
 void PlayerStorage::LoadPlayer() {
+    // Loading reads and may write the store itself: no save of the writer may be in flight.
+    StopWriter();
     LoadFromStore();
     loaded_ = true;
     ApplyPlayerSettings();
@@ -137,43 +146,58 @@ std::string PlayerStorage::KeepAside(const std::string& key, const std::string& 
     return "kept it under " + Quoted(backupKey);
 }
 
-bool PlayerStorage::SavePlayer() {
+void PlayerStorage::RequestSave() {
+    ReportFinishedSaves();
+    lastRequestRefused_ = true;
     if (!loaded_) {
         // The placeholder must never replace a real save.
         ReportNotSaved("not saved: the player has not been loaded yet");
-        return false;
+        return;
     }
     if (!noSaveReason_.empty()) {
         ReportNotSaved("not saved: " + noSaveReason_);
-        return false;
+        return;
     }
-    std::string text = WritePlayerSave(*concretePlayer_);
-    // Saves come often (every technology change, pause and timer tick); most change nothing.
-    if (newestIsLastGood_ && text == lastGoodText_) return true;
-
-    // The text being replaced stays one generation back, in the same transaction, so a record
-    // damaged later falls back one save instead of to a new player.
-    const std::array<hl::StoreEntry, 2> entries{hl::StoreEntry{saveKeyString, text},
-                                                hl::StoreEntry{PreviousSaveKey(saveKeyString), lastGoodText_}};
-    try {
-        store_->SetStrings(entries);
-    } catch (const hl::StoreError& e) {
-        if (e.IsTemporary()) {
-            ReportNotSaved("not saved now: " + std::string(hl::DescribeStoreErrorKind(e.Kind())) + " (" + e.what() +
+    if (!writer_) {
+        try {
+            writer_ = std::make_unique<SaveWriterThread>(*store_, saveKeyString, lastGoodText_, newestIsLastGood_);
+        } catch (const std::system_error& e) {
+            // Out of threads for now: nothing is written, and the next save starts it again.
+            ReportNotSaved("not saved now: the save writer could not start (" + std::string(e.what()) +
                            "); will retry at the next save");
-        } else {
-            ReportNotSaved("not saved: writing " + Quoted(saveKeyString) + " failed, " +
-                           std::string(hl::DescribeStoreErrorKind(e.Kind())) + " (" + e.what() + ")");
+            return;
         }
-        return false;
-    } catch (const std::exception& e) {
-        ReportNotSaved("not saved: writing " + Quoted(saveKeyString) + " failed (" + e.what() + ")");
-        return false;
     }
-    lastGoodText_ = std::move(text);
-    newestIsLastGood_ = true;
-    lastNotSavedLine_.clear();
-    return true;
+    lastRequestRefused_ = false;
+    writer_->Write(WritePlayerSave(*concretePlayer_));
+}
+
+bool PlayerStorage::SavePlayer() {
+    RequestSave();
+    return WaitForSaves();
+}
+
+bool PlayerStorage::WaitForSaves() {
+    const bool saved = writer_ ? writer_->Wait() : true;
+    ReportFinishedSaves();
+    return saved && !lastRequestRefused_;
+}
+
+void PlayerStorage::ReportFinishedSaves() {
+    if (!writer_ || !writer_->HasOutcomes()) return;
+    for (const SaveOutcome& outcome : writer_->TakeOutcomes()) {
+        if (outcome.saved) lastNotSavedLine_.clear();
+        else ReportNotSaved(outcome.notSavedLine);
+    }
+}
+
+void PlayerStorage::StopWriter() {
+    if (!writer_) return;
+    writer_->Wait();
+    ReportFinishedSaves();
+    lastGoodText_ = writer_->CommittedText();
+    newestIsLastGood_ = writer_->KeyHoldsCommitted();
+    writer_.reset();
 }
 
 void PlayerStorage::ReportNotSaved(const std::string& message) {

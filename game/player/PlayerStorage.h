@@ -17,9 +17,17 @@
 // is never thrown away: it is kept under a backup key and the one before it is loaded; only when
 // neither reads does a new player start. Each such start logs one line ("save" subsystem).
 //
-// A write that fails is logged and reported as not saved; the game goes on, and the next
-// SavePlayer tries again (a locked database is "not now"). A save whose text has not changed since
-// the last one written costs nothing. Main thread only.
+// Saves are written on a writer thread (SaveWriterThread), so the frame pays only for making the
+// text: RequestSave hands it over and returns, SavePlayer and WaitForSaves wait until it is in the
+// store. Texts are written in the order they were asked for (one still waiting gives way to a
+// newer one). Once the first save is asked for, the writer thread makes every write to the store;
+// loading reads the store before it exists, and LoadPlayer and SetStore end it (after its last
+// write) before they touch the store.
+//
+// A write that fails is logged and reported as not saved; the game goes on, and the next save
+// tries again (a locked database is "not now"). The line is logged on the owner's thread, at the
+// next save or the next ReportFinishedSaves, and not repeated while the reason stays the same. A
+// save whose text has not changed since the last one written costs no write. Main thread only.
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -31,6 +39,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/core/GameStorage.h"
 #include "game/player/Player.h"
+#include "game/player/SaveWriterThread.h"
 
 namespace hl::game {
 
@@ -49,8 +58,10 @@ public:
     }
 
     PlayerStorage();
+    ~PlayerStorage() override;  // waits for the last save
 
-    void SetStore(hl::KeyValueStore* store) { store_ = store; }
+    // Ends the writer thread first (after its last write): the new store is read and written here.
+    void SetStore(hl::KeyValueStore* store);
     void SetRandom(hl::Random* random) { random_ = random ? random : &ownRandom_; }
     void SetUtcClock(UtcClock clock);
 
@@ -60,13 +71,22 @@ public:
     // survivor), applies the settings and raises GameManagerEvents::PlayerLoadedAction. A new
     // player is not written here; the next saving moment does it.
     void LoadPlayer();
-    // Writes the player under saveKeyString, and the save it replaces under the previous key, in
-    // one transaction. True when the store holds the player afterwards, also when nothing changed
-    // since the last write and so nothing was written. False when nothing could be written: not
-    // loaded yet, no store, the store failed (locked: try again later), or this run must not
-    // overwrite the key (see LoadPlayer); one log line says why, not repeated while the reason
-    // stays the same.
+    // Makes the save text of the player as it is now and hands it to the writer thread, which
+    // writes it under saveKeyString, and the save it replaces under the previous key, in one
+    // transaction. Returns at once: what the frame calls.
+    void RequestSave();
+    // RequestSave, then waits until that text is written. True when the store holds the player as
+    // it is now, also when nothing changed since the last write and so nothing was written. False
+    // when it could not be written: not loaded yet, no store, the store failed (locked: try again
+    // later), or this run must not overwrite the key (see LoadPlayer); one log line says why, not
+    // repeated while the reason stays the same.
     bool SavePlayer();
+    // Waits until every save asked for is written (or has failed) and logs what became of them.
+    // True when the last one asked for is in the store (also when none was asked for).
+    bool WaitForSaves();
+    // Logs the saves the writer has finished since the last look (a failure once); cheap when
+    // there are none, so the game flow calls it every frame.
+    void ReportFinishedSaves();
     // Music and sound switches of the sound manager, vibration switch of the vibration gate.
     void ApplyPlayerSettings();
 
@@ -93,6 +113,8 @@ private:
     // Copies an unreadable text under a backup key; answers what was done, for the log line.
     std::string KeepAside(const std::string& key, const std::string& text);
     void ReportNotSaved(const std::string& message);
+    // Waits for the writer's last write and ends its thread, taking back what it committed.
+    void StopWriter();
 
     std::unique_ptr<Player> concretePlayer_;
     hl::KeyValueStore* store_ = nullptr;
@@ -107,6 +129,11 @@ private:
     // in place of an unreadable newest one.
     bool newestIsLastGood_ = false;
     std::string lastNotSavedLine_;
+    // Whether the last save asked for was refused before it reached the writer.
+    bool lastRequestRefused_ = false;
+    // Started at the first save asked for; from then on it holds lastGoodText_ and
+    // newestIsLastGood_ (they are taken back when it ends).
+    std::unique_ptr<SaveWriterThread> writer_;
     // Set when this run could not read the stored text and could not keep a copy of it: saving
     // would then destroy the only copy, so this run does not save.
     std::string noSaveReason_;

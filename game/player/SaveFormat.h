@@ -15,6 +15,12 @@
 // below zero or a stage, level or integer beyond its limit is capped, a list beyond its limit
 // keeps its first entries, and the record's own counts are made to agree (CampCounts.h). See
 // docs/saves.md.
+//
+// Both directions go straight between the text and the fields, without a JSON tree: the writer
+// appends each member as it visits the field lists (SaveTextWriter.cpp), and the plain reader
+// (SaveTextReader.h) reads every text that needs no repair in one pass. A text that needs a
+// repair or is refused goes to the checking reader (SaveCheckingReader.h), which names the place
+// of each.
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -30,7 +36,8 @@ namespace hl::game {
 // The key under which a field is stored.
 std::string SaveKey(std::string_view fieldName);
 
-// The save text of `player`.
+// The save text of `player`: the same characters a JSON library's compact dump of these
+// members gives.
 std::string WritePlayerSave(const Player& player);
 
 struct PlayerReadResult {
@@ -41,7 +48,7 @@ struct PlayerReadResult {
 };
 
 // Reads a save text. Never throws for bad text; the result says why it was refused or what was
-// repaired.
+// repaired. Safe to call from any thread (it touches nothing but its own result).
 PlayerReadResult ReadPlayerSave(std::string_view text);
 
 }  // namespace hl::game

@@ -83,8 +83,10 @@ protected:
         flow->worldBiome = BiomeType::Western;
         scene.Birth(root);
     }
-    // The player as the store holds it now.
+    // The player as the store holds it once the saves asked for so far are written (the frame
+    // hands them to the writer thread and goes on).
     std::unique_ptr<Player> Saved() {
+        storage.WaitForSaves();
         PlayerReadResult read = ReadPlayerSave(store.GetString("_playerSave"));
         EXPECT_TRUE(read) << read.error;
         return read ? std::move(read.player) : std::make_unique<Player>();
@@ -208,10 +210,12 @@ TEST_F(GameFlowTest, AStageRiseReportsWholeSecondsSinceTheLevelStartAndSaves) {
     GameManager::LevelPrepareAction.UnsubscribeFn(&store);
     float started = flow->StartLevelTime();
     while (scene.time().time - started < 59.9f) scene.Step(1.0f / 60);
+    storage.WaitForSaves();
     int writes = store.writes;
     storage.ConcretePlayer().AddUpgradeTechnology(TechnologyType::Tower, false);
     EXPECT_EQ(sink.events.back(), "level_finish level_number=2 time=59");
     scene.Step(1.0f / 60);
+    storage.WaitForSaves();
     EXPECT_GT(store.writes, writes);
     EXPECT_EQ(Saved()->WorldEtap(), 2);
 }

@@ -1,0 +1,112 @@
+#include "game/player/SaveWriterThread.h"
+
+#include <pthread.h>
+
+#include <array>
+#include <csignal>
+#include <exception>
+#include <utility>
+
+#include "game/player/SaveBackup.h"
+
+namespace hl::game {
+namespace {
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+}  // namespace
+
+SaveWriterThread::SaveWriterThread(hl::KeyValueStore& store, std::string saveKey, std::string committedText,
+                                   bool keyHoldsCommitted)
+    : store_(store),
+      saveKey_(std::move(saveKey)),
+      previousKey_(PreviousSaveKey(saveKey_)),
+      committedText_(std::move(committedText)),
+      keyHoldsCommitted_(keyHoldsCommitted) {
+    // Ctrl-C and SIGTERM belong to the frame loop's thread (app/StopSignals): the writer is started
+    // with every signal blocked, so no handler ever runs on it and no write of it is interrupted.
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &before);
+    thread_ = std::thread([this] { Run(); });
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
+
+SaveWriterThread::~SaveWriterThread() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+}
+
+void SaveWriterThread::Write(std::string text) {
+    {
+        std::lock_guard lock(mutex_);
+        waiting_ = std::move(text);  // a text not yet started gives way to the newer one
+        waitingNumber_ = ++handedOver_;
+    }
+    wake_.notify_one();
+}
+
+bool SaveWriterThread::Wait() {
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [this] { return finished_ == handedOver_; });
+    return lastSaved_;
+}
+
+std::vector<SaveOutcome> SaveWriterThread::TakeOutcomes() {
+    std::lock_guard lock(mutex_);
+    hasOutcomes_.store(false, std::memory_order_release);
+    return std::exchange(outcomes_, {});
+}
+
+void SaveWriterThread::Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return waiting_ || stop_; });
+        if (!waiting_) return;  // stopped with nothing left to write
+        std::string text = std::move(*waiting_);
+        waiting_.reset();
+        const std::uint64_t number = waitingNumber_;
+        lock.unlock();
+        SaveOutcome outcome = WriteNow(text);
+        lock.lock();
+        if (outcome.saved && !(keyHoldsCommitted_ && text == committedText_)) {
+            committedText_ = std::move(text);
+            keyHoldsCommitted_ = true;
+        }
+        finished_ = number;
+        lastSaved_ = outcome.saved;
+        outcomes_.push_back(std::move(outcome));
+        hasOutcomes_.store(true, std::memory_order_release);
+        done_.notify_all();
+    }
+}
+
+SaveOutcome SaveWriterThread::WriteNow(const std::string& text) {
+    // Saves come often (every technology change, pause and timer tick); most change nothing.
+    if (keyHoldsCommitted_ && text == committedText_) return {true, {}};
+    // The text being replaced stays one generation back, in the same transaction, so a record
+    // damaged later falls back one save instead of to a new player.
+    const std::array<hl::StoreEntry, 2> entries{hl::StoreEntry{saveKey_, text},
+                                                hl::StoreEntry{previousKey_, committedText_}};
+    try {
+        store_.SetStrings(entries);
+        return {true, {}};
+    } catch (const hl::StoreError& e) {
+        if (e.IsTemporary())
+            return {false, "not saved now: " + std::string(hl::DescribeStoreErrorKind(e.Kind())) + " (" + e.what() +
+                               "); will retry at the next save"};
+        return {false, "not saved: writing " + Quoted(saveKey_) + " failed, " +
+                           std::string(hl::DescribeStoreErrorKind(e.Kind())) + " (" + e.what() + ")"};
+    } catch (const std::exception& e) {
+        return {false, "not saved: writing " + Quoted(saveKey_) + " failed (" + e.what() + ")"};
+    } catch (...) {
+        return {false, "not saved: writing " + Quoted(saveKey_) + " failed"};
+    }
+}
+
+}  // namespace hl::game
