@@ -145,11 +145,11 @@ void Scene::Step(float dt) {
     time_.realtimeSinceStartup += dt;
 
     // Input first, so every update of the frame sees the same key and tap states.
-    {
-        std::vector<std::pair<FrameStage, FrameSystem*>> systems = systems_;
-        for (auto& [stage, system] : systems)
-            if (stage == FrameStage::Input) system->Step(time_);
-    }
+    // A system may add or remove systems while it steps: walk a copy, kept between frames so
+    // that taking it costs no allocation.
+    stepping_.assign(systems_.begin(), systems_.end());
+    for (auto& [stage, system] : stepping_)
+        if (stage == FrameStage::Input) system->Step(time_);
 
     std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -165,8 +165,8 @@ void Scene::Step(float dt) {
     }
 
     auto runStage = [this](bool render) {
-        std::vector<std::pair<FrameStage, FrameSystem*>> systems = systems_;
-        for (auto& [stage, system] : systems)
+        stepping_.assign(systems_.begin(), systems_.end());
+        for (auto& [stage, system] : stepping_)
             if ((stage == FrameStage::Render) == render && stage != FrameStage::Input) system->Step(time_);
     };
     runStage(false);

@@ -112,6 +112,7 @@ private:
     // Refs, not pointers: an object queued here may be freed first (its parent destroyed at once).
     std::vector<Ref<GameObject>> pendingDestroy_;
     std::vector<std::pair<FrameStage, FrameSystem*>> systems_;
+    std::vector<std::pair<FrameStage, FrameSystem*>> stepping_;  // the frame's copy of systems_
     std::unordered_map<std::type_index, void*> services_;
     Time time_;
     Random random_;
