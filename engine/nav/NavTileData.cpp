@@ -17,12 +17,26 @@ namespace {
 // Far above any tile the builder can make (its grid stops at 4096 cells a side), far below where
 // the sizes below could overflow.
 constexpr std::int64_t kMostElements = 1 << 24;
+// Farther than any camp from the origin, near enough that squared distances between points of the
+// tile stay far below the float range (Detour's nearest-edge search finds nothing beyond it).
+constexpr float kFarthest = 1e6f;
 
 std::int64_t Align4(std::int64_t n) { return (n + 3) & ~std::int64_t{3}; }
 
 bool Finite(const float* f, std::int64_t count) {
     for (std::int64_t i = 0; i < count; ++i)
-        if (!std::isfinite(f[i])) return false;
+        if (!std::isfinite(f[i]) || std::fabs(f[i]) > kFarthest) return false;
+    return true;
+}
+
+// Every point within the tile's bounds, give or take their own size.
+bool Inside(const float* points, std::int64_t count, const dtMeshHeader& h) {
+    for (std::int64_t i = 0; i < count; ++i)
+        for (int a = 0; a < 3; ++a) {
+            const float slack = h.bmax[a] - h.bmin[a] + 1.0f;
+            const float v = points[3 * i + a];
+            if (!(v >= h.bmin[a] - slack && v <= h.bmax[a] + slack)) return false;
+        }
     return true;
 }
 
@@ -89,6 +103,8 @@ std::string CheckAligned(const unsigned char* data, std::int64_t size) {
 
     if (!Finite(verts, 3 * std::int64_t{h->vertCount}) || !Finite(detailVerts, 3 * std::int64_t{h->detailVertCount}))
         return "the tile has a vertex that is not a number";
+    if (!Inside(verts, h->vertCount, *h) || !Inside(detailVerts, h->detailVertCount, *h))
+        return "the tile has a vertex far outside its bounds";
     for (int p = 0; p < h->polyCount; ++p) {
         const dtPoly& poly = polys[p];
         if (poly.getType() != DT_POLYTYPE_GROUND) return "polygon " + std::to_string(p) + " is not ground";
@@ -104,12 +120,18 @@ std::string CheckAligned(const unsigned char* data, std::int64_t size) {
         if (std::int64_t{d.vertBase} + d.vertCount > h->detailVertCount ||
             std::int64_t{d.triBase} + d.triCount > h->detailTriCount)
             return "the detail mesh of polygon " + std::to_string(p) + " reaches past the detail arrays";
+        // Detour's nearest point on a polygon takes an edge of its detail triangles marked as the
+        // polygon's border, and has none to take without one.
+        bool border = false;
         for (int t = 0; t < d.triCount; ++t) {
             const unsigned char* tri = detailTris + 4 * (std::int64_t{d.triBase} + t);
-            for (int k = 0; k < 3; ++k)
+            for (int k = 0; k < 3; ++k) {
                 if (tri[k] >= poly.vertCount + d.vertCount)
                     return Of("the detail mesh of polygon", p, "corner", tri[k], poly.vertCount + d.vertCount);
+                border = border || (dtGetDetailTriEdgeFlags(tri[3], k) & DT_DETAIL_EDGE_BOUNDARY);
+            }
         }
+        if (!border) return "the detail mesh of polygon " + std::to_string(p) + " has no border edge";
     }
     for (int n = 0; n < h->bvNodeCount; ++n)
         if (bv[n].i >= h->polyCount) return Of("bounding volume", n, "polygon", bv[n].i, h->polyCount);
