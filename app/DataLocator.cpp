@@ -29,4 +29,8 @@ DataSearch LocateData(const std::optional<std::string>& explicitDir, const fs::p
     return s;
 }
 
+std::vector<fs::path> GeneratedDataFolders(const fs::path& dataDir) {
+    return {dataDir, fs::path(HEARTHLINE_GENERATED_DATA_DIR)};
+}
+
 }  // namespace hl::app

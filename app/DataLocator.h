@@ -18,4 +18,9 @@ DataSearch LocateData(const std::optional<std::string>& explicitDir, const std::
 
 bool LooksLikeDataDir(const std::filesystem::path& dir);
 
+// Where files the build makes from the data (sound clips, baked navigation meshes) are looked
+// for, in order: the data folder itself (an installed game has them there), then this build's
+// generated/data.
+std::vector<std::filesystem::path> GeneratedDataFolders(const std::filesystem::path& dataDir);
+
 }  // namespace hl::app

@@ -17,6 +17,10 @@ std::string SceneForBiome(const std::string& biome) {
     return {};
 }
 
+std::string BakedNavMeshPath(const std::string& scenePath) {
+    return "nav/" + std::filesystem::path(scenePath).stem().string() + ".navmesh";
+}
+
 GameSession::GameSession(const SessionConfig& config) : config_(config), appInfo_(config.version) {
     game::RegisterGameKinds(assetKinds_, componentKinds_);
     game::RegisterGameBehaviours(behaviours_);
@@ -88,7 +92,20 @@ void GameSession::LoadScene() {
     // A scene without walkable ground (the interface-only camp of early builds) simply has no
     // navigation; a scene that has ground but cannot build is a data error.
     if (!scene_->FindAll<NavSurface>().empty()) {
-        NavBuildResult built = nav_->Build();
+        NavBuildResult built;
+        if (config_.navMeshFolders.empty()) {
+            built = nav_->Build();
+        } else {
+            const std::string baked = BakedNavMeshPath(config_.scenePath);
+            std::filesystem::path file = config_.navMeshFolders.front() / baked;
+            std::error_code ec;
+            for (const std::filesystem::path& folder : config_.navMeshFolders)
+                if (std::filesystem::exists(folder / baked, ec)) {
+                    file = folder / baked;
+                    break;
+                }
+            built = nav_->Build(NavBakedSource{file, config_.scenePath});
+        }
         if (!built.ok) throw LoadError(config_.scenePath, "navigation", built.error);
     }
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/StateBehaviourRegistry.h"
@@ -44,6 +45,10 @@ struct SessionConfig {
     bool devRecipes = false;
     // Switch on the developers' frame-rate label, which the shipped scenes keep off.
     bool showFps = false;
+    // Folders searched in order for the scene's baked navigation mesh (BakedNavMeshPath); the
+    // first that has one is used when it fits the scene, else the mesh is built at load and a log
+    // line says why. Empty: the mesh is built at load without looking for one.
+    std::vector<std::filesystem::path> navMeshFolders;
 };
 
 class GameSession {
@@ -102,6 +107,10 @@ private:
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<AudioBackend> audio_;  // headless: sounds keep time but are not heard
 };
+
+// Where the build puts a scene's baked navigation mesh, relative to a generated data folder:
+// "scenes/camp_winter.json" -> "nav/camp_winter.navmesh".
+std::string BakedNavMeshPath(const std::string& scenePath);
 
 // Scene file of a biome name ("winter", "western", "grass"), or empty for an unknown name.
 std::string SceneForBiome(const std::string& biome);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/Autoplayer.h"
+#include "app/DataLocator.h"
 #include "app/GameSession.h"
 #include "app/InputPlayback.h"
 #include "app/RunSupport.h"
@@ -40,6 +41,7 @@ int RunHeadless(const HeadlessRun& run) {
     config.version = run.version;
     config.devRecipes = o.devRecipes;
     config.showFps = o.showFps;
+    config.navMeshFolders = GeneratedDataFolders(run.dataDir);
     // Held until the session is gone: its components still save while they are destroyed.
     std::optional<SaveFolderLock> lock;
     try {

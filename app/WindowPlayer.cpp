@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/Autoplayer.h"
+#include "app/DataLocator.h"
 #include "app/GameSession.h"
 #include "app/GameView.h"
 #include "app/InputPlayback.h"
@@ -84,6 +85,7 @@ WindowStart RunWindow(const WindowRun& run, int& status, std::string& reason) {
     config.version = run.version;
     config.devRecipes = o.devRecipes;
     config.showFps = o.showFps;
+    config.navMeshFolders = GeneratedDataFolders(run.dataDir);
     std::optional<SaveFolderLock> lock;
     try {
         std::optional<std::filesystem::path> dir;

@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "app/Autoplayer.h"
+#include "app/DataLocator.h"
 #include "app/GameSession.h"
 #include "app/GameView.h"
 #include "app/gl/GlApi.h"
@@ -49,6 +50,7 @@ hl::app::SessionConfig Config(const std::string& name) {
     config.dataDir = HEARTHLINE_SOURCE_DATA_DIR;
     config.saveDir = hl::SaveDirectory::Prepare(dir);
     config.scenePath = hl::app::SceneForBiome("winter");
+    config.navMeshFolders = hl::app::GeneratedDataFolders(config.dataDir);  // the mesh the build baked, as the game finds it
     config.devRecipes = true;  // the quick recipes reach the end in a few simulated minutes
     return config;
 }

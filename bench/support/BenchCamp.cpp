@@ -27,6 +27,7 @@ app::SessionConfig BenchConfig(const std::filesystem::path& saveDir, bool devRec
     config.dataDir = HEARTHLINE_SOURCE_DATA_DIR;
     config.saveDir = SaveDirectory::Prepare(saveDir);
     config.scenePath = app::SceneForBiome("winter");
+    config.navMeshFolders = app::GeneratedDataFolders(config.dataDir);  // the mesh the build baked, as the game finds it
     config.devRecipes = devRecipes;
     return config;
 }

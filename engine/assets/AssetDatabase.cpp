@@ -116,7 +116,7 @@ void AssetDatabase::FillFields(const std::string& path, Entry& entry) {
         auto step = ctx.At("fields");
         entry.kind->read(*entry.asset, entry.fields, ctx);
         entry.fields = Json();
-    } else {
+    } else if (!entry.assembled) {
         // Assemble once, never born: reads every field and resolves every reference.
         Scene scratch;
         ObjectBuilder builder(scratch, *this);
@@ -147,6 +147,13 @@ void AssetDatabase::Settle() {
     }
     --settleDepth_;
     if (settleDepth_ == 0) batch_.clear();
+}
+
+void AssetDatabase::MarkAssembled(const std::vector<const Prefab*>& prefabs) {
+    for (const Prefab* prefab : prefabs)
+        if (auto it = entries_.find(prefab->AssetPath()); it != entries_.end() && it->second.asset.get() == prefab &&
+                                                         it->second.state == State::Created)
+            it->second.assembled = true;
 }
 
 void AssetDatabase::Rollback() {

@@ -24,6 +24,8 @@
 
 namespace hl {
 
+class Prefab;
+
 class AssetDatabase {
 public:
     // `assets` and `components` must outlive the database.
@@ -76,6 +78,10 @@ public:
     void Settle();
     // Forgets every asset acquired since the last Settle.
     void Rollback();
+    // Prefabs of the unsettled batch that a load has just assembled and resolved in full (the
+    // scene loader's instances): Settle does not assemble them once more to check them. The
+    // camp's interface alone is a few thousand objects.
+    void MarkAssembled(const std::vector<const Prefab*>& prefabs);
 
 private:
     enum class State { Created, Filling, Filled, Ready };
@@ -84,6 +90,7 @@ private:
         const AssetKind* kind = nullptr;  // null for a prefab
         Json fields;
         State state = State::Created;
+        bool assembled = false;  // a prefab already built in full by the load that acquired it
     };
 
     DataAsset* Create(const std::string& path, Json document);

@@ -113,6 +113,7 @@ GameObject* ObjectBuilder::BuildInstance(const Json& description, GameObject* pa
 
 GameObject* ObjectBuilder::BuildPrefab(const Prefab& prefab, GameObject* parent) {
     expanding_.push_back(&prefab);
+    prefabsBuilt_.push_back(&prefab);
     ObjectScope& scope = scopes_.emplace_back();
     ReadContext ctx(prefab.AssetPath(), &database_, &scope, &database_.Components());
     auto step = ctx.At("root");

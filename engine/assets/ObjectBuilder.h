@@ -38,6 +38,9 @@ public:
     ObjectScope& NewSceneScope() { return scopes_.emplace_back(); }
 
     void ResolveReferences();
+    // Every prefab this builder assembled in full (once ResolveReferences has returned, each was
+    // read and resolved exactly as checking it alone would).
+    const std::vector<const Prefab*>& PrefabsBuilt() const { return prefabsBuilt_; }
     // Destroys everything this builder created.
     void DestroyBuilt();
 
@@ -52,6 +55,7 @@ private:
     AssetDatabase& database_;
     std::deque<ObjectScope> scopes_;  // deque: scopes are referred to by address while building
     std::vector<const Prefab*> expanding_;
+    std::vector<const Prefab*> prefabsBuilt_;
     std::vector<GameObject*> builtRoots_;  // built objects whose parent was not built here
     std::unordered_set<GameObject*> built_;
     std::size_t objectsBuilt_ = 0;

@@ -38,6 +38,7 @@ std::vector<GameObject*> SceneLoader::Load(Scene& scene, const std::string& path
             }
         }
         builder.ResolveReferences();
+        database_.MarkAssembled(builder.PrefabsBuilt());
         database_.Settle();
     } catch (...) {
         builder.DestroyBuilt();

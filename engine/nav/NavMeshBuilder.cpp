@@ -12,8 +12,6 @@
 
 namespace hl {
 
-void NavMeshDeleter::operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
-
 namespace {
 
 // Polygons carry one flag so that query filters can tell walkable polygons from nothing.
@@ -136,9 +134,9 @@ float AlignedFloor(float lowestTop, float lowestVertex, float ch) {
 
 }  // namespace
 
-NavMeshBuildResult BuildNavMesh(const NavSurface& s, const std::vector<NavBox>& grounds,
+NavTileBuildResult BuildNavTile(const NavSurface& s, const std::vector<NavBox>& grounds,
                                 const std::vector<NavBox>& carves) {
-    NavMeshBuildResult result;
+    NavTileBuildResult result;
     if (std::string bad = CheckSurface(s); !bad.empty()) {
         result.error = bad;
         return result;
@@ -271,17 +269,22 @@ NavMeshBuildResult BuildNavMesh(const NavSurface& s, const std::vector<NavBox>& 
     unsigned char* data = nullptr;
     int dataSize = 0;
     if (!dtCreateNavMeshData(&params, &data, &dataSize)) return failed("packing the mesh");
-    NavMeshPtr mesh(dtAllocNavMesh());
-    if (!mesh) {
-        dtFree(data);
-        return failed("allocating the mesh");
-    }
-    if (dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
-        dtFree(data);
-        return failed("loading the mesh");
-    }
-    result.mesh = std::move(mesh);
+    result.tile.assign(data, data + dataSize);
+    dtFree(data);
     result.polygonCount = pmesh->npolys;
+    return result;
+}
+
+NavMeshBuildResult BuildNavMesh(const NavSurface& surface, const std::vector<NavBox>& grounds,
+                                const std::vector<NavBox>& carves) {
+    NavMeshBuildResult result;
+    NavTileBuildResult built = BuildNavTile(surface, grounds, carves);
+    if (!built.error.empty()) {
+        result.error = std::move(built.error);
+        return result;
+    }
+    result.mesh = LoadNavTile(built.tile, result.error);
+    if (result.mesh) result.polygonCount = built.polygonCount;
     return result;
 }
 

@@ -1,14 +1,15 @@
 #pragma once
 // Turns walkable boxes and carved footprints into a Detour navigation mesh (one tile).
-// Internal to engine/nav: NavWorld gathers the boxes from the scene and owns the result.
+// Internal to engine/nav: NavWorld gathers the boxes from the scene and owns the result; the
+// navigation baker (tools/navbake) keeps the packed tile in a file.
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
-
-class dtNavMesh;
+#include "engine/nav/NavTileData.h"
 
 namespace hl {
 
@@ -21,10 +22,15 @@ struct NavBox {
     bool plane = false;  // a ground of no thickness: only its top face counts
 };
 
-struct NavMeshDeleter {
-    void operator()(dtNavMesh* mesh) const;
+// Bump whenever a change to the builder (or to the settings it derives) gives a different mesh
+// from the same scene: every baked mesh made before then is stale.
+inline constexpr std::uint32_t kNavBuilderVersion = 1;
+
+struct NavTileBuildResult {
+    std::vector<unsigned char> tile;  // Detour's packed tile (dtCreateNavMeshData); empty on failure
+    std::string error;                // why there is no tile; empty on success
+    int polygonCount = 0;
 };
-using NavMeshPtr = std::unique_ptr<dtNavMesh, NavMeshDeleter>;
 
 struct NavMeshBuildResult {
     NavMeshPtr mesh;     // null on failure
@@ -32,6 +38,10 @@ struct NavMeshBuildResult {
     int polygonCount = 0;
 };
 
+// The packed tile alone: what a baked mesh file keeps.
+NavTileBuildResult BuildNavTile(const NavSurface& surface, const std::vector<NavBox>& grounds,
+                                const std::vector<NavBox>& carves);
+// BuildNavTile, then LoadNavTile.
 NavMeshBuildResult BuildNavMesh(const NavSurface& surface, const std::vector<NavBox>& grounds,
                                 const std::vector<NavBox>& carves);
 

@@ -8,12 +8,16 @@
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
+#include <chrono>
+#include <iomanip>
 #include <cmath>
 #include <sstream>
 #include <type_traits>
 
 #include "engine/core/Log.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/nav/NavInputs.h"
+#include "engine/nav/NavMeshFile.h"
 #include "engine/nav/NavObstacle.h"
 #include "engine/nav/NavSceneData.h"
 
@@ -44,36 +48,6 @@ const dtQueryFilter& AllAreas() {
         return f;
     }();
     return filter;
-}
-
-NavBox GroundBox(const NavGround& g) {
-    glm::mat4 m = g.transform().LocalToWorld();
-    NavBox box;
-    box.plane = g.size.y <= 0;
-    for (int i = 0; i < 8; ++i) {
-        Vec3 local{(i & 1 ? 0.5f : -0.5f) * g.size.x, (i & 2) ? 0.0f : -std::max(g.size.y, 0.0f),
-                   (i & 4 ? 0.5f : -0.5f) * g.size.z};
-        box.corners[i] = Vec3(m * glm::vec4(local, 1.0f));
-    }
-    return box;
-}
-
-NavBox CarveBox(const NavCarve& c) {
-    glm::mat4 m = c.transform().LocalToWorld();
-    NavBox box;
-    for (int i = 0; i < 8; ++i) {
-        Vec3 local = Vec3{i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f} * c.size;
-        box.corners[i] = Vec3(m * glm::vec4(local, 1.0f));
-    }
-    return box;
-}
-
-template <class T>
-std::vector<T*> Live(const Scene& scene) {
-    std::vector<T*> out;
-    for (T* t : scene.FindAll<T>())
-        if (t->IsActiveAndEnabled() && !t->gameObject().IsDestroyRequested()) out.push_back(t);
-    return out;
 }
 
 float Distance(const Vec3& a, const Vec3& b) { return glm::length(a - b); }
@@ -118,7 +92,11 @@ NavWorld::~NavWorld() {
     if (scene_.GetService<NavWorld>() == this) scene_.SetService<NavWorld>(nullptr);
 }
 
-NavBuildResult NavWorld::Build() {
+NavBuildResult NavWorld::Build() { return BuildFrom(nullptr); }
+
+NavBuildResult NavWorld::Build(const NavBakedSource& baked) { return BuildFrom(&baked); }
+
+NavBuildResult NavWorld::BuildFrom(const NavBakedSource* baked) {
     ++meshGeneration_;
     DropCrowd();
     crowd_.reset();
@@ -126,17 +104,23 @@ NavBuildResult NavWorld::Build() {
     mesh_.reset();
 
     NavBuildResult result;
-    std::vector<NavSurface*> surfaces = Live<NavSurface>(scene_);
-    if (surfaces.size() != 1) {
-        result.error = surfaces.empty() ? "the scene has no active NavSurface to take the build parameters from"
-                                        : "the scene has more than one active NavSurface (" +
-                                              surfaces[0]->gameObject().Path() + ", " +
-                                              surfaces[1]->gameObject().Path() + ")";
-    } else {
-        std::vector<NavBox> grounds, carves;
-        for (NavGround* g : Live<NavGround>(scene_)) grounds.push_back(GroundBox(*g));
-        for (NavCarve* c : Live<NavCarve>(scene_)) carves.push_back(CarveBox(*c));
-        NavMeshBuildResult built = BuildNavMesh(*surfaces[0], grounds, carves);
+    NavInputs inputs = GatherNavInputs(scene_);
+    result.error = inputs.error;
+    BakedNavProblem bakedProblem = BakedNavProblem::None;
+    std::string bakedReason;
+    if (inputs.surface && baked) {
+        BakedNavMesh loaded = LoadBakedNavMesh(baked->file, HashNavInputs(inputs));
+        mesh_ = std::move(loaded.mesh);
+        result.polygonCount = loaded.polygonCount;
+        result.baked = mesh_ != nullptr;
+        bakedProblem = loaded.problem;
+        bakedReason = loaded.reason;
+    }
+    if (inputs.surface && !mesh_) {
+        auto start = std::chrono::steady_clock::now();
+        NavMeshBuildResult built = BuildNavMesh(*inputs.surface, inputs.grounds, inputs.carves);
+        result.buildMilliseconds =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         result.error = built.error;
         result.polygonCount = built.polygonCount;
         mesh_ = std::move(built.mesh);
@@ -146,7 +130,7 @@ NavBuildResult NavWorld::Build() {
         return result;
     }
 
-    const NavSurface& s = *surfaces[0];
+    const NavSurface& s = *inputs.surface;
     agentRadius_ = s.agentRadius;
     agentHeight_ = s.agentHeight;
     cellSize_ = s.cellSize;
@@ -156,8 +140,8 @@ NavBuildResult NavWorld::Build() {
     // The crowd's neighbour grid is sized for its largest member; leave room for agents that
     // join later with a little more.
     float largest = s.agentRadius;
-    for (NavAgent* a : Live<NavAgent>(scene_)) largest = std::max(largest, a->radius);
-    for (NavObstacle* o : Live<NavObstacle>(scene_)) largest = std::max(largest, o->radius);
+    for (NavAgent* a : LiveInScene<NavAgent>(scene_)) largest = std::max(largest, a->radius);
+    for (NavObstacle* o : LiveInScene<NavObstacle>(scene_)) largest = std::max(largest, o->radius);
     crowdMaxRadius_ = std::max(largest * 1.5f, 0.1f);
     if (!query_ || dtStatusFailed(query_->init(mesh_.get(), kQueryNodes)) || !crowd_ ||
         !crowd_->init(maxParticipants_, crowdMaxRadius_, mesh_.get())) {
@@ -183,14 +167,27 @@ NavBuildResult NavWorld::Build() {
     *crowd_->getEditableFilter(0) = AllAreas();
 
     // Whoever was enabled before the mesh existed (a loader births the scene first) joins now.
-    for (NavAgent* a : Live<NavAgent>(scene_)) Join(*a);
-    for (NavObstacle* o : Live<NavObstacle>(scene_)) Join(*o);
+    for (NavAgent* a : LiveInScene<NavAgent>(scene_)) Join(*a);
+    for (NavObstacle* o : LiveInScene<NavObstacle>(scene_)) Join(*o);
     for (NavAgent* a : agents_) Place(*a, a->transform().Position());
     for (NavObstacle* o : obstacles_) Place(*o, o->transform().Position());
 
     result.ok = true;
     std::ostringstream msg;
-    msg << "built the navigation mesh: " << result.polygonCount << " polygons";
+    if (result.baked) {
+        msg << "loaded the baked navigation mesh of " << baked->sceneName << ": " << result.polygonCount << " polygons";
+    } else {
+        // One line says why a start took the long way, so a stale bake is seen where it costs.
+        if (baked && bakedProblem == BakedNavProblem::Missing)
+            msg << "no baked navigation mesh for " << baked->sceneName << "; ";
+        else if (baked && bakedProblem == BakedNavProblem::Stale)
+            msg << "the baked navigation mesh of " << baked->sceneName
+                << " is stale (made from other navigation data); ";
+        else if (baked)
+            msg << "the baked navigation mesh " << baked->file.string() << " cannot be used (" << bakedReason << "); ";
+        msg << (baked ? "built it at load (" : "built the navigation mesh (") << std::fixed << std::setprecision(1)
+            << result.buildMilliseconds << " ms): " << result.polygonCount << " polygons";
+    }
     log::Info("nav", msg.str());
     return result;
 }

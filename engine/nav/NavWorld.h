@@ -13,6 +13,7 @@
 // transforms; standing obstacles are held in place.
 //
 // All positions are world space, world units; times are the frame's scaled delta time.
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,7 +37,16 @@ struct NavBuildResult {
     bool ok = false;
     std::string error;     // "[nav] ..." is logged as well; empty when ok
     int polygonCount = 0;
+    bool baked = false;             // the mesh came from the baked file
+    double buildMilliseconds = 0;   // time spent building, when it was built
     explicit operator bool() const { return ok; }
+};
+
+// Where a scene's baked mesh may lie (tools/navbake writes it when the data is built), and the
+// scene's name for the log.
+struct NavBakedSource {
+    std::filesystem::path file;
+    std::string sceneName;
 };
 
 class NavWorld final : public FrameSystem {
@@ -51,6 +61,10 @@ public:
     // NavCarve components. On failure the world has no mesh (every query answers Invalid or
     // nothing, agents stand still) and the result says why.
     NavBuildResult Build();
+    // The same mesh from the baked file when the file is whole and was made from exactly this
+    // scene's navigation data; otherwise built as Build() does, with one log line saying why the
+    // file was not used (missing, stale or damaged).
+    NavBuildResult Build(const NavBakedSource& baked);
     bool IsBuilt() const { return mesh_ != nullptr; }
 
     // The path from the mesh point at `from` to the mesh point at `to`. Either end further than
@@ -76,6 +90,7 @@ private:
     friend class NavAgent;
     friend class NavObstacle;
 
+    NavBuildResult BuildFrom(const NavBakedSource* baked);
     // Called by agents and obstacles as they are enabled and disabled.
     void Join(NavAgent& agent);
     void Leave(NavAgent& agent);
