@@ -4,6 +4,7 @@
 
 #include <system_error>
 
+#include "app/DataLocator.h"
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavObstacle.h"
