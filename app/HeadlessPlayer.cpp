@@ -34,14 +34,7 @@ int RunHeadless(const HeadlessRun& run) {
     const bool goalMatters = o.autoplay && (o.untilComplete || o.maxMinutes);
     auto wallStart = std::chrono::steady_clock::now();
 
-    SessionConfig config;
-    config.dataDir = run.dataDir;
-    config.scenePath = SceneForBiome(run.options.biome);
-    config.seed = run.options.seed;
-    config.version = run.version;
-    config.devRecipes = o.devRecipes;
-    config.showFps = o.showFps;
-    config.navMeshFolders = GeneratedDataFolders(run.dataDir);
+    SessionConfig config = ConfigForRun(o, run.dataDir, run.version);
     // Held until the session is gone: its components still save while they are destroyed.
     std::optional<SaveFolderLock> lock;
     try {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/DataLocator.h"
 #include "app/HeadlessPlayer.h"
 #include "app/StopSignals.h"
 #include "game/audio/SoundManager.h"
@@ -40,6 +41,18 @@ void StartupPrinter::Print(const std::string& what) {
     char at[32];
     std::snprintf(at, sizeof at, " at t=%.2fs", scene_.time().time);
     out_ << what << at << std::endl;  // a watcher of a piped run waits for these
+}
+
+SessionConfig ConfigForRun(const Options& options, const std::filesystem::path& dataDir, const std::string& version) {
+    SessionConfig config;
+    config.dataDir = dataDir;
+    config.scenePath = SceneForBiome(options.biome);
+    config.seed = options.seed;
+    config.version = version;
+    config.devRecipes = options.devRecipes;
+    config.showFps = options.showFps;
+    config.navMeshFolders = GeneratedDataFolders(dataDir);
+    return config;
 }
 
 double RunSeconds(const Options& options) {

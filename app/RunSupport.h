@@ -1,11 +1,13 @@
 #pragma once
 // What the headless player and the window share about a run: the start-up events printed as they
 // happen, how long a run lasts, and what a stopped run says about the save.
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/GameSession.h"
 #include "engine/core/Event.h"
 #include "engine/core/Scene.h"
 
@@ -26,6 +28,10 @@ private:
     const Scene& scene_;
     std::vector<Event<>*> watched_;
 };
+
+// The session a run of the game opens: the biome's scene, the seed and the options that shape the
+// session, the data and the baked meshes beside it. The save folder is the caller's to prepare.
+SessionConfig ConfigForRun(const Options& options, const std::filesystem::path& dataDir, const std::string& version);
 
 // Simulated seconds the run may last: --max-minutes, else a long bound for --until-complete,
 // else --seconds (the parser allows the first two only with --autoplay).

@@ -78,14 +78,7 @@ WindowStart RunWindow(const WindowRun& run, int& status, std::string& reason) {
     status = 1;
     auto wallStart = std::chrono::steady_clock::now();
 
-    SessionConfig config;
-    config.dataDir = run.dataDir;
-    config.scenePath = SceneForBiome(o.biome);
-    config.seed = o.seed;
-    config.version = run.version;
-    config.devRecipes = o.devRecipes;
-    config.showFps = o.showFps;
-    config.navMeshFolders = GeneratedDataFolders(run.dataDir);
+    SessionConfig config = ConfigForRun(o, run.dataDir, run.version);
     std::optional<SaveFolderLock> lock;
     try {
         std::optional<std::filesystem::path> dir;
