@@ -152,19 +152,7 @@ NavBuildResult NavWorld::BuildFrom(const NavBakedSource* baked) {
         log::Info("nav", result.error);
         return result;
     }
-    dtObstacleAvoidanceParams avoidance{};
-    avoidance.velBias = 0.5f;
-    avoidance.weightDesVel = 2.0f;
-    avoidance.weightCurVel = 0.75f;
-    avoidance.weightSide = 0.75f;
-    avoidance.weightToi = 2.5f;
-    avoidance.horizTime = 2.5f;
-    avoidance.gridSize = 33;
-    avoidance.adaptiveDivs = 7;
-    avoidance.adaptiveRings = 2;
-    avoidance.adaptiveDepth = 3;
-    crowd_->setObstacleAvoidanceParams(0, &avoidance);
-    *crowd_->getEditableFilter(0) = AllAreas();
+    ConfigureCrowd();
 
     // Whoever was enabled before the mesh existed (a loader births the scene first) joins now.
     for (NavAgent* a : LiveInScene<NavAgent>(scene_)) Join(*a);
@@ -324,6 +312,38 @@ void NavWorld::RemoveFromCrowd(int& crowdIndex) {
     crowdIndex = -1;
 }
 
+void NavWorld::ConfigureCrowd() {
+    dtObstacleAvoidanceParams avoidance{};
+    avoidance.velBias = 0.5f;
+    avoidance.weightDesVel = 2.0f;
+    avoidance.weightCurVel = 0.75f;
+    avoidance.weightSide = 0.75f;
+    avoidance.weightToi = 2.5f;
+    avoidance.horizTime = 2.5f;
+    avoidance.gridSize = 33;
+    avoidance.adaptiveDivs = 7;
+    avoidance.adaptiveRings = 2;
+    avoidance.adaptiveDepth = 3;
+    crowd_->setObstacleAvoidanceParams(0, &avoidance);
+    *crowd_->getEditableFilter(0) = AllAreas();
+}
+
+bool NavWorld::GrowCrowd() {
+    if (!crowd_ || !mesh_ || maxParticipants_ >= kMaxCrowdParticipants) return false;
+    const int bigger = std::min(std::max(maxParticipants_, 1) * 2, kMaxCrowdParticipants);
+    std::unique_ptr<dtCrowd, CrowdDeleter> next(dtAllocCrowd());
+    if (!next || !next->init(bigger, crowdMaxRadius_, mesh_.get())) return false;
+    DropCrowd();
+    crowd_ = std::move(next);
+    maxParticipants_ = bigger;
+    ConfigureCrowd();
+    log::Info("nav", "the crowd grew to " + std::to_string(bigger) + " places");
+    // Everyone where they stand; walkers ask again for their destinations.
+    for (NavAgent* a : agents_) Place(*a, a->transform().Position());
+    for (NavObstacle* o : obstacles_) Place(*o, o->lastSeen_);
+    return true;
+}
+
 void NavWorld::DropCrowd() {
     for (NavAgent* a : agents_) RemoveFromCrowd(a->crowdIndex_);
     for (NavObstacle* o : obstacles_) RemoveFromCrowd(o->crowdIndex_);
@@ -348,6 +368,8 @@ void NavWorld::Place(NavAgent& agent, const Vec3& where) {
     params.queryFilterType = 0;
     agent.crowdIndex_ = crowd_->addAgent(F(onMesh), &params);
     if (agent.crowdIndex_ < 0) {
+        // A bigger crowd places everyone again, this agent among them.
+        if (GrowCrowd()) return;
         log::Info("nav", agent.gameObject().Path() + ": the crowd is full; the agent stands still");
         return;
     }
@@ -375,6 +397,7 @@ void NavWorld::Place(NavObstacle& obstacle, const Vec3& where) {
     params.updateFlags = 0;
     obstacle.crowdIndex_ = crowd_->addAgent(F(onMesh), &params);
     if (obstacle.crowdIndex_ < 0) {
+        if (GrowCrowd()) return;
         log::Info("nav", obstacle.gameObject().Path() + ": the crowd is full; the obstacle blocks nobody");
         return;
     }

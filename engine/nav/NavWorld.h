@@ -51,8 +51,12 @@ struct NavBakedSource {
 
 class NavWorld final : public FrameSystem {
 public:
-    // maxParticipants: agents plus obstacles that can be on the mesh at once.
+    // maxParticipants: agents plus obstacles the crowd holds to begin with. A camp that outgrows
+    // it gets a crowd twice the size (up to kMaxCrowdParticipants), its members placed again
+    // where they stand, so it costs nothing until it is needed.
+    static constexpr int kMaxCrowdParticipants = 4096;
     explicit NavWorld(Scene& scene, int maxParticipants = 256);
+    int CrowdCapacity() const { return maxParticipants_; }
     NavWorld(const NavWorld&) = delete;
     NavWorld& operator=(const NavWorld&) = delete;
     ~NavWorld() override;
@@ -107,6 +111,10 @@ private:
     void WriteBack(NavAgent& agent, float dt);
     void Hold(NavObstacle& obstacle);
     void DropCrowd();
+    // Crowd settings that do not depend on who is in it.
+    void ConfigureCrowd();
+    // A crowd twice the size in place of a full one, everyone placed again; false at the limit.
+    bool GrowCrowd();
     float ClampRadius(float radius, const std::string& who) const;
 
     Scene& scene_;

@@ -17,10 +17,12 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 struct NavScene {
     Scene scene;
-    NavWorld world{scene};  // declared after the scene: it must go first
+    NavWorld world;  // declared after the scene: it must go first
     NavSurface* surface = nullptr;
 
-    NavScene() { surface = scene.CreateObject("Navigation")->AddComponent<NavSurface>(); }
+    explicit NavScene(int crowdCapacity = 256) : world(scene, crowdCapacity) {
+        surface = scene.CreateObject("Navigation")->AddComponent<NavSurface>();
+    }
 
     // A plane (height 0) or a box whose top face is at `top`.
     NavGround* Ground(const Vec3& top, const Vec3& size, const std::string& name = "Ground") {

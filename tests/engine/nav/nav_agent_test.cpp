@@ -247,5 +247,35 @@ TEST(NavAgent, OutlivingItsWorldIsHarmless) {
     scene.reset();
 }
 
+TEST(NavAgent, ACampThatOutgrowsTheCrowdGetsABiggerOneAndEveryoneStillWalks) {
+    NavScene s(4);
+    s.Ground({0, 0, 0}, {40, 0, 40});
+    s.Build();
+    std::vector<NavAgent*> walkers;
+    for (int i = 0; i < 9; ++i) walkers.push_back(s.Agent({-12.0f + 3.0f * static_cast<float>(i), 0, -10}));
+    NavObstacle* stander = s.Obstacle({0, 0, 8});
+    s.scene.Step(kFrame);
+    EXPECT_EQ(s.world.CrowdCapacity(), 16) << "doubled until everyone fits";
+    EXPECT_TRUE(stander->IsOnMesh());
+    std::vector<Vec3> goals;
+    for (NavAgent* w : walkers) {
+        ASSERT_TRUE(w->IsOnMesh());
+        goals.push_back(w->transform().Position() + Vec3(0, 0, 6));
+        ASSERT_TRUE(w->SetDestination(goals.back()));
+    }
+    float took = s.StepUntil([&] {
+        for (std::size_t i = 0; i < walkers.size(); ++i)
+            // Neighbours push each other a little sideways; the walk is along z.
+            if (std::abs(walkers[i]->transform().Position().z - goals[i].z) >= kThere) return false;
+        return true;
+    }, 20.0f);
+    std::string where;
+    for (std::size_t i = 0; i < walkers.size(); ++i) {
+        Vec3 p = walkers[i]->transform().Position();
+        where += " (" + std::to_string(p.x) + "," + std::to_string(p.z) + " to " + std::to_string(goals[i].z) + ")";
+    }
+    EXPECT_GT(took, 0) << "every walker arrives, the first ones placed before the crowd grew too:" << where;
+}
+
 }  // namespace
 }  // namespace hl::navtest
