@@ -39,6 +39,7 @@ void Scene::Birth(GameObject* root) {
 void Scene::Register(Component* component) {
     component->sceneIndex_ = components_.size();
     components_.push_back(component);
+    ++componentsVersion_;
 }
 
 void Scene::RunEnable(Component& c) {
@@ -118,6 +119,7 @@ void Scene::DestroyNow(GameObject& object) {
             c->life_.End();
             components_[c->sceneIndex_] = nullptr;
             ++deadComponents_;
+            ++componentsVersion_;
         }
         o->life_.End();
     }

@@ -70,12 +70,21 @@ public:
     GameObject* Find(const std::string& path) const;
     // Every live object in creation order.
     std::vector<GameObject*> Objects() const;
+    // Every live component of type T (or derived), in creation order. The list for each type is
+    // kept until a component is created or destroyed, so asking every frame costs no cast.
     template <class T>
     std::vector<T*> FindAll() const {
+        TypeList& list = foundByType_[std::type_index(typeid(T))];
+        if (list.version != componentsVersion_) {
+            list.found.clear();
+            for (Component* c : components_)
+                if (c)
+                    if (auto* t = dynamic_cast<T*>(c)) list.found.push_back(t);
+            list.version = componentsVersion_;
+        }
         std::vector<T*> out;
-        for (Component* c : components_)
-            if (c)
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        out.reserve(list.found.size());
+        for (void* t : list.found) out.push_back(static_cast<T*>(t));
         return out;
     }
 
@@ -106,7 +115,14 @@ private:
     void Compact();
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null after destruction
-    std::vector<Component*> components_;                // creation order; null after destruction
+    std::vector<Component*> components_;
+    // FindAll's answers: the dynamic_cast results per type, valid while the version holds.
+    struct TypeList {
+        std::uint64_t version = ~std::uint64_t{0};
+        std::vector<void*> found;
+    };
+    std::uint64_t componentsVersion_ = 0;  // bumped whenever a component is added or removed
+    mutable std::unordered_map<std::type_index, TypeList> foundByType_;                // creation order; null after destruction
     std::size_t deadObjects_ = 0;                       // null entries of objects_
     std::size_t deadComponents_ = 0;                    // null entries of components_
     // Refs, not pointers: an object queued here may be freed first (its parent destroyed at once).
