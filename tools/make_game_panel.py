@@ -102,17 +102,17 @@ def button_node(name, placement, sprite, label, font=36, children=(), label_top=
                 + list(children))
 
 
-def counter_node(name, x, y, icon, kind="ResourceViewer", extra=None, path="", color=INK, backdrop=None):
+def counter_node(name, x, y, icon, kind="ResourceViewer", extra=None, path="", color=INK, backdrop=None, width=COUNTER_W):
     fields = {"resourceStorageSO": RESOURCES,
               "resourceIcon": ref(path + "/Icon", "Image"),
               "resourceText": ref(path + "/Count", "Text")}
     fields.update(extra or {})
-    components = [at(x, y, COUNTER_W, COUNTER_H)]
+    components = [at(x, y, width, COUNTER_H)]
     if backdrop:
         components.append(image(backdrop, "ui/marker", raycast=False))
     return node(name, components + [{"kind": kind, "fields": fields}], [
         node("Icon", [at(0, 8, 64, 64), image(WHITE, icon, raycast=False)]),
-        node("Count", [at(70, 0, COUNTER_W - 70, COUNTER_H), text("0", 30, color, alignment=0)]),
+        node("Count", [at(70, 0, width - 70, COUNTER_H), text("0", 30, color, alignment=0)]),
     ])
 
 
@@ -241,13 +241,16 @@ def game_panel():
 
     # The progress marker: moved over the task's building; pivot at its bottom so it sits above.
     marker_path = base + "/ProgressMarker"
-    marker_w = max(360, marker_counters * (COUNTER_W + 10) + 20)
+    # The site's counters read "delivered/needed" ("13/13"): wider than the others, so the
+    # figures stay on one line.
+    marker_counter_w = COUNTER_W + 40
+    marker_w = max(360, marker_counters * (marker_counter_w + 10) + 20)
     # Each counter brings its own backdrop and the marker's own is clear, so a site that needs one
     # resource shows one small panel, not a wide one with room for five.
     marker = node("ProgressMarker", [at(540, 960, marker_w, 120, pivot=(0.5, 1)), image([0, 0, 0, 0], "ui/marker", raycast=False)], [
         node("Resources", [full()], [
-            counter_node("Res%d" % i, 10 + i * (COUNTER_W + 10), 20, icons.get(1, ""),
-                         path=marker_path + "/Resources/Res%d" % i, color=WHITE, backdrop=BAR)
+            counter_node("Res%d" % i, 10 + i * (marker_counter_w + 10), 20, icons.get(1, ""),
+                         path=marker_path + "/Resources/Res%d" % i, color=WHITE, backdrop=BAR, width=marker_counter_w)
             for i in range(marker_counters)]),
         node("Progress", [full()], [
             node("Bar", [rect((0, 0.5), (1, 0.5), (0.5, 0.5), (0, 0), (-40, 40)), image(BAR, "progress_back", raycast=False),
