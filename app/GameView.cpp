@@ -46,9 +46,7 @@ GameView::~GameView() = default;
 bool GameView::CameraFocus(Vec3& focus, Vec3& right) const {
     const Camera* camera = MainCamera(session_.scene());
     if (!camera) return false;
-    Ray ray = camera->ScreenPointToRay(camera->ScreenSize() * 0.5f);
-    float t = std::abs(ray.direction.y) > 1e-4f ? -ray.origin.y / ray.direction.y : 0.0f;
-    focus = ray.GetPoint(std::max(t, 0.0f));
+    focus = GroundPointAt(*camera, camera->ScreenSize() * 0.5f);
     right = camera->gameObject().transform().Right();
     return true;
 }

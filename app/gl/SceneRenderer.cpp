@@ -21,14 +21,6 @@ double Ms(std::chrono::steady_clock::time_point from) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count();
 }
 
-// Where a screen point's ray meets the ground plane y = 0 (the camera looks down, so it does).
-Vec3 OnGround(const Camera& camera, Vec2 pixel) {
-    Ray ray = camera.ScreenPointToRay(pixel);
-    if (std::abs(ray.direction.y) < 1e-4f) return ray.origin;
-    float t = -ray.origin.y / ray.direction.y;
-    return ray.GetPoint(std::max(t, 0.0f));
-}
-
 BuiltMesh UnitCube() {
     MeshPart cube;
     cube.shape = MeshShape::Box;
@@ -342,7 +334,7 @@ void SceneRenderer::Draw(const SceneFrame& frame, const RenderLook* lookOrNull, 
     const glm::mat4 viewProjection = frame.projection * frame.view;
     const Camera& camera = *frame.camera;
     const Vec2 screen = camera.ScreenSize();
-    const Vec3 focus = OnGround(camera, screen * 0.5f);
+    const Vec3 focus = GroundPointAt(camera, screen * 0.5f);
     const float focusDepth = (frame.view * glm::vec4(focus, 1.0f)).z;
 
     // The sun's view covers what the camera sees of the ground, with room for tall things.
@@ -357,7 +349,7 @@ void SceneRenderer::Draw(const SceneFrame& frame, const RenderLook* lookOrNull, 
     if (shadowMap) {
         float radius = 0.0f;
         for (Vec2 corner : {Vec2(0, 0), Vec2(screen.x, 0), Vec2(0, screen.y), Vec2(screen.x, screen.y)})
-            radius = std::max(radius, glm::length(OnGround(camera, corner) - focus));
+            radius = std::max(radius, glm::length(GroundPointAt(camera, corner) - focus));
         radius += 4.0f;
         Vec3 up = std::abs(sunTravel.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
         glm::mat4 lightView = glm::lookAt(focus - sunTravel * (radius + 40.0f), focus, up);

@@ -69,4 +69,10 @@ void SetCameraScreenSize(Scene& scene, Vec2 pixels) {
     for (Camera* camera : scene.FindAll<Camera>()) camera->SetScreenSize(pixels);
 }
 
+Vec3 GroundPointAt(const Camera& camera, Vec2 pixel) {
+    Ray ray = camera.ScreenPointToRay(pixel);
+    if (std::abs(ray.direction.y) < 1e-4f) return ray.origin;
+    return ray.GetPoint(std::max(-ray.origin.y / ray.direction.y, 0.0f));
+}
+
 }  // namespace hl

@@ -67,6 +67,11 @@ private:
     Vec2 screenSize_ = kDefaultScreenSize;
 };
 
+// Where the ray through a pixel meets the ground plane y = 0 (its start when it runs parallel to
+// the ground or the plane lies behind it): the point a view is looking at, for the light's and the
+// listener's centre.
+Vec3 GroundPointAt(const Camera& camera, Vec2 pixel);
+
 // Every camera of the scene, active or not, so a camera switched on later has the right size.
 void SetCameraScreenSize(Scene& scene, Vec2 pixels);
 
