@@ -46,7 +46,10 @@ public:
     virtual void OnCreated() {}
     virtual void OnEnabled() {}
     virtual void OnFirstUpdate() {}
-    virtual void OnUpdate() {}
+    // The base has nothing to do each frame and says so: the scene stops calling a component
+    // that kept this one, so the frame visits only components that update. An override must not
+    // call it.
+    virtual void OnUpdate() { idleUpdate_ = true; }
     virtual void OnDisabled() {}
     virtual void OnDestroyed() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -62,6 +65,9 @@ private:
     bool running_ = false;   // OnEnabled ran without a matching OnDisabled
     bool started_ = false;   // OnFirstUpdate has run
     bool destroyed_ = false; // OnDestroyed has run
+    bool startListed_ = false;   // in the scene's list of components waiting for OnFirstUpdate
+    bool updateListed_ = false;  // in the scene's list of components it updates each frame
+    bool idleUpdate_ = false;    // its OnUpdate is the base's
     std::size_t sceneIndex_ = 0;
     Lifetime life_;
 };

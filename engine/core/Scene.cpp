@@ -8,6 +8,13 @@ Scene::Scene(std::uint32_t seed) : random_(seed) {}
 
 Scene::~Scene() {
     tearingDown_ = true;
+    // Nothing steps again: forget the frame's lists at once rather than one component at a time.
+    for (Component* c : starting_)
+        if (c) c->startListed_ = false;
+    for (Component* c : updating_)
+        if (c) c->updateListed_ = false;
+    starting_.clear();
+    updating_.clear();
     for (GameObject* root : Roots()) DestroyNow(*root);
 }
 
@@ -45,7 +52,74 @@ void Scene::Register(Component* component) {
 void Scene::RunEnable(Component& c) {
     if (c.running_ || c.destroyed_) return;
     c.running_ = true;
+    if (!c.started_) ListForStart(c);
     c.OnEnabled();
+}
+
+void Scene::ListForStart(Component& c) {
+    if (c.startListed_) return;
+    c.startListed_ = true;
+    starting_.push_back(&c);
+}
+
+void Scene::ListForUpdate(Component& c) {
+    // Only step 2 lists components here, never while step 3 walks the list, so it has no nulls.
+    auto at = std::lower_bound(updating_.begin(), updating_.end(), &c, [](const Component* a, const Component* b) {
+        return a->sceneIndex_ < b->sceneIndex_;
+    });
+    updating_.insert(at, &c);
+    c.updateListed_ = true;
+}
+
+void Scene::Unlist(Component& c) {
+    auto leave = [&c](std::vector<Component*>& list, bool walking) {
+        auto it = std::find(list.begin(), list.end(), &c);
+        if (it == list.end()) return;
+        if (walking) *it = nullptr;
+        else list.erase(it);
+    };
+    if (c.startListed_) leave(starting_, walkingStarting_);
+    if (c.updateListed_) leave(updating_, walkingUpdating_);
+    c.startListed_ = c.updateListed_ = false;
+}
+
+void Scene::StartWaiting() {
+    auto byCreation = [](const Component* a, const Component* b) { return a->sceneIndex_ < b->sceneIndex_; };
+    if (!std::is_sorted(starting_.begin(), starting_.end(), byCreation))
+        std::sort(starting_.begin(), starting_.end(), byCreation);
+    walkingStarting_ = true;
+    // Those enabled while this runs are appended past `waiting` and start next frame.
+    const std::size_t waiting = starting_.size();
+    for (std::size_t i = 0; i < waiting; ++i) {
+        Component* c = starting_[i];
+        if (!c) continue;
+        // Each leaves the list now: it starts, or it was disabled again and waits for its next enable.
+        starting_[i] = nullptr;
+        c->startListed_ = false;
+        if (!c->running_ || c->started_) continue;
+        c->started_ = true;
+        if (!c->idleUpdate_) ListForUpdate(*c);
+        c->OnFirstUpdate();
+    }
+    walkingStarting_ = false;
+    starting_.erase(std::remove(starting_.begin(), starting_.end(), nullptr), starting_.end());
+}
+
+void Scene::UpdateRunning() {
+    walkingUpdating_ = true;
+    // Nothing is listed while this runs (only StartWaiting lists), so the size holds.
+    for (std::size_t i = 0; i < updating_.size(); ++i) {
+        Component* c = updating_[i];
+        if (!c || !c->running_) continue;
+        c->OnUpdate();
+        // Null when it was freed in its own update; idle when its class has no update of its own.
+        if (updating_[i] == c && c->idleUpdate_) {
+            updating_[i] = nullptr;
+            c->updateListed_ = false;
+        }
+    }
+    walkingUpdating_ = false;
+    updating_.erase(std::remove(updating_.begin(), updating_.end(), nullptr), updating_.end());
 }
 
 void Scene::RunDisable(Component& c) {
@@ -116,6 +190,7 @@ void Scene::DestroyNow(GameObject& object) {
     object.transform().SetParent(nullptr, false);
     for (GameObject* o : tree) {
         for (auto& c : o->components_) {
+            Unlist(*c);
             c->life_.End();
             components_[c->sceneIndex_] = nullptr;
             ++deadComponents_;
@@ -153,18 +228,8 @@ void Scene::Step(float dt) {
     for (auto& [stage, system] : stepping_)
         if (stage == FrameStage::Input) system->Step(time_);
 
-    std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->running_ && !c->started_) {
-            c->started_ = true;
-            c->OnFirstUpdate();
-        }
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->running_ && c->started_) c->OnUpdate();
-    }
+    StartWaiting();
+    UpdateRunning();
 
     auto runStage = [this](bool render) {
         stepping_.assign(systems_.begin(), systems_.end());

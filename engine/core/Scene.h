@@ -9,7 +9,9 @@
 //   4. frame systems in stage order: Navigation, Animation, Routines, Tweens
 //   5. deferred destroys (OnDisabled, OnDestroyed, then the object is freed)
 //   6. Render systems
-// Components created during steps 2-4 get their first update in the next frame.
+// Components created during steps 2-4, or enabled during step 2, get their first update in the
+// next frame. Steps 2 and 3 visit only the components that wait for their first update and those
+// whose class updates each frame, so a camp of thousands of still objects costs nothing there.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -113,6 +115,11 @@ private:
     void DestroyNow(GameObject& object);
     void FlushDestroys();
     void Compact();
+    void StartWaiting();     // step 2
+    void UpdateRunning();    // step 3
+    void ListForStart(Component& c);
+    void ListForUpdate(Component& c);
+    void Unlist(Component& c);  // a component being freed leaves the frame's lists
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null after destruction
     std::vector<Component*> components_;
@@ -127,6 +134,15 @@ private:
     std::size_t deadComponents_ = 0;                    // null entries of components_
     // Refs, not pointers: an object queued here may be freed first (its parent destroyed at once).
     std::vector<Ref<GameObject>> pendingDestroy_;
+    // Running components that have not had OnFirstUpdate, in the order they were enabled (sorted
+    // into creation order before they start).
+    std::vector<Component*> starting_;
+    // Started components whose OnUpdate may do something, in creation order; disabled ones stay
+    // listed (and are skipped), so enabling one again costs nothing. While a step walks a list,
+    // a component leaving it leaves a null behind, swept after the walk.
+    std::vector<Component*> updating_;
+    bool walkingStarting_ = false;
+    bool walkingUpdating_ = false;
     std::vector<std::pair<FrameStage, FrameSystem*>> systems_;
     std::vector<std::pair<FrameStage, FrameSystem*>> stepping_;  // the frame's copy of systems_
     std::unordered_map<std::type_index, void*> services_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Scene.h"
@@ -230,6 +231,87 @@ TEST(SceneLifecycle, AQueuedChildFreedWithItsParentIsNotTouchedAgain) {
     scene.Step(0.1f);                 // the queue must not reach the freed child
     EXPECT_TRUE(j.lines.empty());
     EXPECT_TRUE(scene.Objects().empty());
+}
+
+// Keeps the base's OnUpdate: it says what it got, but is never updated.
+class StillProbe : public Component {
+public:
+    StillProbe(Journal& j, std::string name) : journal_(j), name_(std::move(name)) {}
+    void OnFirstUpdate() override { journal_.lines.push_back(name_ + ".first"); }
+
+private:
+    Journal& journal_;
+    std::string name_;
+};
+
+TEST(SceneLifecycle, UpdatesKeepCreationOrderWhateverOrderComponentsStartIn) {
+    Journal j;
+    Scene scene;
+    GameObject* early = scene.CreateObject("early");
+    early->SetActive(false);
+    early->AddComponent<Probe>(j, "early");
+    scene.CreateObject("still")->AddComponent<StillProbe>(j, "still");
+    scene.CreateObject("late")->AddComponent<Probe>(j, "late");
+    scene.Step(0.1f);
+    scene.Step(0.1f);
+    j.Clear();
+    early->SetActive(true);  // started two frames after the one created after it
+    scene.Step(0.1f);
+    EXPECT_EQ(j.lines, (Lines{"early.created", "early.enabled", "early.first", "early.update", "late.update"}));
+    j.Clear();
+    early->SetActive(false);
+    scene.Step(0.1f);
+    early->SetActive(true);  // enabled again: updated in its place, not started twice
+    scene.Step(0.1f);
+    EXPECT_EQ(j.lines, (Lines{"early.disabled", "late.update", "early.enabled", "early.update", "late.update"}));
+}
+
+TEST(SceneLifecycle, AComponentEnabledAndDisabledBeforeItsFrameStartsOnlyWhenItRuns) {
+    Journal j;
+    Scene scene;
+    GameObject* o = scene.CreateObject("o");
+    auto* p = o->AddComponent<Probe>(j, "p");
+    p->SetEnabled(false);
+    scene.Step(0.1f);
+    scene.Step(0.1f);
+    EXPECT_EQ(j.lines, (Lines{"p.created", "p.enabled", "p.disabled"}));
+    j.Clear();
+    p->SetEnabled(true);
+    scene.Step(0.1f);
+    EXPECT_EQ(j.lines, (Lines{"p.enabled", "p.first", "p.update"}));
+}
+
+TEST(SceneLifecycle, AComponentFreedDuringTheUpdatesIsNotReachedAndTheRestGoOn) {
+    Journal j;
+    Scene scene;
+    auto* killer = scene.CreateObject("killer")->AddComponent<Probe>(j, "k");
+    GameObject* victim = scene.CreateObject("victim");
+    victim->AddComponent<Probe>(j, "v");
+    scene.CreateObject("still")->AddComponent<StillProbe>(j, "still");
+    scene.CreateObject("after")->AddComponent<Probe>(j, "a");
+    scene.Step(0.1f);
+    j.Clear();
+    killer->onUpdate = [&] {
+        if (victim) scene.DestroyImmediate(std::exchange(victim, nullptr));
+    };
+    scene.Step(0.1f);
+    EXPECT_EQ(j.lines, (Lines{"k.update", "v.disabled", "v.destroyed", "a.update"}));
+    j.Clear();
+    scene.Step(0.1f);
+    EXPECT_EQ(j.lines, (Lines{"k.update", "a.update"}));
+}
+
+TEST(SceneLifecycle, AComponentFreedInItsOwnFirstUpdateOrUpdateIsLeftAlone) {
+    Journal j;
+    Scene scene;
+    GameObject* self = scene.CreateObject("self");
+    auto* p = self->AddComponent<Probe>(j, "p");
+    scene.CreateObject("other")->AddComponent<Probe>(j, "o");
+    p->onUpdate = [&] { scene.DestroyImmediate(self); };
+    scene.Step(0.1f);
+    scene.Step(0.1f);
+    EXPECT_EQ(j.lines, (Lines{"p.created", "p.enabled", "o.created", "o.enabled", "p.first", "o.first", "p.update",
+                              "p.disabled", "p.destroyed", "o.update", "o.update"}));
 }
 
 }  // namespace
