@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -46,12 +47,19 @@ public:
     }
     Component* AddComponent(std::unique_ptr<Component> component);
 
-    // First component of type T (or derived) in order, or null.
+    // First component of type T (or derived) in order, or null. Components are only ever added,
+    // so each answer is kept until the next one comes: the interface's walks ask every widget
+    // for several types every frame, and a failed cast is the dearest one.
     template <class T>
     T* GetComponent() const {
+        const std::type_info* type = &typeid(T);
+        for (const FoundComponent& f : found_)
+            if (f.type == type) return static_cast<T*>(f.found);
+        T* answer = nullptr;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+            if ((answer = dynamic_cast<T*>(c.get()))) break;
+        if (found_.size() < kMostFoundTypes) found_.push_back({type, answer});
+        return answer;
     }
     // This object first, then its children depth first.
     template <class T>
@@ -72,10 +80,17 @@ private:
     friend class Component;
     void Attach(std::unique_ptr<Component> component);
 
+    struct FoundComponent {
+        const std::type_info* type;
+        void* found;  // a T*, or null when the object has none
+    };
+    static constexpr std::size_t kMostFoundTypes = 12;
+
     Scene& scene_;
     std::string name_;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::vector<FoundComponent> found_;  // GetComponent's answers, forgotten when a component comes
     bool activeSelf_ = true;
     bool born_ = false;  // false while a loader is still assembling it
     bool destroyRequested_ = false;

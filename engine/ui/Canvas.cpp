@@ -16,6 +16,9 @@ namespace {
 
 template <class T>
 T* EnabledComponent(const GameObject& o) {
+    // The first one answers nearly always, and GetComponent keeps it.
+    T* first = o.GetComponent<T>();
+    if (!first || first->Enabled()) return first;
     for (auto& c : o.Components())
         if (auto* t = dynamic_cast<T*>(c.get()); t && t->Enabled()) return t;
     return nullptr;

@@ -28,6 +28,8 @@ void InjuredController::SwitchOnUI() {
 
 void InjuredController::SetShown(const Ref<Transform>& part, bool shown) {
     if (Transform* t = part.Get()) t->gameObject().SetActive(shown);
+    // Placed before it is first drawn, not only at the survivor's next update.
+    if (shown) TurnDisplay();
 }
 
 bool InjuredController::Shown(const Ref<Transform>& part) const {
@@ -36,6 +38,9 @@ bool InjuredController::Shown(const Ref<Transform>& part) const {
 }
 
 void InjuredController::TurnDisplay() {
+    // Only the panels hang from the anchor: with none of them shown there is nothing to place,
+    // which is most of the time for most survivors.
+    if (!Shown(snowflake) && !Shown(infoPanel) && !Shown(progressPanel)) return;
     Transform* ui = injuredUI.Get();
     Component* cam = mainCam_.Get();
     if (!ui || !cam) return;

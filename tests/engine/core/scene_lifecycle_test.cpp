@@ -314,5 +314,21 @@ TEST(SceneLifecycle, AComponentFreedInItsOwnFirstUpdateOrUpdateIsLeftAlone) {
                               "p.disabled", "p.destroyed", "o.update", "o.update"}));
 }
 
+// GetComponent keeps its answers per type: one asked before a component came must see it after.
+TEST(SceneLifecycle, GetComponentSeesComponentsAddedAfterItWasAsked) {
+    Journal j;
+    Scene scene;
+    GameObject* o = scene.CreateObject("o");
+    EXPECT_EQ(o->GetComponent<Probe>(), nullptr);
+    EXPECT_EQ(o->GetComponent<Component>(), nullptr);
+    auto* still = o->AddComponent<StillProbe>(j, "still");
+    EXPECT_EQ(o->GetComponent<Probe>(), nullptr);
+    EXPECT_EQ(o->GetComponent<Component>(), still);
+    auto* probe = o->AddComponent<Probe>(j, "p");
+    EXPECT_EQ(o->GetComponent<Probe>(), probe);
+    EXPECT_EQ(o->GetComponent<StillProbe>(), still);
+    EXPECT_EQ(o->GetComponent<Component>(), still) << "the first in order, not the newest";
+}
+
 }  // namespace
 }  // namespace hl

@@ -111,6 +111,24 @@ TEST(SurvivorDisplay, ThePanelStandsOverTheSurvivorAndEitherWayOfTappingTakesItI
     EXPECT_FALSE(Shown(byBody.controller->infoPanel));
 }
 
+// With no panel shown the display is not placed each frame; the one that appears is placed over
+// the survivor before it is drawn, wherever the survivor walked meanwhile.
+TEST(SurvivorDisplay, APanelThatAppearsStandsOverTheSurvivorAtOnce) {
+    DisplayCamp camp;
+    auto s = camp.AddSurvivor(Vec3(-4, 0, 3), Newcomer());
+    camp.Frames(1);
+    s.controller->infoPanel->gameObject().SetActive(false);
+    s.controller->snowflake->gameObject().SetActive(false);
+    s.controller->progressPanel->gameObject().SetActive(false);
+    s.controller->transform().SetPosition({2, 0, 1});
+    camp.Frames(1);
+    const Vec3 waist = camp.camera->WorldToScreenPoint(Vec3(2, 0.9f, 1));
+    ASSERT_EQ(TapAt(camp.scene, {waist.x, waist.y}).target, TapTarget::World);  // taken in: the snowflake shows
+    ASSERT_TRUE(Shown(s.controller->snowflake));
+    const Vec3 head = camp.camera->WorldToScreenPoint(s.controller->injuredUI->Position());
+    EXPECT_EQ(s.controller->displayAnchor->ScreenPosition(), Vec2(head.x, head.y));
+}
+
 TEST(SurvivorDisplay, TheCampsInterfaceLiesOverTheDisplayAndTheSurvivor) {
     DisplayCamp camp;
     auto s = camp.AddSurvivor(Vec3(0, 0, 0), Newcomer());
