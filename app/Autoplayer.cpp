@@ -130,6 +130,7 @@ void Autoplayer::OnTechChanged(TechnologyType type) {
 void Autoplayer::OnStageChanged(int stage) { stages_.push_back({stage, clock_}); }
 
 void Autoplayer::AfterFrame(float dt) {
+    ScreenChanged();  // a frame went by
     clock_ += dt;
     sinceAct_ += dt;
     sinceSkills_ += dt;
@@ -173,18 +174,23 @@ int OwnedLevel(const std::string& text) {
 
 }  // namespace
 
+std::shared_ptr<const ScreenReader> Autoplayer::ScreenNow() {
+    if (!screen_) screen_ = std::make_shared<const ScreenReader>(session_->scene());
+    return screen_;
+}
+
 void Autoplayer::Fail(std::string why) {
     if (failure_.empty()) failure_ = std::move(why);
 }
 
 bool Autoplayer::Tap(const std::string& path, const std::string& what) {
-    ScreenReader screen(session_->scene());
-    const ShownWidget* widget = screen.Find(path);
+    const ShownWidget* widget = Screen().Find(path);
     if (!widget) {
         Fail("tapping " + what + " (" + path + ") did nothing: it is not on the screen");
         return false;
     }
     TapResult tap = TapAt(session_->scene(), widget->Center());
+    ScreenChanged();
     if (tap.target != TapTarget::Widget || tap.path != path) {
         Fail("tapping " + what + " (" + path + ") did nothing: " + tap.Describe());
         return false;
@@ -193,20 +199,22 @@ bool Autoplayer::Tap(const std::string& path, const std::string& what) {
 }
 
 void Autoplayer::TakeInNewcomers() {
-    ScreenReader screen(session_->scene());
-    for (const ShownWidget* button : screen.EndingWith(kTakeInButton)) {
+    // Held here: the taps below change the screen, and the list is of what it showed first.
+    const std::shared_ptr<const ScreenReader> screen = ScreenNow();
+    for (const ShownWidget* button : screen->EndingWith(kTakeInButton)) {
         if (!button->interactable) continue;
         // A newcomer under the camp's panels cannot be reached by a finger either; it waits until
         // it can be.
         if (ProbeTap(session_->scene(), button->Center()).path != button->path) continue;
         TapResult tap = TapAt(session_->scene(), button->Center());
+        ScreenChanged();
         if (!tap.Acted()) return Fail("tapping a newcomer's take-in button (" + button->path + ") did nothing: " + tap.Describe());
     }
 }
 
 bool Autoplayer::OpenList(const std::string& button, const std::string& window) {
     if (!Tap(button, "the list button")) return false;
-    if (!ScreenReader(session_->scene()).Shows(window)) {
+    if (!Screen().Shows(window)) {
         Fail("tapping the list button (" + button + ") did not open " + window);
         return false;
     }
@@ -214,13 +222,13 @@ bool Autoplayer::OpenList(const std::string& button, const std::string& window) 
 }
 
 bool Autoplayer::ScrollList(const std::string& window, float direction) {
-    ScreenReader screen(session_->scene());
-    const ShownWidget* view = screen.Find(window + "/Scroll");
+    const ShownWidget* view = Screen().Find(window + "/Scroll");
     if (!view) return false;
     // A finger's sweep over most of the view: up reveals the cards further down.
     const Vec2 centre = view->Center();
     const float reach = view->rect.height * 0.3f * direction;
     GestureResult drag = DragAt(session_->scene(), centre + Vec2(0, reach), centre - Vec2(0, reach));
+    ScreenChanged();
     return !drag.tapped && (drag.scrolled.x != 0 || drag.scrolled.y != 0);
 }
 
@@ -228,7 +236,7 @@ std::vector<Autoplayer::Card> Autoplayer::ReadCards(const std::string& window) {
     const std::string cards = CardsOf(window);
     std::vector<Card> read;
     for (int pass = 0; pass <= kMostScrolls; ++pass) {
-        ScreenReader screen(session_->scene());
+        const ScreenReader& screen = Screen();
         for (const ShownWidget* level : screen.EndingWith("/Level")) {
             if (level->path.rfind(cards, 0) != 0) continue;
             const std::string name = level->path.substr(cards.size(), level->path.size() - cards.size() - 6);
@@ -246,8 +254,7 @@ bool Autoplayer::ScrollTo(const std::string& window, const std::string& buttonPa
     for (int i = 0; i < kMostScrolls && ScrollList(window, -1.0f); ++i) {
     }
     for (int i = 0; i <= kMostScrolls; ++i) {
-        ScreenReader screen(session_->scene());
-        if (const ShownWidget* button = screen.Find(buttonPath);
+        if (const ShownWidget* button = Screen().Find(buttonPath);
             button && ProbeTap(session_->scene(), button->Center()).path == buttonPath)
             return true;
         if (!ScrollList(window, 1.0f)) break;
@@ -256,20 +263,20 @@ bool Autoplayer::ScrollTo(const std::string& window, const std::string& buttonPa
 }
 
 void Autoplayer::BuySkills() {
-    if (!ScreenReader(session_->scene()).CanTap(kSkillButton)) return;
+    if (!Screen().CanTap(kSkillButton)) return;
     if (!OpenList(kSkillButton, kSkillList)) return;
     for (const Card& card : ReadCards(kSkillList)) {
         if (!card.canBuild) continue;
         const std::string button = ButtonOf(kSkillList, card.name);
         // Every purchase refreshes the cards: the next one may no longer be affordable.
-        if (!ScrollTo(kSkillList, button) || !ScreenReader(session_->scene()).CanTap(button)) continue;
+        if (!ScrollTo(kSkillList, button) || !Screen().CanTap(button)) continue;
         if (!Tap(button, "the skill card " + card.name)) return;
     }
     Tap(std::string(kSkillList) + "/Close", "the skill list's close button");
 }
 
 void Autoplayer::StartNextBuilding() {
-    if (!ScreenReader(session_->scene()).CanTap(kBuildingButton)) return;
+    if (!Screen().CanTap(kBuildingButton)) return;
     if (!OpenList(kBuildingButton, kBuildingList)) return;
     const std::vector<Card> cards = ReadCards(kBuildingList);
     const Card* chosen = nullptr;

@@ -18,6 +18,7 @@
 // progress lines and closing table read the player record: they report, they do not decide.
 //
 // Main thread only; it lives outside the scene and holds no component beyond an Attach.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,7 @@ class TechnologyStorage;
 namespace hl::app {
 
 class GameSession;
+class ScreenReader;
 
 // Short English name of a technology type, for progress lines.
 const char* TechnologyName(game::TechnologyType type);
@@ -109,6 +111,11 @@ private:
     bool ScrollTo(const std::string& window, const std::string& buttonPath);
     bool ScrollList(const std::string& window, float direction);
     void Fail(std::string why);
+    // What the screen shows, read once and kept until a tap, a drag or a frame changes it: a list
+    // is read card by card, and each reading walks the whole interface.
+    std::shared_ptr<const ScreenReader> ScreenNow();
+    const ScreenReader& Screen() { return *ScreenNow(); }
+    void ScreenChanged() { screen_.reset(); }
 
     int LevelOf(game::TechnologyType type) const;
     // Every technology type with a recipe, in catalogue order, with its last recipe level.
@@ -133,6 +140,7 @@ private:
 
     std::vector<Milestone> milestones_;
     std::vector<StageSpan> stages_;
+    std::shared_ptr<const ScreenReader> screen_;
 };
 
 }  // namespace hl::app

@@ -133,8 +133,8 @@ AnimatorPose Animator::Pose() const {
 
 // ---- the step -----------------------------------------------------------------------------------
 
-bool Animator::StillRunning(const Animator* self, const std::weak_ptr<const void>& life) {
-    if (life.expired()) return false;  // freed: `self` must not be touched
+bool Animator::StillRunning(const Animator* self, const Watched& life) {
+    if (life.Freed()) return false;  // freed: `self` must not be touched
     return self->IsActiveAndEnabled() && !self->gameObject().IsDestroyRequested() && self->controller == self->bound_;
 }
 
@@ -142,11 +142,11 @@ void Animator::Advance(float deltaTime) {
     if (stepping_ || !IsActiveAndEnabled() || gameObject().IsDestroyRequested()) return;
     if (!Bind()) return;
     if (!behavioursMade_) CreateBehaviours();
-    const std::weak_ptr<const void> life = GetLifetime().Watch();
+    Watched life(*this);
     stepping_ = true;
     transitionsThisMoment_ = 0;
     Step(std::max(0.0, static_cast<double>(deltaTime)), life);
-    if (!life.expired()) stepping_ = false;
+    if (!life.Freed()) stepping_ = false;
 }
 
 void Animator::CreateBehaviours() {
@@ -166,7 +166,7 @@ void Animator::CreateBehaviours() {
     behavioursMade_ = true;
 }
 
-bool Animator::Step(double deltaTime, const std::weak_ptr<const void>& life) {
+bool Animator::Step(double deltaTime, Watched& life) {
     bool changed = false;
     if (!entered_) {
         entered_ = true;
@@ -221,6 +221,7 @@ bool Animator::Step(double deltaTime, const std::weak_ptr<const void>& life) {
     }
 
     const int state = state_;
+    if (!behaviours_[static_cast<std::size_t>(state)].empty()) life.BeforeCallOut();
     for (std::size_t i = 0; i < behaviours_[static_cast<std::size_t>(state)].size(); ++i) {
         behaviours_[static_cast<std::size_t>(state)][i]->OnStateUpdate(*this, static_cast<float>(deltaTime));
         if (!StillRunning(this, life) || state_ != state) return false;
@@ -228,12 +229,13 @@ bool Animator::Step(double deltaTime, const std::weak_ptr<const void>& life) {
     return true;
 }
 
-bool Animator::EnterState(int state, const std::weak_ptr<const void>& life) {
+bool Animator::EnterState(int state, Watched& life) {
     state_ = state;
     time_ = 0.0;
     cycles_ = 0;
     nextEvent_ = 0;
     holding_ = false;
+    life.BeforeCallOut();
     for (std::size_t i = 0; i < behaviours_[static_cast<std::size_t>(state)].size(); ++i) {
         behaviours_[static_cast<std::size_t>(state)][i]->OnStateEnter(*this);
         if (!StillRunning(this, life)) return false;
@@ -241,7 +243,7 @@ bool Animator::EnterState(int state, const std::weak_ptr<const void>& life) {
     return FireStartEvents(life);
 }
 
-bool Animator::FireStartEvents(const std::weak_ptr<const void>& life) {
+bool Animator::FireStartEvents(Watched& life) {
     const auto events = bound_->EventsOfState(state_);
     while (nextEvent_ < events.size() && events[nextEvent_].time <= 0.0f) {
         const std::string& name = events[nextEvent_].name;
@@ -251,7 +253,7 @@ bool Animator::FireStartEvents(const std::weak_ptr<const void>& life) {
     return true;
 }
 
-bool Animator::ApplyTransitions(bool atClipEnd, bool& changed, const std::weak_ptr<const void>& life) {
+bool Animator::ApplyTransitions(bool atClipEnd, bool& changed, Watched& life) {
     for (;;) {
         const int index = FindTransition(atClipEnd || holding_);
         if (index < 0) return true;
@@ -271,6 +273,7 @@ bool Animator::ApplyTransitions(bool atClipEnd, bool& changed, const std::weak_p
         if (t.triggerIndex >= 0) triggers_[static_cast<std::size_t>(t.triggerIndex)] = 0;
         changed = true;
         const int leaving = state_;
+        life.BeforeCallOut();
         for (std::size_t i = 0; i < behaviours_[static_cast<std::size_t>(leaving)].size(); ++i) {
             behaviours_[static_cast<std::size_t>(leaving)][i]->OnStateExit(*this);
             if (!StillRunning(this, life)) return false;
@@ -300,7 +303,8 @@ bool Animator::ConditionsHold(const AnimatorController::Transition& t) const {
     return true;
 }
 
-bool Animator::Fire(const std::string& name, const std::weak_ptr<const void>& life) {
+bool Animator::Fire(const std::string& name, Watched& life) {
+    life.BeforeCallOut();
     receivers_.clear();
     for (const auto& component : gameObject().Components())
         if (auto* receiver = dynamic_cast<AnimationEventReceiver*>(component.get()))

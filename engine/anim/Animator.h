@@ -108,15 +108,32 @@ private:
     // Binds to `controller` when it changed (fresh state and parameters); false without one.
     // Refuses to rebind in the middle of this animator's own step.
     bool Bind();
+    // Whether the animator outlived what a step called: watched from the step's first call out
+    // (an event, a behaviour), so a quiet step, most of them, touches no shared count.
+    class Watched {
+    public:
+        explicit Watched(const Animator& animator) : animator_(animator) {}
+        void BeforeCallOut() {
+            if (armed_) return;
+            life_ = animator_.GetLifetime().Watch();
+            armed_ = true;
+        }
+        bool Freed() const { return armed_ && life_.expired(); }
+
+    private:
+        const Animator& animator_;  // touched only before a call out, while it surely lives
+        std::weak_ptr<const void> life_;
+        bool armed_ = false;
+    };
     // Whether a step may go on: the animator still exists, runs, and kept its controller.
-    static bool StillRunning(const Animator* self, const std::weak_ptr<const void>& life);
+    static bool StillRunning(const Animator* self, const Watched& life);
     // The steps below return false when the animator must stop at once; they touch nothing of
     // the animator after it was destroyed.
-    bool Step(double deltaTime, const std::weak_ptr<const void>& life);
-    bool EnterState(int state, const std::weak_ptr<const void>& life);
-    bool FireStartEvents(const std::weak_ptr<const void>& life);
-    bool ApplyTransitions(bool atClipEnd, bool& changed, const std::weak_ptr<const void>& life);
-    bool Fire(const std::string& name, const std::weak_ptr<const void>& life);
+    bool Step(double deltaTime, Watched& life);
+    bool EnterState(int state, Watched& life);
+    bool FireStartEvents(Watched& life);
+    bool ApplyTransitions(bool atClipEnd, bool& changed, Watched& life);
+    bool Fire(const std::string& name, Watched& life);
     int FindTransition(bool atClipEnd) const;
     bool ConditionsHold(const AnimatorController::Transition& t) const;
     void CreateBehaviours();
