@@ -149,10 +149,16 @@ def build_rows(runs, cores):
               "× DOM", f"{fmt(r / p if r and p else None)}× ({fmt(r)} vs {fmt(p)} µs)", "≤ 0.5× (2× faster)",
               r is not None and p is not None and r <= 0.5 * p, "nlohmann parse, same run", missing=t.why_missing(name))
         call, worst = c(name, "save_call_us"), c(name, "save_call_max_us")
-        t.add(f"save_call_{extra}", f"save call on the frame (text + database), {label}, median (max)",
+        waited = c(name, "waiting_save_us")
+        # The call against its own text, timed next to it; older runs have only the write.
+        text_alone = c(name, "call_text_us") if c(name, "call_text_us") is not None else w
+        t.add(f"save_call_{extra}", f"save call on the frame (text + hand-over), {label}, median (max)",
               call / 1000 if call is not None else None, "ms",
               f"{fmt(call / 1000 if call is not None else None, 3)} ({fmt(worst / 1000 if worst is not None else None, 3)})",
-              "no disk wait: ≤ 1.2× the text + 0.05 ms", call is not None and w is not None and call <= 1.2 * w + 50,
+              "no disk wait: ≤ 1.2× the text + 0.05 ms",
+              call is not None and text_alone is not None and call <= 1.2 * text_alone + 50,
+              f"the text alone {fmt(text_alone / 1000 if text_alone is not None else None, 3)} ms; a save that waits "
+              f"(pause, quit) {fmt(waited / 1000 if waited is not None else None, 3)} ms",
               missing=t.why_missing(name))
 
     start = "BM_StartToFirstFrameHeadless"

@@ -4,8 +4,9 @@
 //
 // And the save of a real camp (at the end of a game, and twenty minutes in with 500 extra
 // survivors) against the plain reference: the game's writer and reader next to nlohmann's DOM
-// dump and parse of the very same text, measured alternately in the same run, and the whole save
-// call (text and SQLite transaction) as the frame that asks for it pays.
+// dump and parse of the very same text, measured alternately in the same run, and the save call
+// as the frame that asks for it pays (the text and the hand-over; the SQLite transaction runs on
+// the writer thread).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -83,8 +84,11 @@ double Microseconds(F&& f) {
 // range(0): 0 the end of a whole game, else that many extra survivors twenty minutes in.
 // Counters (medians, microseconds): write_us (the game's text) and dom_dump_us; read_us (the
 // game's reader, repairs and counts included) and dom_parse_us; write_vs_dom and read_vs_dom
-// (game over reference: above 1 is slower); save_call_us and save_call_max_us (SavePlayer on the
-// calling thread, text and database); bytes; survivors.
+// (game over reference: above 1 is slower); save_call_us and save_call_max_us (RequestSave: what
+// a frame pays, the text and its hand-over to the writer thread); call_text_us (the text alone,
+// timed next to each call, before and after in turns); writer_wait_us (then waiting
+// for the writer's transaction); waiting_save_us (SavePlayer, the save a pause or a quit waits
+// for: text and transaction); bytes; survivors.
 void BM_CampSaveVsDom(benchmark::State& state) {
     const int extra = static_cast<int>(state.range(0));
     hl::bench::BenchCamp camp(extra == 0 ? "save_end" : "save_crowd");
@@ -101,7 +105,12 @@ void BM_CampSaveVsDom(benchmark::State& state) {
     const nlohmann::json dom = nlohmann::json::parse(text);
     const int rounds = extra == 0 ? 400 : 40;
 
-    std::vector<double> write, dump, read, parse, call;
+    if (player.Injureds().empty()) {
+        state.SkipWithError("the camp has no survivor to move between saves");
+        return;
+    }
+    auto& first = *player.Injureds().front();
+    std::vector<double> write, dump, read, parse, textOnly, call, wait, waiting;
     for (auto _ : state) {
         for (int i = 0; i < rounds; ++i) {
             write.push_back(Microseconds([&] { benchmark::DoNotOptimize(hl::game::WritePlayerSave(player)); }));
@@ -109,11 +118,23 @@ void BM_CampSaveVsDom(benchmark::State& state) {
             read.push_back(Microseconds([&] { benchmark::DoNotOptimize(hl::game::ReadPlayerSave(text)); }));
             parse.push_back(Microseconds([&] { benchmark::DoNotOptimize(nlohmann::json::parse(text)); }));
             // A moved survivor makes a new text, so the save really writes.
-            if (!player.Injureds().empty()) {
-                auto& first = *player.Injureds().front();
+            first.SavePosition(first.InjuredPosition() + hl::Vec3{0.001f, 0, 0});
+            // What the frame pays: the game's periodic and technology saves hand the text over and
+            // go on. The wait that follows is the writer thread's, timed apart as what a pause or a
+            // quit (the saves that wait) costs.
+            // Against its text alone, the two in turns so that each finds the caches as warm as
+            // the other does.
+            auto timeText = [&] {
+                textOnly.push_back(Microseconds([&] { benchmark::DoNotOptimize(hl::game::WritePlayerSave(player)); }));
+            };
+            if (i % 2 == 0) timeText();
+            call.push_back(Microseconds([&] { storage.RequestSave(); }));
+            if (i % 2 == 1) timeText();
+            wait.push_back(Microseconds([&] { benchmark::DoNotOptimize(storage.WaitForSaves()); }));
+            waiting.push_back(Microseconds([&] {
                 first.SavePosition(first.InjuredPosition() + hl::Vec3{0.001f, 0, 0});
-            }
-            call.push_back(Microseconds([&] { benchmark::DoNotOptimize(storage.SavePlayer()); }));
+                benchmark::DoNotOptimize(storage.SavePlayer());
+            }));
         }
         state.SetIterationTime(hl::bench::Mean(write) / 1e6);
     }
@@ -127,6 +148,9 @@ void BM_CampSaveVsDom(benchmark::State& state) {
     state.counters["read_vs_dom"] = r / p;
     state.counters["save_call_us"] = hl::bench::Percentile(call, 0.5);
     state.counters["save_call_max_us"] = hl::bench::Percentile(call, 1.0);
+    state.counters["call_text_us"] = hl::bench::Percentile(textOnly, 0.5);
+    state.counters["writer_wait_us"] = hl::bench::Percentile(wait, 0.5);
+    state.counters["waiting_save_us"] = hl::bench::Percentile(waiting, 0.5);
     state.counters["bytes"] = static_cast<double>(text.size());
     state.counters["survivors"] = static_cast<double>(player.Injureds().size());
 }

@@ -169,7 +169,9 @@ void PlayerStorage::RequestSave() {
         }
     }
     lastRequestRefused_ = false;
-    writer_->Write(WritePlayerSave(*concretePlayer_));
+    std::string text = writer_->TakeSpareBuffer();
+    WritePlayerSave(*concretePlayer_, text);
+    writer_->Write(std::move(text));
 }
 
 bool PlayerStorage::SavePlayer() {

@@ -39,6 +39,8 @@ std::string SaveKey(std::string_view fieldName);
 // The save text of `player`: the same characters a JSON library's compact dump of these
 // members gives.
 std::string WritePlayerSave(const Player& player);
+// The same text written over `text` (whose room is kept).
+void WritePlayerSave(const Player& player, std::string& text);
 
 struct PlayerReadResult {
     std::unique_ptr<Player> player;    // null when the text was refused

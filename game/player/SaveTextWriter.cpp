@@ -118,10 +118,15 @@ private:
 
 std::string WritePlayerSave(const Player& player) {
     std::string text;
+    WritePlayerSave(player, text);
+    return text;
+}
+
+void WritePlayerSave(const Player& player, std::string& text) {
+    text.clear();
     // About 580 bytes per survivor and 2 KB for the rest; one allocation for a real camp.
     text.reserve(2048 + 600 * player.Injureds().size());
     SaveTextWriter::WriteRecord(text, player, false);
-    return text;
 }
 
 }  // namespace hl::game

@@ -1,6 +1,7 @@
 #include "game/player/SaveWriterThread.h"
 
 #include <pthread.h>
+#include <sched.h>
 
 #include <array>
 #include <csignal>
@@ -51,6 +52,14 @@ void SaveWriterThread::Write(std::string text) {
     wake_.notify_one();
 }
 
+std::string SaveWriterThread::TakeSpareBuffer() {
+    std::lock_guard lock(mutex_);
+    std::string room = std::move(spare_);
+    spare_ = std::string();
+    room.clear();
+    return room;
+}
+
 bool SaveWriterThread::Wait() {
     std::unique_lock lock(mutex_);
     done_.wait(lock, [this] { return finished_ == handedOver_; });
@@ -64,6 +73,13 @@ std::vector<SaveOutcome> SaveWriterThread::TakeOutcomes() {
 }
 
 void SaveWriterThread::Run() {
+#if defined(__linux__)
+    // Woken by a frame's hand-over, the writer must not take that frame's core at once (the
+    // scheduler favours a task it wakes), or the frame waits for the transaction after all. As a
+    // batch task it runs on a free core, or when the frame's thread next lets go of this one.
+    sched_param unprioritised{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &unprioritised);
+#endif
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return waiting_ || stop_; });
@@ -75,9 +91,10 @@ void SaveWriterThread::Run() {
         SaveOutcome outcome = WriteNow(text);
         lock.lock();
         if (outcome.saved && !(keyHoldsCommitted_ && text == committedText_)) {
-            committedText_ = std::move(text);
+            committedText_.swap(text);  // `text` now holds the replaced one
             keyHoldsCommitted_ = true;
         }
+        if (text.capacity() > spare_.capacity()) spare_ = std::move(text);
         finished_ = number;
         lastSaved_ = outcome.saved;
         outcomes_.push_back(std::move(outcome));

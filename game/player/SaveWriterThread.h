@@ -46,6 +46,10 @@ public:
 
     // Hands a text over and returns at once.
     void Write(std::string text);
+    // An empty string with the room of a text this thread is done with, to write the next text
+    // into: a camp's text is hundreds of kilobytes, and fresh memory of that size comes back
+    // from the system page by page, which the frame would pay for.
+    std::string TakeSpareBuffer();
     // Waits until every text handed over so far is written, skipped or failed. True when the last
     // one is in the store (also when nothing was ever handed over).
     bool Wait();
@@ -71,6 +75,7 @@ private:
     std::condition_variable wake_;  // the thread: a text waits, or stop
     std::condition_variable done_;  // the owner: a write finished
     std::optional<std::string> waiting_;
+    std::string spare_;  // room left by a text this thread no longer needs
     std::uint64_t handedOver_ = 0;  // texts handed over so far
     std::uint64_t finished_ = 0;    // the number of the last text written, skipped or failed
     std::uint64_t waitingNumber_ = 0;

@@ -16,7 +16,9 @@
 #include "engine/core/Scene.h"
 #include "game/core/GameManager.h"
 #include "game/player/PlayerStorage.h"
+#include "game/player/SaveBackup.h"
 #include "game/player/SaveFormat.h"
+#include "game/player/SaveWriterThread.h"
 #include "tests/game/player/FakeKeyValueStore.h"
 
 namespace hl::game {
@@ -173,6 +175,29 @@ TEST_F(SaveWriterThreadTest, UnderASlowDiskSavesLandInTheOrderTheyWereAskedForAn
     }
     EXPECT_EQ(writes.back().text, asked.back());
     EXPECT_EQ(store.GetString("_playerSave", ""), asked.back());
+}
+
+// The next text is written into the room an old one left, so that a big camp's save takes no
+// fresh memory on the frame: that room must come back empty, and a shorter text written into it
+// must be stored as itself.
+TEST(SaveWriterSpareBuffer, TheRoomOfAReplacedTextComesBackEmptyAndAShortTextInItIsStoredWhole) {
+    testing::FakeKeyValueStore store;
+    SaveWriterThread writer(store, "_playerSave", "", false);
+    EXPECT_TRUE(writer.TakeSpareBuffer().empty()) << "nothing written yet";
+    const std::string big(100000, 'a');
+    writer.Write(big);
+    writer.Write(std::string(100000, 'b'));
+    ASSERT_TRUE(writer.Wait());
+    writer.Write(std::string(100000, 'c'));  // replaces a committed text: its room is spare
+    ASSERT_TRUE(writer.Wait());
+    std::string room = writer.TakeSpareBuffer();
+    EXPECT_TRUE(room.empty());
+    EXPECT_GE(room.capacity(), big.size());
+    room += "short";
+    writer.Write(std::move(room));
+    ASSERT_TRUE(writer.Wait());
+    EXPECT_EQ(store.GetString("_playerSave", ""), "short");
+    EXPECT_EQ(store.GetString(PreviousSaveKey("_playerSave"), ""), std::string(100000, 'c'));
 }
 
 TEST_F(SaveWriterThreadTest, AFailingStoreSaysSoOnceAndTheNextSaveTriesAgain) {
