@@ -51,6 +51,7 @@ bool Animator::Bind() {
     for (const FloatParameter& p : bound_->floatParameters) floats_.push_back(p.defaultValue);
     triggers_.assign(bound_->triggers.size(), 0);
     state_ = bound_->DefaultStateIndex();
+    noTransitionYet_ = false;
     time_ = 0.0;
     cycles_ = 0;
     nextEvent_ = 0;
@@ -65,6 +66,7 @@ bool Animator::SetTrigger(int id) {
     int index = bound_->TriggerIndex(id);
     if (index < 0) return false;
     triggers_[static_cast<std::size_t>(index)] = 1;
+    noTransitionYet_ = false;
     return true;
 }
 
@@ -73,6 +75,7 @@ bool Animator::ResetTrigger(int id) {
     int index = bound_->TriggerIndex(id);
     if (index < 0) return false;
     triggers_[static_cast<std::size_t>(index)] = 0;
+    noTransitionYet_ = false;
     return true;
 }
 
@@ -86,6 +89,7 @@ bool Animator::SetFloat(int id, float value) {
     if (!Bind()) return false;
     int index = bound_->FloatIndex(id);
     if (index < 0) return false;
+    if (floats_[static_cast<std::size_t>(index)] != value) noTransitionYet_ = false;
     floats_[static_cast<std::size_t>(index)] = value;
     return true;
 }
@@ -95,10 +99,12 @@ bool Animator::SetFloat(int id, float target, float dampTime, float deltaTime) {
     int index = bound_->FloatIndex(id);
     if (index < 0) return false;
     float& value = floats_[static_cast<std::size_t>(index)];
+    const float before = value;
     if (dampTime <= 0.0f)
         value = target;
     else if (deltaTime > 0.0f)
         value = target + (value - target) * std::exp(-deltaTime / dampTime);
+    if (value != before) noTransitionYet_ = false;
     return true;
 }
 
@@ -139,7 +145,9 @@ bool Animator::StillRunning(const Animator* self, const Watched& life) {
 }
 
 void Animator::Advance(float deltaTime) {
-    if (stepping_ || !IsActiveAndEnabled() || gameObject().IsDestroyRequested()) return;
+    // The system steps only animators between their OnEnabled and OnDisabled, so this asks the
+    // component's own flag rather than each of its parents.
+    if (stepping_ || !Running() || gameObject().IsDestroyRequested()) return;
     if (!Bind()) return;
     if (!behavioursMade_) CreateBehaviours();
     Watched life(*this);
@@ -231,6 +239,7 @@ bool Animator::Step(double deltaTime, Watched& life) {
 
 bool Animator::EnterState(int state, Watched& life) {
     state_ = state;
+    noTransitionYet_ = false;
     time_ = 0.0;
     cycles_ = 0;
     nextEvent_ = 0;
@@ -284,6 +293,9 @@ bool Animator::ApplyTransitions(bool atClipEnd, bool& changed, Watched& life) {
 }
 
 int Animator::FindTransition(bool atClipEnd) const {
+    // Away from the clip's end the answer hangs only on the state, the triggers and the floats:
+    // an animator waiting in a state (most of a camp's, idle until hit) asks once, not each frame.
+    if (!atClipEnd && noTransitionYet_) return -1;
     for (int index : bound_->TransitionsOfState(state_)) {
         const AnimatorController::Transition& t = bound_->TransitionAt(index);
         if (t.exitTime && !atClipEnd) continue;
@@ -292,6 +304,7 @@ int Animator::FindTransition(bool atClipEnd) const {
         if (!ConditionsHold(t)) continue;
         return index;
     }
+    if (!atClipEnd) noTransitionYet_ = true;
     return -1;
 }
 

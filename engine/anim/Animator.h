@@ -151,6 +151,9 @@ private:
     bool behavioursMade_ = false;
     std::vector<std::vector<std::unique_ptr<StateBehaviour>>> behaviours_;  // per state
 
+    // FindTransition away from the clip's end found none, and no state, trigger or float changed
+    // since.
+    mutable bool noTransitionYet_ = false;
     int transitionsThisMoment_ = 0;
     bool stepping_ = false;
     bool warnedTransitionLoop_ = false;

@@ -39,6 +39,9 @@ public:
     void SetEnabled(bool enabled);
     // Enabled and its object active in the hierarchy.
     bool IsActiveAndEnabled() const;
+    // OnEnabled ran and OnDisabled has not since. The same answer as IsActiveAndEnabled except
+    // while an activation is being passed down the tree, and without walking up the parents.
+    bool Running() const { return running_; }
     bool WasCreated() const { return created_; }
 
     const Lifetime& GetLifetime() const { return life_; }
