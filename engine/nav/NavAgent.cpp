@@ -114,8 +114,15 @@ bool NavAgent::CalculatePath(const Vec3& target, NavPath& path) const {
 
 bool NavAgent::PathComplete(const Vec3& target) const {
     if (!IsOnMesh()) return false;
-    const float* at = world_->crowd_->getAgent(crowdIndex_)->npos;
-    return world_->PathComplete({at[0], at[1], at[2]}, target);
+    const dtCrowdAgent* ag = world_->crowd_->getAgent(crowdIndex_);
+    const dtPolyRef from = ag->corridor.getFirstPoly();
+    if (reach_.known && reach_.meshGeneration == world_->meshGeneration_ && reach_.fromPolygon == from &&
+        reach_.target == target)
+        return reach_.complete;
+    const float* at = ag->npos;
+    const bool complete = world_->PathComplete({at[0], at[1], at[2]}, target);
+    reach_ = {world_->meshGeneration_, from, target, complete, true};
+    return complete;
 }
 
 }  // namespace hl

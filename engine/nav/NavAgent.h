@@ -13,6 +13,7 @@
 // agent is disabled, before NavWorld::Build, or while the agent stands too far off the mesh.
 //
 // Units: world units, seconds, degrees.
+#include <cstdint>
 #include <optional>
 
 #include "engine/core/Component.h"
@@ -104,6 +105,16 @@ private:
     Vec3 requested_{0, 0, 0};     // as asked, to recognise a repeated request
     bool stopped_ = false;
     bool arrived_ = false;
+    // PathComplete's last answer: the same while the agent stays on the polygon it asked from and
+    // asks for the same target of the same mesh (a walking survivor asks every frame).
+    struct ReachAnswer {
+        std::uint64_t meshGeneration = 0;
+        std::uint64_t fromPolygon = 0;
+        Vec3 target{0, 0, 0};
+        bool complete = false;
+        bool known = false;
+    };
+    mutable ReachAnswer reach_;
 };
 
 }  // namespace hl

@@ -116,6 +116,29 @@ TEST(NavAgent, ADestinationOffTheMeshIsRefusedAndAnIslandIsApproachedAsFarAsItGo
     EXPECT_EQ(path.status, NavPathStatus::Partial);
 }
 
+// An agent keeps its last reach answer while it stands on the same polygon: asked for another
+// target, from another polygon, or on a rebuilt mesh, it must answer afresh.
+TEST(NavAgent, ItsReachAnswerFollowsTheTargetTheAgentsPlaceAndTheMesh) {
+    NavScene s;
+    s.Ground({0, 0, 0}, {20, 0, 20}, "Camp");
+    GameObject* island = &s.Ground({20, 0, 0}, {6, 0, 6}, "Island")->gameObject();
+    NavAgent* agent = s.Agent({-6, 0, 0});
+    agent->speed = 5;
+    s.Build();
+    s.Run(0.1f);
+    const Vec3 camp{6, 0, 0}, onIsland{20, 0, 0};
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_TRUE(agent->PathComplete(camp)) << round;
+        EXPECT_FALSE(agent->PathComplete(onIsland)) << round;
+    }
+    EXPECT_TRUE(agent->Warp({20, 0, 1}));  // now on the island itself
+    EXPECT_TRUE(agent->PathComplete(onIsland));
+    EXPECT_FALSE(agent->PathComplete(camp));
+    island->SetActive(false);  // gone: the agent stands off the mesh, the target with it
+    s.Build();
+    EXPECT_FALSE(agent->PathComplete(onIsland));
+}
+
 TEST(NavAgent, ADisabledAgentStandsStillAndRefusesDestinations) {
     OpenGround s;
     NavAgent* agent = s.Agent({-6, 0, 0});
