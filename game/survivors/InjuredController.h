@@ -276,6 +276,18 @@ private:
     float sinceNearer_ = 0.0f;
     bool stalledNearTarget_ = false;
     Ref<Component> mainCam_;
+    // What the overhead display was last placed for: unchanged, it stands where it should.
+    struct DisplayPlacement {
+        Vec3 uiPosition{0, 0, 0};
+        Quat holderRotation = IdentityQuat();
+        Vec3 cameraPosition{0, 0, 0};
+        Quat cameraRotation = IdentityQuat();
+        float cameraSize = 0;
+        Vec2 screen{0, 0};
+        bool known = false;
+        bool operator==(const DisplayPlacement&) const = default;
+    };
+    DisplayPlacement displayPlacedFor_;
     mutable SurvivorNavLink navLink_;  // speaks for an engine navigation agent in `navAgent`
     hl::TweenHandle progressTween_;
     hl::TweenHandle progressCounter_;

@@ -44,12 +44,24 @@ void InjuredController::TurnDisplay() {
     Transform* ui = injuredUI.Get();
     Component* cam = mainCam_.Get();
     if (!ui || !cam) return;
+    auto* camera = dynamic_cast<Camera*>(cam);
+    RectTransform* anchor = displayAnchor.Get();
+    // Placed already for a survivor standing where it stood and a camera that has not moved (a
+    // survivor warming at the hearth, most of a big camp): everything below would come out the same.
+    DisplayPlacement now;
+    now.uiPosition = ui->Position();
+    now.holderRotation = ui->Parent() ? ui->Parent()->Rotation() : IdentityQuat();
+    now.cameraPosition = cam->transform().Position();
+    now.cameraRotation = cam->transform().Rotation();
+    now.cameraSize = camera ? camera->OrthographicSize() : 0.0f;
+    now.screen = camera ? camera->ScreenSize() : Vec2(0, 0);
+    now.known = anchor != nullptr;
+    if (now == displayPlacedFor_) return;
+    displayPlacedFor_ = now;
     // Look away from the camera's forward so the panel faces the screen, whatever its position.
     ui->LookAt(-500.0f * cam->transform().Forward(), Vec3(0, 1, 0));
     // The panels are drawn on the screen, so facing it is not enough: they must also stand where
     // the survivor is seen, which moves as it walks and as the camera does.
-    auto* camera = dynamic_cast<Camera*>(cam);
-    RectTransform* anchor = displayAnchor.Get();
     if (!camera || !anchor) return;
     const Vec3 seen = camera->WorldToScreenPoint(ui->Position());
     anchor->SetScreenPosition({seen.x, seen.y});

@@ -127,6 +127,16 @@ TEST(SurvivorDisplay, APanelThatAppearsStandsOverTheSurvivorAtOnce) {
     ASSERT_TRUE(Shown(s.controller->snowflake));
     const Vec3 head = camp.camera->WorldToScreenPoint(s.controller->injuredUI->Position());
     EXPECT_EQ(s.controller->displayAnchor->ScreenPosition(), Vec2(head.x, head.y));
+
+    // Standing still, it follows the camera as it pans and zooms.
+    camp.camera->transform().SetPosition({3, 30, -30});
+    camp.Frames(1);
+    Vec3 seen = camp.camera->WorldToScreenPoint(s.controller->injuredUI->Position());
+    EXPECT_EQ(s.controller->displayAnchor->ScreenPosition(), Vec2(seen.x, seen.y));
+    camp.camera->SetOrthographicSize(6);
+    camp.Frames(1);
+    seen = camp.camera->WorldToScreenPoint(s.controller->injuredUI->Position());
+    EXPECT_EQ(s.controller->displayAnchor->ScreenPosition(), Vec2(seen.x, seen.y));
 }
 
 TEST(SurvivorDisplay, TheCampsInterfaceLiesOverTheDisplayAndTheSurvivor) {
