@@ -29,8 +29,8 @@ std::atomic<std::uint64_t> allocations{0};
 
 // --- the trace ---------------------------------------------------------------------------------
 
-constexpr int kDepth = 40;           // frames kept per stack: the allocator's own, the std
-                                     // container's, and enough of the game's to name the caller
+constexpr int kDepth = 40;                // frames kept per stack: the allocator's own, the std
+                                          // container's, and enough of the game's to name the caller
 constexpr std::size_t kStacks = 1 << 13;  // distinct stacks a trace can hold
 
 struct Stack {
@@ -102,7 +102,8 @@ Symbols Symbolise(const std::vector<void*>& addresses) {
         void* call = static_cast<char*>(a) - 1;
         if (dladdr(call, &info) == 0 || !info.dli_fname) continue;
         std::string module = info.dli_fbase == self.dli_fbase && exeLength > 0 ? exe : info.dli_fname;
-        byModule[module].push_back({a, reinterpret_cast<std::uintptr_t>(call) - reinterpret_cast<std::uintptr_t>(info.dli_fbase)});
+        byModule[module].push_back(
+            {a, reinterpret_cast<std::uintptr_t>(call) - reinterpret_cast<std::uintptr_t>(info.dli_fbase)});
     }
     Symbols names;
     for (const auto& [module, list] : byModule) {
@@ -186,7 +187,8 @@ void hl::bench::StartAllocationTrace() {
 
 void hl::bench::StopAllocationTrace(const char* title, std::uint64_t frames, int top) {
     if (!tracing.exchange(false)) return;
-    if (const char* wanted = std::getenv("HEARTHLINE_ALLOC_TRACE_TOP"); wanted && std::atoi(wanted) > 0) top = std::atoi(wanted);
+    if (const char* wanted = std::getenv("HEARTHLINE_ALLOC_TRACE_TOP"); wanted && std::atoi(wanted) > 0)
+        top = std::atoi(wanted);
     std::vector<const Stack*> used;
     std::uint64_t total = 0;
     for (const Stack& s : stacks) {
@@ -202,10 +204,11 @@ void hl::bench::StopAllocationTrace(const char* title, std::uint64_t frames, int
     Symbols names = Symbolise(addresses);
 
     const double perFrame = frames > 0 ? 1.0 / static_cast<double>(frames) : 0.0;
-    std::fprintf(stderr, "\n== allocation trace: %s: %llu allocations in %llu frames (%.2f per frame)",
-                 title, static_cast<unsigned long long>(total), static_cast<unsigned long long>(frames),
+    std::fprintf(stderr, "\n== allocation trace: %s: %llu allocations in %llu frames (%.2f per frame)", title,
+                 static_cast<unsigned long long>(total), static_cast<unsigned long long>(frames),
                  static_cast<double>(total) * perFrame);
-    if (droppedStacks > 0) std::fprintf(stderr, ", %llu more not recorded (table full)", static_cast<unsigned long long>(droppedStacks));
+    if (droppedStacks > 0)
+        std::fprintf(stderr, ", %llu more not recorded (table full)", static_cast<unsigned long long>(droppedStacks));
     std::fprintf(stderr, "\n");
 
     // By the nearest frame of the project's own code: the line to change.

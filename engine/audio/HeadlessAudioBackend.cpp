@@ -30,7 +30,9 @@ bool HeadlessAudioBackend::Sounding(const Voice& voice) const {
     return voice.loop || Now() + kSlackSeconds < voice.startedAt + voice.length;
 }
 
-void HeadlessAudioBackend::Forget() { std::erase_if(voices_, [this](const Voice& voice) { return !Sounding(voice); }); }
+void HeadlessAudioBackend::Forget() {
+    std::erase_if(voices_, [this](const Voice& voice) { return !Sounding(voice); });
+}
 
 const HeadlessAudioBackend::Voice* HeadlessAudioBackend::Find(AudioVoice id) const {
     auto it = std::find_if(voices_.begin(), voices_.end(), [id](const Voice& voice) { return voice.id == id; });
@@ -57,14 +59,16 @@ AudioVoice HeadlessAudioBackend::Play(const AudioPlayRequest& request) {
         played.startedAt = Now();
         record_.push_back(std::move(played));
     }
-    voices_.push_back(Voice{id, Now(), static_cast<double>(clip.length), request.loop, keepRecord_ ? record_.size() - 1 : 0, recordEpoch_});
+    voices_.push_back(Voice{id, Now(), static_cast<double>(clip.length), request.loop,
+                            keepRecord_ ? record_.size() - 1 : 0, recordEpoch_});
     return id;
 }
 
 void HeadlessAudioBackend::Stop(AudioVoice voice) {
     const Voice* found = Find(voice);
     if (!found) return;
-    if (keepRecord_ && Sounding(*found) && found->recordEpoch == recordEpoch_) record_[found->recordIndex].stoppedAt = Now();
+    if (keepRecord_ && Sounding(*found) && found->recordEpoch == recordEpoch_)
+        record_[found->recordIndex].stoppedAt = Now();
     voices_.erase(voices_.begin() + (found - voices_.data()));
 }
 

@@ -32,7 +32,8 @@ public:
                  std::is_invocable_r_v<R, std::decay_t<F>&, Args...>)
     InplaceFunction(F&& callable) {  // implicit, as std::function's
         using D = std::decay_t<F>;
-        static_assert(sizeof(D) <= Capacity, "InplaceFunction: the callable is too large; capture a pointer to its state");
+        static_assert(sizeof(D) <= Capacity,
+                      "InplaceFunction: the callable is too large; capture a pointer to its state");
         static_assert(alignof(D) <= alignof(std::max_align_t), "InplaceFunction: the callable is over-aligned");
         static_assert(std::is_nothrow_move_constructible_v<D>, "InplaceFunction: the callable's move may throw");
         if constexpr (IsNullable<D>::value)

@@ -27,7 +27,8 @@ std::pmr::memory_resource& RecycledMemory() {
     if constexpr (kSanitized) return *std::pmr::new_delete_resource();
     // Built in place and never destroyed: a routine frame freed by a static's destructor at exit
     // must still find its pool.
-    alignas(std::pmr::synchronized_pool_resource) static unsigned char storage[sizeof(std::pmr::synchronized_pool_resource)];
+    alignas(std::pmr::synchronized_pool_resource) static unsigned char
+        storage[sizeof(std::pmr::synchronized_pool_resource)];
     static std::pmr::memory_resource* pool =
         new (storage) std::pmr::synchronized_pool_resource(std::pmr::pool_options{0, kLargestPooledBlock});
     return *pool;

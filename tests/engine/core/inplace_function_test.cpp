@@ -1,12 +1,12 @@
 // InplaceFunction: holds what it is given without the heap, calls it, and destroys each captured
 // value exactly once however it is moved, replaced or dropped.
-#include "engine/core/InplaceFunction.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "engine/core/InplaceFunction.h"
 
 namespace hl {
 namespace {
