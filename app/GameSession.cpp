@@ -34,7 +34,8 @@ GameSession::GameSession(const SessionConfig& config) : config_(config), appInfo
     animation_ = std::make_unique<AnimationSystem>(*scene_, &behaviours_);
     routines_ = std::make_unique<RoutineScheduler>(*scene_);
     tweens_ = std::make_unique<TweenManager>(*scene_);
-    audio_ = std::make_unique<HeadlessAudioBackend>(*scene_);
+    // No record of the plays: nothing reads it here, and a whole game plays thousands of sounds.
+    audio_ = std::make_unique<HeadlessAudioBackend>(*scene_, /*keepRecord=*/false);
     scene_->SetService<AppInfo>(&appInfo_);
     scene_->SetService<UrlOpener>(&urls_);
     scene_->AddSystem(FrameStage::Input, &keyboard_);

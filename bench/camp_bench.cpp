@@ -5,13 +5,15 @@
 // global operator new here only), so each frame benchmark also says how many a frame makes.
 //
 // Counters (the table in scripts/bench reads them): mean_us and p99_us per frame, allocs_mean and
-// allocs_p99 per frame, survivors (objects in the world), with_task (holding a sub-task) and
+// allocs_p99 per frame, step_allocs_mean and step_allocs_p99 of the scene's step alone (without
+// the autoplayer's turn), survivors (objects in the world), with_task (holding a sub-task) and
 // in_crowd (on the navigation crowd, walking or standing).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/support/BenchCamp.h"
@@ -30,24 +32,42 @@ constexpr double kWarmMinutes = 20.0;
 // After survivors are added: long enough for each to be taken in, handed a sub-task and on its way.
 constexpr double kSettleMinutes = 10.0 / 60.0;
 
-// Runs `frame` once per benchmark iteration, timing each and counting its allocations.
-template <class F>
-void MeasureFrames(benchmark::State& state, F&& frame) {
-    std::vector<double> us, allocs;
+// Runs one frame per benchmark iteration: `step`, the scene's frame (everything the game does),
+// then `turn`, the autoplayer's (it reads the screen and taps like a player, in the benchmark's
+// stead). Times the two together and counts the allocations of the whole frame and of the step
+// alone. With HEARTHLINE_ALLOC_TRACE=1 it also prints where the measured frames allocated.
+template <class Step, class Turn>
+void MeasureFrames(benchmark::State& state, const char* title, Step&& step, Turn&& turn) {
+    std::vector<double> us, allocs, stepAllocs;
     us.reserve(static_cast<std::size_t>(state.max_iterations));
     allocs.reserve(static_cast<std::size_t>(state.max_iterations));
+    stepAllocs.reserve(static_cast<std::size_t>(state.max_iterations));
+    hl::bench::StartAllocationTrace();
     for (auto _ : state) {
         std::uint64_t before = hl::bench::AllocationCount();
         auto start = Clock::now();
-        frame();
+        step();
+        std::uint64_t afterStep = hl::bench::AllocationCount();
+        turn();
         auto end = Clock::now();
         allocs.push_back(static_cast<double>(hl::bench::AllocationCount() - before));
+        stepAllocs.push_back(static_cast<double>(afterStep - before));
         us.push_back(std::chrono::duration<double, std::micro>(end - start).count());
     }
+    hl::bench::StopAllocationTrace(title, static_cast<std::uint64_t>(state.iterations()));
     state.counters["mean_us"] = hl::bench::Mean(us);
     state.counters["p99_us"] = hl::bench::Percentile(us, 0.99);
     state.counters["allocs_mean"] = hl::bench::Mean(allocs);
     state.counters["allocs_p99"] = hl::bench::Percentile(allocs, 0.99);
+    state.counters["step_allocs_mean"] = hl::bench::Mean(stepAllocs);
+    state.counters["step_allocs_p99"] = hl::bench::Percentile(stepAllocs, 0.99);
+}
+
+// The camp's frame as BenchCamp::Frame plays it, in its two parts.
+void MeasureCampFrames(benchmark::State& state, const char* title, BenchCamp& camp) {
+    MeasureFrames(
+        state, title, [&] { camp.session().Step(hl::bench::kFrame); },
+        [&] { camp.autoplayer().AfterFrame(hl::bench::kFrame); });
 }
 
 void Describe(benchmark::State& state, const BenchCamp& camp) {
@@ -63,14 +83,14 @@ void BM_EmptyFrame(benchmark::State& state) {
     hl::RoutineScheduler routines(scene);
     hl::TweenManager tweens(scene);
     for (int i = 0; i < 600; ++i) scene.Step(hl::bench::kFrame);
-    MeasureFrames(state, [&] { scene.Step(hl::bench::kFrame); });
+    MeasureFrames(state, "empty frame", [&] { scene.Step(hl::bench::kFrame); }, [] {});
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond)->Iterations(100000);
 
 void BM_CampFrame(benchmark::State& state) {
     BenchCamp camp("camp");
     camp.PlayMinutes(kWarmMinutes);
-    MeasureFrames(state, [&] { camp.Frame(); });
+    MeasureCampFrames(state, "camp frame", camp);
     Describe(state, camp);
 }
 BENCHMARK(BM_CampFrame)->Unit(benchmark::kMicrosecond)->Iterations(3600);
@@ -84,7 +104,8 @@ void BM_CampFrameSurvivors(benchmark::State& state) {
         return;
     }
     camp.PlayMinutes(kSettleMinutes);
-    MeasureFrames(state, [&] { camp.Frame(); });
+    const std::string title = "camp frame with " + std::to_string(state.range(0)) + " extra survivors";
+    MeasureCampFrames(state, title.c_str(), camp);
     Describe(state, camp);
     state.counters["us_per_survivor"] = state.counters["mean_us"] / std::max(1, camp.Survivors());
 }

@@ -180,12 +180,18 @@ def build_rows(runs, cores):
     t.add("allocs_camp", "heap allocations per frame, real camp, mean (p99)", base_allocs, "allocations",
           f"{fmt(base_allocs, 1)} ({fmt(base_p99, 0)})", "0", base_allocs is not None and base_allocs == 0 and base_p99 == 0,
           missing=t.why_missing("BM_CampFrame"))
+    step, step99 = c("BM_CampFrame", "step_allocs_mean"), c("BM_CampFrame", "step_allocs_p99")
+    t.add("allocs_camp_step", "of which the scene's step (without the autoplayer's turn), mean (p99)", step,
+          "allocations", f"{fmt(step, 1)} ({fmt(step99, 0)})", missing=t.why_missing("BM_CampFrame"))
     name202 = "BM_CampFrameSurvivors/extra:200"
     a202, a202p = c(name202, "allocs_mean"), c(name202, "allocs_p99")
     per = (a202 - base_allocs) / 200 if a202 is not None and base_allocs is not None else None
     t.add("allocs_202", f"heap allocations per frame, {fmt(c(name202, 'survivors'), 0)} survivors, mean (p99)", a202,
           "allocations", f"{fmt(a202, 1)} ({fmt(a202p, 0)}); {fmt(per)} per extra survivor", "0",
           a202 is not None and a202 == 0 and a202p == 0, missing=t.why_missing(name202))
+    step, step99 = c(name202, "step_allocs_mean"), c(name202, "step_allocs_p99")
+    t.add("allocs_202_step", "of which the scene's step (without the autoplayer's turn), mean (p99)", step,
+          "allocations", f"{fmt(step, 1)} ({fmt(step99, 0)})", missing=t.why_missing(name202))
 
     for q, label in ((0, "low"), (1, "high")):
         name = f"BM_WindowFrameLateCamp/high:{q}"

@@ -3,11 +3,26 @@
 // replaces the global operator new and delete of that program only (the game never links it).
 // Every form of operator new counts one allocation; the count is process-wide and safe to read
 // from any thread.
+//
+// Where they come from: run the program with HEARTHLINE_ALLOC_TRACE=1 in the environment and
+// every allocation made between StartAllocationTrace and StopAllocationTrace records its call
+// stack; the stop prints the busiest stacks to stderr, symbolised with addr2line (function, file
+// and line with the inlined frames when the build carries debug information; see bench/README.md).
+// Without the variable both calls do nothing and an allocation costs only its count.
 #include <cstdint>
 
 namespace hl::bench {
 
 // Allocations made through operator new since the program started.
 std::uint64_t AllocationCount();
+
+// True when HEARTHLINE_ALLOC_TRACE=1 asked for call stacks.
+bool AllocationTraceWanted();
+// Starts recording the call stack of each allocation (on any thread); nothing without the variable.
+void StartAllocationTrace();
+// Stops recording and prints under `title` the `top` busiest call sites (the nearest frame of the
+// project's own code) and call stacks, with their counts and each count divided by `frames` (the
+// frames measured while recording), then forgets them. HEARTHLINE_ALLOC_TRACE_TOP=N shows N.
+void StopAllocationTrace(const char* title, std::uint64_t frames, int top = 25);
 
 }  // namespace hl::bench

@@ -53,7 +53,7 @@ void RoutinePromise::OnSuspend() noexcept {
 
 std::shared_ptr<RoutineCore> RoutinePromise::Core(RoutineHandle self) {
     if (!core_) {
-        core_ = std::make_shared<RoutineCore>();
+        core_ = MakeRecycled<RoutineCore>();  // outlives the frame while a queue entry holds it
         core_->handle = self;
     }
     return core_;

@@ -42,6 +42,7 @@
 //
 // Main thread only.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -50,6 +51,7 @@
 
 #include "engine/async/Cancellation.h"
 #include "engine/core/Component.h"
+#include "engine/core/RecycledMemory.h"
 
 namespace hl {
 
@@ -113,6 +115,13 @@ public:
     RoutinePromise& operator=(const RoutinePromise&) = delete;
     ~RoutinePromise();
 
+    // Frames live in the recycled pool: the game starts a routine per sound played and per
+    // footstep shown, and each would otherwise cost a heap allocation.
+    static void* operator new(std::size_t size) { return RecycledMemory().allocate(size, kFrameAlignment); }
+    static void operator delete(void* frame, std::size_t size) noexcept {
+        RecycledMemory().deallocate(frame, size, kFrameAlignment);
+    }
+
     Routine get_return_object() noexcept;
     auto initial_suspend() noexcept {
         struct Start {
@@ -153,6 +162,8 @@ private:
     friend class ChildAwaiter;
     friend void EndRoutine(RoutineHandle, RoutineState);
     friend void Suspend(RoutineHandle, const WaitRequest&);
+
+    static constexpr std::size_t kFrameAlignment = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
 
     template <class T>
     void Bind(T& arg) {

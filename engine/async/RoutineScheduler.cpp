@@ -54,11 +54,11 @@ void RoutineScheduler::Classify(Wait& wait, std::int64_t frame, std::vector<Wait
     }
     if (wait.request.token && wait.request.token->IsCancelled()) {
         wait.due = -std::numeric_limits<double>::infinity();
-        due.push_back({std::move(wait), Outcome::Cancel});
+        due.push_back({std::move(wait), Outcome::Cancel, due.size()});
         return;
     }
     if (wait.request.kind == detail::WaitRequest::Kind::Timed) {
-        if (clock_ + kSlackSeconds >= wait.due) due.push_back({std::move(wait), Outcome::Resume});
+        if (clock_ + kSlackSeconds >= wait.due) due.push_back({std::move(wait), Outcome::Resume, due.size()});
         else keep.push_back(std::move(wait));
         return;
     }
@@ -67,17 +67,17 @@ void RoutineScheduler::Classify(Wait& wait, std::int64_t frame, std::vector<Wait
         holds = (*wait.request.predicate)();
     } catch (const std::exception& e) {
         log::Info("routine", std::string("a routine stopped after its wait condition threw: ") + e.what());
-        due.push_back({std::move(wait), Outcome::Fail});
+        due.push_back({std::move(wait), Outcome::Fail, due.size()});
         return;
     } catch (...) {
         log::Info("routine", "a routine stopped after its wait condition threw an unknown exception");
-        due.push_back({std::move(wait), Outcome::Fail});
+        due.push_back({std::move(wait), Outcome::Fail, due.size()});
         return;
     }
     if (!wait.Alive()) return;  // the condition itself ended its routine
     if (holds) {
         wait.due = clock_;
-        due.push_back({std::move(wait), Outcome::Resume});
+        due.push_back({std::move(wait), Outcome::Resume, due.size()});
     } else {
         keep.push_back(std::move(wait));
     }
@@ -98,7 +98,11 @@ void RoutineScheduler::Step(const Time& time) {
     waiting_.clear();
     waiting_.swap(keep_);
 
-    std::stable_sort(due_.begin(), due_.end(), [](const Due& a, const Due& b) { return a.wait.due < b.wait.due; });
+    // Ties keep the order the waits began. Spelled out rather than left to a stable sort, which
+    // takes a temporary buffer from the heap at every step.
+    std::sort(due_.begin(), due_.end(), [](const Due& a, const Due& b) {
+        return a.wait.due < b.wait.due || (a.wait.due == b.wait.due && a.order < b.order);
+    });
     // Resumptions only add to waiting_, never to due_, so walking due_ while they run is safe.
     for (Due& d : due_) {
         if (!d.wait.Alive()) continue;  // stopped or destroyed by an earlier resumption

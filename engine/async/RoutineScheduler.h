@@ -60,6 +60,7 @@ private:
     struct Due {
         Wait wait;
         Outcome outcome;
+        std::size_t order = 0;  // place among this step's due waits, which is the order they began
     };
 
     void Enqueue(detail::RoutineHandle h, const detail::WaitRequest& request);

@@ -11,10 +11,15 @@ void RoutineSet::Start(Routine routine) {
 }
 
 void RoutineSet::StopAll() noexcept {
-    // Stopping frees frames, whose locals' destructors may start routines into this very set.
-    std::vector<Routine> doomed = std::move(routines_);
-    routines_.clear();
+    if (routines_.empty()) return;
+    // Stopping frees frames, whose locals' destructors may start routines into this very set, so
+    // the routines are stopped from a list of their own. The two buffers trade places rather than
+    // being freed: a sound player stops and restarts its set at every play.
+    std::vector<Routine> doomed = std::move(spare_);
+    doomed.swap(routines_);
     for (Routine& r : doomed) r.Stop();
+    doomed.clear();
+    if (doomed.capacity() > spare_.capacity()) spare_ = std::move(doomed);
 }
 
 std::size_t RoutineSet::RunningCount() const {

@@ -30,6 +30,7 @@ public:
 
 private:
     std::vector<Routine> routines_;
+    std::vector<Routine> spare_;  // empty; its capacity is StopAll's next list
 };
 
 }  // namespace hl

@@ -16,7 +16,9 @@ constexpr double kSlackSeconds = 1e-6;
 
 }  // namespace
 
-HeadlessAudioBackend::HeadlessAudioBackend(Scene& scene) : scene_(scene) { scene_.SetService<AudioBackend>(this); }
+HeadlessAudioBackend::HeadlessAudioBackend(Scene& scene, bool keepRecord) : scene_(scene), keepRecord_(keepRecord) {
+    scene_.SetService<AudioBackend>(this);
+}
 
 HeadlessAudioBackend::~HeadlessAudioBackend() {
     if (scene_.GetService<AudioBackend>() == this) scene_.SetService<AudioBackend>(nullptr);
@@ -28,7 +30,14 @@ bool HeadlessAudioBackend::Sounding(const Voice& voice) const {
     return voice.loop || Now() + kSlackSeconds < voice.startedAt + voice.length;
 }
 
-void HeadlessAudioBackend::Forget() { std::erase_if(voices_, [this](const auto& entry) { return !Sounding(entry.second); }); }
+void HeadlessAudioBackend::Forget() {
+    std::erase_if(voices_, [this](const Voice& voice) { return !Sounding(voice); });
+}
+
+const HeadlessAudioBackend::Voice* HeadlessAudioBackend::Find(AudioVoice id) const {
+    auto it = std::find_if(voices_.begin(), voices_.end(), [id](const Voice& voice) { return voice.id == id; });
+    return it == voices_.end() ? nullptr : &*it;
+}
 
 AudioVoice HeadlessAudioBackend::Play(const AudioPlayRequest& request) {
     if (!request.clip) throw AudioError("no clip to play");
@@ -39,29 +48,33 @@ AudioVoice HeadlessAudioBackend::Play(const AudioPlayRequest& request) {
     Forget();
 
     AudioVoice id = nextVoice_++;
-    Played played;
-    played.voice = id;
-    played.clip = &clip;
-    played.clipName = clip.name;
-    played.loop = request.loop;
-    played.volume = request.volume;
-    played.position = request.position;
-    played.startedAt = Now();
-    record_.push_back(std::move(played));
-    voices_.emplace(id, Voice{Now(), static_cast<double>(clip.length), request.loop, record_.size() - 1, recordEpoch_});
+    if (keepRecord_) {
+        Played played;
+        played.voice = id;
+        played.clip = &clip;
+        played.clipName = clip.name;
+        played.loop = request.loop;
+        played.volume = request.volume;
+        played.position = request.position;
+        played.startedAt = Now();
+        record_.push_back(std::move(played));
+    }
+    voices_.push_back(Voice{id, Now(), static_cast<double>(clip.length), request.loop,
+                            keepRecord_ ? record_.size() - 1 : 0, recordEpoch_});
     return id;
 }
 
 void HeadlessAudioBackend::Stop(AudioVoice voice) {
-    auto it = voices_.find(voice);
-    if (it == voices_.end()) return;
-    if (Sounding(it->second) && it->second.recordEpoch == recordEpoch_) record_[it->second.recordIndex].stoppedAt = Now();
-    voices_.erase(it);
+    const Voice* found = Find(voice);
+    if (!found) return;
+    if (keepRecord_ && Sounding(*found) && found->recordEpoch == recordEpoch_)
+        record_[found->recordIndex].stoppedAt = Now();
+    voices_.erase(voices_.begin() + (found - voices_.data()));
 }
 
 bool HeadlessAudioBackend::IsPlaying(AudioVoice voice) const {
-    auto it = voices_.find(voice);
-    return it != voices_.end() && Sounding(it->second);
+    const Voice* found = Find(voice);
+    return found && Sounding(*found);
 }
 
 void HeadlessAudioBackend::MarkUnplayable(std::string fileName) { unplayable_.insert(std::move(fileName)); }
@@ -79,7 +92,7 @@ void HeadlessAudioBackend::ClearRecord() {
 
 std::size_t HeadlessAudioBackend::PlayingCount() const {
     return static_cast<std::size_t>(
-        std::count_if(voices_.begin(), voices_.end(), [this](const auto& entry) { return Sounding(entry.second); }));
+        std::count_if(voices_.begin(), voices_.end(), [this](const Voice& voice) { return Sounding(voice); }));
 }
 
 }  // namespace hl

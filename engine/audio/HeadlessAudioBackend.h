@@ -17,11 +17,14 @@
 //
 // MarkUnplayable(fileName) stands in for a clip file that is missing on the device: playing any
 // clip with that file throws AudioError, as the real backend does.
+//
+// The record is kept unless the backend is built without it (a game session, where nobody reads
+// it: a whole game plays thousands of sounds). Without it a play costs no allocation once the
+// list of sounding voices has grown to the most that sound at once.
 #include <cstddef>
 #include <optional>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
@@ -43,7 +46,7 @@ public:
         std::optional<double> stoppedAt;      // set by Stop while it was still playing
     };
 
-    explicit HeadlessAudioBackend(Scene& scene);
+    explicit HeadlessAudioBackend(Scene& scene, bool keepRecord = true);
     HeadlessAudioBackend(const HeadlessAudioBackend&) = delete;
     HeadlessAudioBackend& operator=(const HeadlessAudioBackend&) = delete;
     ~HeadlessAudioBackend() override;
@@ -54,7 +57,8 @@ public:
 
     void MarkUnplayable(std::string fileName);
 
-    // Every play since construction or the last ClearRecord, in the order they started.
+    // Every play since construction or the last ClearRecord, in the order they started; always
+    // empty when built without a record.
     const std::vector<Played>& Record() const { return record_; }
     // The clip names of Record(), for compact assertions.
     std::vector<std::string> PlayedNames() const;
@@ -64,6 +68,7 @@ public:
 
 private:
     struct Voice {
+        AudioVoice id = kNoVoice;
         double startedAt = 0.0;
         double length = 0.0;
         bool loop = false;
@@ -74,9 +79,13 @@ private:
     double Now() const;
     bool Sounding(const Voice& voice) const;
     void Forget();  // drops voices that have played out
+    const Voice* Find(AudioVoice id) const;
 
     Scene& scene_;
-    std::unordered_map<AudioVoice, Voice> voices_;
+    bool keepRecord_;
+    // The voices not yet forgotten, in the order they started. A list rather than a map: a few
+    // dozen sound at once at most, and a map would allocate a node for every play.
+    std::vector<Voice> voices_;
     std::vector<Played> record_;
     std::size_t recordEpoch_ = 0;  // bumped by ClearRecord so old voices do not write into new records
     std::set<std::string, std::less<>> unplayable_;

@@ -15,8 +15,10 @@
 // Free functions and lambdas are allowed through SubscribeFn with an explicit key object, which
 // is what makes them removable.
 //
-// The list is immutable and shared: subscribe/unsubscribe build a new one (rare), a raise keeps
-// the current one alive while it walks it, which costs no allocation per raise.
+// A raise holds the current list alive while it walks it (no allocation per raise). Subscribing
+// and unsubscribing change the list in place when no raise is walking it, so a component that
+// subscribes in OnEnabled and leaves in OnDisabled costs nothing once the list has grown to size;
+// while a raise walks it, they change a copy (allocated) that the next raise will see.
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -48,7 +50,7 @@ public:
     void UnsubscribeFn(const void* key) { Remove(const_cast<void*>(key), &FunctionThunk, nullptr); }
 
     void Raise(Args... args) const {
-        std::shared_ptr<const List> snapshot = pairs_;  // keeps this raise's list alive
+        std::shared_ptr<const List> snapshot = pairs_;  // keeps this raise's list alive and unchanged
         if (!snapshot) return;
         for (const Pair& p : *snapshot) p.thunk(p.receiver, p.extra, args...);
     }
@@ -74,25 +76,27 @@ private:
         (*static_cast<const std::function<void(Args...)>*>(extra))(args...);
     }
 
-    void Add(Pair pair) {
-        auto next = pairs_ ? std::make_shared<List>(*pairs_) : std::make_shared<List>();
-        next->push_back(std::move(pair));
-        pairs_ = std::move(next);
+    // The list to change: the current one when nothing else holds it (no raise is walking it and
+    // no copied event shares it), otherwise a copy that replaces it.
+    List& Writable() {
+        if (!pairs_) pairs_ = std::make_shared<List>();
+        else if (pairs_.use_count() > 1) pairs_ = std::make_shared<List>(*pairs_);
+        return *pairs_;
     }
+    void Add(Pair pair) { Writable().push_back(std::move(pair)); }
     void Remove(void* receiver, Thunk thunk, const void*) {
         if (!pairs_) return;
         for (std::size_t i = pairs_->size(); i-- > 0;) {
             const Pair& p = (*pairs_)[i];
             if (p.receiver == receiver && p.thunk == thunk) {
-                auto next = std::make_shared<List>(*pairs_);
-                next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
-                pairs_ = std::move(next);
+                List& list = Writable();
+                list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
                 return;
             }
         }
     }
 
-    std::shared_ptr<const List> pairs_;
+    std::shared_ptr<List> pairs_;
 };
 
 }  // namespace hl

@@ -66,8 +66,18 @@ GameObject* GameObject::Find(const std::string& path) const {
 }
 
 std::string GameObject::Path() const {
-    std::string path = name_;
-    for (const Transform* t = transform_.Parent(); t; t = t->Parent()) path = t->gameObject().Name() + "/" + path;
+    // Sized first and written from the leaf backwards: one allocation (none for a short path)
+    // instead of a new string per level. The autoplayer reads a path for every widget it sees.
+    std::size_t length = name_.size();
+    for (const Transform* t = transform_.Parent(); t; t = t->Parent()) length += t->gameObject().Name().size() + 1;
+    std::string path(length, '/');
+    std::size_t end = length;
+    for (const Transform* t = &transform_; t; t = t->Parent()) {
+        const std::string& name = t->gameObject().Name();
+        end -= name.size();
+        name.copy(path.data() + end, name.size());
+        if (end > 0) --end;  // the slash before it, already in place
+    }
     return path;
 }
 

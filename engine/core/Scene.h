@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/KeptComponents.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 
@@ -76,18 +77,17 @@ public:
     // kept until a component is created or destroyed, so asking every frame costs no cast.
     template <class T>
     std::vector<T*> FindAll() const {
-        TypeList& list = foundByType_[std::type_index(typeid(T))];
-        if (list.version != componentsVersion_) {
-            list.found.clear();
-            for (Component* c : components_)
-                if (c)
-                    if (auto* t = dynamic_cast<T*>(c)) list.found.push_back(t);
-            list.version = componentsVersion_;
-        }
+        const std::vector<void*>& found = Kept<T>();
         std::vector<T*> out;
-        out.reserve(list.found.size());
-        for (void* t : list.found) out.push_back(static_cast<T*>(t));
+        out.reserve(found.size());
+        for (void* t : found) out.push_back(static_cast<T*>(t));
         return out;
+    }
+    // FindAll's kept list itself, without the copy: valid until a component of the scene is
+    // created or destroyed, so for loops that do neither.
+    template <class T>
+    KeptComponents<T> FindAllKept() const {
+        return KeptComponents<T>(Kept<T>());
     }
 
     // Frame systems: not owned; must outlive the scene or be removed first.
@@ -106,6 +106,18 @@ public:
 private:
     friend class GameObject;
     friend class Component;
+    template <class T>
+    const std::vector<void*>& Kept() const {
+        TypeList& list = foundByType_[std::type_index(typeid(T))];
+        if (list.version != componentsVersion_) {
+            list.found.clear();
+            for (Component* c : components_)
+                if (c)
+                    if (auto* t = dynamic_cast<T*>(c)) list.found.push_back(t);
+            list.version = componentsVersion_;
+        }
+        return list.found;
+    }
     GameObject* NewObject(std::string name, GameObject* parent, bool born);
     void Register(Component* component);
     void Activate(GameObject& object);    // propagate "became active in hierarchy"

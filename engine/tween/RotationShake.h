@@ -9,10 +9,12 @@
 //   fadeOut      peaks fall linearly towards 0 over the duration; without it every peak is full
 //
 // Internal to the tween folder; TweenManager::ShakeRotation builds it.
+#include <memory_resource>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
+#include "engine/core/RecycledMemory.h"
 #include "engine/tween/TweenCore.h"
 
 namespace hl {
@@ -34,7 +36,9 @@ private:
 
     Transform* transform_;
     Quat start_ = IdentityQuat();
-    std::vector<Vec3> keys_;  // Euler offsets in degrees, evenly spaced in time; first and last are 0
+    // Euler offsets in degrees, evenly spaced in time; first and last are 0. Recycled like the
+    // shake itself.
+    std::pmr::vector<Vec3> keys_{&RecycledMemory()};
 };
 
 }  // namespace hl

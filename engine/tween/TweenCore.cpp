@@ -57,8 +57,7 @@ void TweenCore::WriteEnd() {
 
 void TweenCore::RunCompletion() {
     // Moved out first: the callback may kill or create tweens, and must run only once.
-    std::function<void()> callback = std::move(onComplete_);
-    onComplete_ = nullptr;
+    InplaceFunction<void()> callback = std::move(onComplete_);
     if (callback) callback();
 }
 

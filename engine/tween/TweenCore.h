@@ -3,9 +3,9 @@
 // it follows, state, completion). Kinds derive from it and say how to read the start value and how
 // to write the value at a given progress. Used by TweenManager and TweenHandle; game code holds a
 // TweenHandle, never a TweenCore.
-#include <functional>
 #include <memory>
 
+#include "engine/core/InplaceFunction.h"
 #include "engine/tween/Ease.h"
 
 namespace hl {
@@ -36,7 +36,7 @@ public:
     void SetDelay(float seconds) { delay_ = seconds > 0.0f ? seconds : 0.0f; }
     void SetLoops(int count, LoopType type);
     void SetUnscaled(bool unscaled) { unscaled_ = unscaled; }
-    void SetOnComplete(std::function<void()> callback) { onComplete_ = std::move(callback); }
+    void SetOnComplete(InplaceFunction<void()> callback) { onComplete_ = std::move(callback); }
     void LinkTo(std::weak_ptr<const void> life);
 
     // True when `life` is the target this tween writes into.
@@ -79,7 +79,7 @@ private:
     bool unscaled_ = false;
     bool begun_ = false;
     TweenState state_ = TweenState::Playing;
-    std::function<void()> onComplete_;
+    InplaceFunction<void()> onComplete_;  // in place: a shake's settle would otherwise allocate
 };
 
 }  // namespace hl

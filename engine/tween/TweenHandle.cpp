@@ -22,7 +22,7 @@ TweenHandle& TweenHandle::SetUnscaledTime(bool unscaled) {
     return *this;
 }
 
-TweenHandle& TweenHandle::OnComplete(std::function<void()> callback) {
+TweenHandle& TweenHandle::OnComplete(InplaceFunction<void()> callback) {
     if (TweenCore* core = Live()) core->SetOnComplete(std::move(callback));
     return *this;
 }

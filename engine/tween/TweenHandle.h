@@ -6,9 +6,9 @@
 //
 // A handle may outlive its tween and its manager: it then answers not active, and every setter
 // and Kill do nothing. An empty (default) handle answers Killed.
-#include <functional>
 #include <memory>
 
+#include "engine/core/InplaceFunction.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/TweenCore.h"
 
@@ -27,8 +27,9 @@ public:
     // Follows real frame time, ignoring the scene's time scale (a paused game still animates).
     TweenHandle& SetUnscaledTime(bool unscaled = true);
     // Runs once, in the step that writes the end value (or at once on Kill(true)). Never runs if
-    // the tween is killed or its target (or a linked life) is gone.
-    TweenHandle& OnComplete(std::function<void()> callback);
+    // the tween is killed or its target (or a linked life) is gone. Kept in place, never on the
+    // heap: the callback's captures must fit InplaceFunction's 64 bytes (a compile error says so).
+    TweenHandle& OnComplete(InplaceFunction<void()> callback);
     // A second life the tween depends on, typically the component whose callback it carries: when
     // it ends the tween is dropped like one whose target is gone.
     TweenHandle& LinkTo(const Lifetime& life);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/core/RecycledMemory.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/RotationShake.h"
 #include "engine/tween/ValueTween.h"
@@ -26,6 +27,8 @@ void TweenManager::SetCapacity(std::size_t tweens, std::size_t /*sequences*/) {
     due_.reserve(tweens);
 }
 
+// Tweens come from the recycled pool (MakeRecycled): footsteps fade and shakes settle many times a
+// minute, and each would otherwise be a heap allocation.
 TweenHandle TweenManager::Add(std::shared_ptr<TweenCore> tween) {
     tweens_.push_back(tween);
     return TweenHandle(std::move(tween));
@@ -68,42 +71,42 @@ void TweenManager::DropFinished() {
 
 TweenHandle TweenManager::MoveTo(Transform& transform, const Vec3& worldEnd, float duration) {
     Transform* t = &transform;
-    return Add(std::make_shared<ValueTween<Vec3>>(
+    return Add(MakeRecycled<ValueTween<Vec3>>(
         t->GetLifetime().Watch(), [t] { return t->Position(); }, [t](const Vec3& p) { t->SetPosition(p); }, worldEnd,
         duration, kDefaultEase));
 }
 
 TweenHandle TweenManager::LocalMoveTo(Transform& transform, const Vec3& localEnd, float duration) {
     Transform* t = &transform;
-    return Add(std::make_shared<ValueTween<Vec3>>(
+    return Add(MakeRecycled<ValueTween<Vec3>>(
         t->GetLifetime().Watch(), [t] { return t->LocalPosition(); },
         [t](const Vec3& p) { t->SetLocalPosition(p); }, localEnd, duration, kDefaultEase));
 }
 
 TweenHandle TweenManager::RotateTo(Transform& transform, const Quat& worldEnd, float duration) {
     Transform* t = &transform;
-    return Add(std::make_shared<ValueTween<Quat>>(
+    return Add(MakeRecycled<ValueTween<Quat>>(
         t->GetLifetime().Watch(), [t] { return t->Rotation(); }, [t](const Quat& q) { t->SetRotation(q); },
         glm::normalize(worldEnd), duration, kDefaultEase));
 }
 
 TweenHandle TweenManager::LocalRotateTo(Transform& transform, const Quat& localEnd, float duration) {
     Transform* t = &transform;
-    return Add(std::make_shared<ValueTween<Quat>>(
+    return Add(MakeRecycled<ValueTween<Quat>>(
         t->GetLifetime().Watch(), [t] { return t->LocalRotation(); },
         [t](const Quat& q) { t->SetLocalRotation(q); }, glm::normalize(localEnd), duration, kDefaultEase));
 }
 
 TweenHandle TweenManager::ScaleTo(Transform& transform, const Vec3& localEnd, float duration) {
     Transform* t = &transform;
-    return Add(std::make_shared<ValueTween<Vec3>>(
+    return Add(MakeRecycled<ValueTween<Vec3>>(
         t->GetLifetime().Watch(), [t] { return t->LocalScale(); }, [t](const Vec3& s) { t->SetLocalScale(s); },
         localEnd, duration, kDefaultEase));
 }
 
 TweenHandle TweenManager::ShakeRotation(Transform& transform, float duration, const Vec3& strengthDegrees,
                                         float vibrato, float randomness, bool fadeOut, Random* random) {
-    return Add(std::make_shared<RotationShake>(transform, duration, strengthDegrees, vibrato, randomness, fadeOut,
+    return Add(MakeRecycled<RotationShake>(transform, duration, strengthDegrees, vibrato, randomness, fadeOut,
                                                random ? *random : scene_.random()));
 }
 
@@ -114,25 +117,25 @@ TweenHandle TweenManager::ShakeRotation(Transform& transform, float duration, fl
 
 TweenHandle TweenManager::FloatTo(const Lifetime& target, std::function<float()> get,
                                   std::function<void(const float&)> set, float end, float duration) {
-    return Add(std::make_shared<ValueTween<float>>(target.Watch(), std::move(get), std::move(set), end, duration,
+    return Add(MakeRecycled<ValueTween<float>>(target.Watch(), std::move(get), std::move(set), end, duration,
                                                    kDefaultEase));
 }
 
 TweenHandle TweenManager::Vec3To(const Lifetime& target, std::function<Vec3()> get,
                                  std::function<void(const Vec3&)> set, const Vec3& end, float duration) {
-    return Add(std::make_shared<ValueTween<Vec3>>(target.Watch(), std::move(get), std::move(set), end, duration,
+    return Add(MakeRecycled<ValueTween<Vec3>>(target.Watch(), std::move(get), std::move(set), end, duration,
                                                   kDefaultEase));
 }
 
 TweenHandle TweenManager::ColorTo(const Lifetime& target, std::function<Color()> get,
                                   std::function<void(const Color&)> set, const Color& end, float duration) {
-    return Add(std::make_shared<ValueTween<Color>>(target.Watch(), std::move(get), std::move(set), end, duration,
+    return Add(MakeRecycled<ValueTween<Color>>(target.Watch(), std::move(get), std::move(set), end, duration,
                                                    kDefaultEase));
 }
 
 TweenHandle TweenManager::IntTo(const Lifetime& target, std::function<int()> get, std::function<void(const int&)> set,
                                 int end, float duration) {
-    return Add(std::make_shared<ValueTween<int>>(target.Watch(), std::move(get), std::move(set), end, duration,
+    return Add(MakeRecycled<ValueTween<int>>(target.Watch(), std::move(get), std::move(set), end, duration,
                                                  kDefaultEase));
 }
 

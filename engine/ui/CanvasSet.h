@@ -13,6 +13,9 @@ class Scene;
 
 // Active, enabled canvases, bottom first.
 std::vector<Canvas*> CanvasesInDrawOrder(const Scene& scene);
+// The same into `out` (emptied first): no allocation once `out` has held as many, for a reader of
+// the screen that keeps its buffer from frame to frame.
+void CanvasesInDrawOrder(const Scene& scene, std::vector<Canvas*>& out);
 // Every canvas of the scene, active or not, so a canvas shown later has the right size.
 void SetScreenSize(Scene& scene, Vec2 pixels);
 // The topmost canvas that catches the point decides; lower canvases never see it.

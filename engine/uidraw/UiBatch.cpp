@@ -232,7 +232,8 @@ void UiBatch::AddOverlay(const OverlayText& overlay) {
 }
 
 void UiBatch::AddScene(const Scene& scene, Vec2 target) {
-    for (const Canvas* canvas : CanvasesInDrawOrder(scene)) AddCanvas(*canvas, target);
+    CanvasesInDrawOrder(scene, canvases_);
+    for (const Canvas* canvas : canvases_) AddCanvas(*canvas, target);
     if (const OverlayText* overlay = scene.GetService<OverlayText>()) AddOverlay(*overlay);
 }
 

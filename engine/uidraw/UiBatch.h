@@ -100,6 +100,7 @@ private:
     const GameObject* pressed_ = nullptr;
     std::vector<UiVertex> vertices_;
     std::vector<std::uint32_t> indices_;
+    std::vector<Canvas*> canvases_;  // AddScene's, kept from frame to frame
     std::set<std::string> unknownSprites_;
 };
 

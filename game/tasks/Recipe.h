@@ -48,6 +48,14 @@ public:
         return *recipe;  // every member is a value, so this copy shares nothing
     }
 
+    // GetRecipeCopy into `into`, reusing the storage it already has: a card refreshed at every
+    // tap keeps its copy's resource list instead of allocating a new one.
+    static void CopyInto(std::optional<Recipe>& into, const Recipe* recipe) {
+        if (recipe == nullptr) into.reset();
+        else if (into) *into = *recipe;
+        else into.emplace(*recipe);
+    }
+
     friend bool operator==(const Recipe&, const Recipe&) = default;
 
     template <class V>

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/RecycledMemory.h"
 #include "game/core/GameEvents.h"
 #include "game/tools/VideoMakerEvents.h"
 
@@ -133,13 +134,14 @@ int TaskSystem::BackpackLimit(int backPackSize, ResourceType type) const {
     return backPackSize / size;
 }
 
+// Sub-tasks come from the recycled pool: every survivor takes one per trip.
 std::shared_ptr<UnitTask> TaskSystem::GetSubTask(int backPackSize) {
     GameTask* task = globalTask_.get();
     if (task && task->GetTaskStatus() == TaskStatus::InProgress && task->BusySurvivors() < MaxBusyInjured()) {
         // The survivor lowers it again when it has unloaded; builders stay counted.
         task->SetBusySurvivors(task->BusySurvivors() + 1);
         if (!task->CanReserve())
-            return std::make_shared<UnitTask>(ResourceType::None, 0, task->ProductionPlace(), UnitTaskType::Construction,
+            return MakeRecycled<UnitTask>(ResourceType::None, 0, task->ProductionPlace(), UnitTaskType::Construction,
                                               UnitTaskClass::Global);
         const auto& needed = task->NecessaryResources();
         for (std::size_t i = 0; i < needed.size(); ++i) {
@@ -150,7 +152,7 @@ std::shared_ptr<UnitTask> TaskSystem::GetSubTask(int backPackSize) {
             int limit = BackpackLimit(backPackSize, type);
             int count = remaining > limit ? limit : remaining;
             task->ReservResource(type, count);
-            return std::make_shared<UnitTask>(type, count, task->ProductionPlace(), UnitTaskType::DeliveryToConstruction,
+            return MakeRecycled<UnitTask>(type, count, task->ProductionPlace(), UnitTaskType::DeliveryToConstruction,
                                               UnitTaskClass::Global);
         }
     }
@@ -163,7 +165,7 @@ std::shared_ptr<UnitTask> TaskSystem::GetSimplTask(int backPackSize) {
         int limit = BackpackLimit(backPackSize, warehouse->GetResourceType());
         int count = warehouse->FreeCells() > limit ? limit : warehouse->FreeCells();
         warehouse->ReserveSpace(count);
-        return std::make_shared<UnitTask>(warehouse->GetResourceType(), count, warehouse->GetTechnologyType(),
+        return MakeRecycled<UnitTask>(warehouse->GetResourceType(), count, warehouse->GetTechnologyType(),
                                           UnitTaskType::DeliveryToWarehouse, UnitTaskClass::Simple);
     }
     return nullptr;

@@ -1,6 +1,8 @@
 #pragma once
 // What the game panel and its cards read of the tutorial's active point: its technology, which
-// list it belongs to and its three texts. They never change the point.
+// list it belongs to and its three texts. They never change the point, and read it at once: the
+// texts are views of the tutorial's own (which live as long as its storage), so opening a list
+// copies no text.
 //
 // The panel and the cards reach the point through ReadActiveTutorial, and that through one
 // installed reader, so they need nothing of the tutorial system but its answer. The tutorial
@@ -8,7 +10,7 @@
 // tutorial, most tests) there is never an active point.
 #include <functional>
 #include <optional>
-#include <string>
+#include <string_view>
 
 #include "game/core/Types.h"
 #include "game/player/Technology.h"
@@ -20,10 +22,10 @@ class DependencyContainer;
 struct ActiveTutorialPoint {
     Technology PointTechnology;
     TechnologyClass PointClass = TechnologyClass::None;
-    std::string ButtonDescription;  // the marker on a list button
-    std::string PanelDescription;   // the marker on a card, and on the button after a list closes
+    std::string_view ButtonDescription;  // the marker on a list button
+    std::string_view PanelDescription;   // the marker on a card, and on the button after a list closes
     TechnologyType WorldDescriptionPlace = TechnologyType::None;
-    std::string WorldDescription;   // the bubble above a building
+    std::string_view WorldDescription;   // the bubble above a building
     bool NeedShowWorldInfo = false;
 };
 

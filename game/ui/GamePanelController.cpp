@@ -188,7 +188,7 @@ bool GamePanelController::PlaceAboveBuilding(RectTransform& rect, TechnologyType
 void GamePanelController::ConfigureTrolleyButton() {
     if (!makeTrolleyButton || !playerStorageSO || !recipeStorageSO) return;
     const Technology trolley = ThePlayer().GetPlayerTechnology(TechnologyType::Trolley);
-    const std::optional<Recipe> recipe = Recipe::GetRecipeCopy(recipeStorageSO->GetNextLevelRecipe(trolley));
+    const Recipe* recipe = recipeStorageSO->GetNextLevelRecipe(trolley);  // read only: the button keeps its own copy
     if (!recipe) {
         SetObjectActive(makeTrolleyButton, false);
         return;
@@ -263,8 +263,7 @@ void GamePanelController::CloseList(Ref<GameObject>& window) {
 
     if (point && point->PointClass == TechnologyClass::Skill) {
         // The level after the point's own: the marker leads on to what the list offers next.
-        const auto next = recipeStorageSO ? Recipe::GetRecipeCopy(recipeStorageSO->GetNextLevelRecipe(point->PointTechnology))
-                                          : std::nullopt;
+        const Recipe* next = recipeStorageSO ? recipeStorageSO->GetNextLevelRecipe(point->PointTechnology) : nullptr;
         SetObjectActive(skillTutorial, next && playerStorageSO && ThePlayer().CanGetSkill(*next));
         if (skillTutorialText) skillTutorialText->text = point->PanelDescription;
     } else {

@@ -23,8 +23,7 @@ void SkillViewer::ConfigureInfo() {
     // The marker waits for the point's own skill to become affordable, whatever the global task.
     const auto point = ReadActiveTutorial(dependencyContainerSO);
     if (point && point->PointTechnology.TechnologyType() == ViewerTechnologyType) {
-        const auto pointRecipe =
-            recipeStorageSO ? Recipe::GetRecipeCopy(recipeStorageSO->GetRecipe(point->PointTechnology)) : std::nullopt;
+        const Recipe* pointRecipe = recipeStorageSO ? recipeStorageSO->GetRecipe(point->PointTechnology) : nullptr;
         SetTutorialMarker(pointRecipe && ThePlayer().CanGetSkill(*pointRecipe), point->PanelDescription);
     } else {
         SetTutorialMarker(false, {});
@@ -33,8 +32,7 @@ void SkillViewer::ConfigureInfo() {
     ShowPicture(0);
     ShowLevelText();
 
-    nextLevelRecipe_ = recipeStorageSO ? Recipe::GetRecipeCopy(recipeStorageSO->GetNextLevelRecipe(playerTechnology_))
-                                       : std::nullopt;
+    Recipe::CopyInto(nextLevelRecipe_, recipeStorageSO ? recipeStorageSO->GetNextLevelRecipe(playerTechnology_) : nullptr);
     if (!nextLevelRecipe_) {
         ShowComplete();
         return;

@@ -83,9 +83,13 @@ void TechCard::ShowCost(const Recipe& recipe) {
 
 void TechCard::ShowNeed(const Technology& required, int iconIndex) {
     const TechnologyUnit* unit = technologyStorageSO->GetTech(required.TechnologyType());
-    if (needDescription)
-        needDescription->text = needString + " " + (unit ? unit->TechnologyName() : std::string()) + " - " +
-                                std::to_string(required.TechnologyLevel());
+    if (needDescription) {
+        // Written into the label's own string, which keeps its room from one refresh to the next.
+        std::string& text = needDescription->text;
+        text.assign(needString).append(" ");
+        if (unit) text.append(unit->TechnologyName());
+        text.append(" - ").append(std::to_string(required.TechnologyLevel()));
+    }
     SetObjectActive(needIcon, true);
     if (needIcon && unit && iconIndex >= 0 && static_cast<std::size_t>(iconIndex) < unit->TechnologyIcons().size())
         needIcon->sprite = unit->TechnologyIcons()[iconIndex];
@@ -93,7 +97,7 @@ void TechCard::ShowNeed(const Technology& required, int iconIndex) {
     SetObjectActive(needContainer, true);
 }
 
-void TechCard::SetTutorialMarker(bool shown, const std::string& text) {
+void TechCard::SetTutorialMarker(bool shown, std::string_view text) {
     SetObjectActive(tutorial, shown);
     if (shown && tutorialText) tutorialText->text = text;
 }

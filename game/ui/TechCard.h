@@ -116,7 +116,7 @@ protected:
     // `iconIndex` of that technology.
     void ShowNeed(const Technology& required, int iconIndex);
     void ShowFullyAchievedOnly();
-    void SetTutorialMarker(bool shown, const std::string& text);
+    void SetTutorialMarker(bool shown, std::string_view text);
 
     const TechnologyUnit* concreteUnit_ = nullptr;
     Technology playerTechnology_;

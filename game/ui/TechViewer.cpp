@@ -16,7 +16,7 @@ void TechViewer::ConfigureInfo() {
 
     const auto point = ReadActiveTutorial(dependencyContainerSO);
     const bool marked = point && point->PointTechnology.TechnologyType() == ViewerTechnologyType && !TaskInProgress();
-    SetTutorialMarker(marked, marked ? point->PanelDescription : std::string());
+    SetTutorialMarker(marked, marked ? point->PanelDescription : std::string_view());
 
     const int level = playerTechnology_.TechnologyLevel();
     const int pictures = static_cast<int>(concreteUnit_->TechnologyIcons().size());
@@ -28,8 +28,7 @@ void TechViewer::ConfigureInfo() {
     ShowPicture(level);
     ShowLevelText();
 
-    nextLevelRecipe_ = recipeStorageSO ? Recipe::GetRecipeCopy(recipeStorageSO->GetNextLevelRecipe(playerTechnology_))
-                                       : std::nullopt;
+    Recipe::CopyInto(nextLevelRecipe_, recipeStorageSO ? recipeStorageSO->GetNextLevelRecipe(playerTechnology_) : nullptr);
     if (!nextLevelRecipe_) {
         ShowFullyAchievedOnly();
         return;

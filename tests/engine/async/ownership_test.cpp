@@ -1,5 +1,7 @@
 // Whoever holds the Routine owns the frame: letting go of it, or destroying the component that
 // holds it, means the routine never resumes.
+#include <functional>
+
 #include "engine/async/RoutineSet.h"
 #include "tests/engine/async/RoutineTestSupport.h"
 
@@ -58,6 +60,42 @@ TEST_F(Ownership, ASetLetsGoOfEndedRoutinesWhenStartingMore) {
     set.StopAll();
     EXPECT_TRUE(freedLive);
     EXPECT_EQ(set.RunningCount(), 0u);
+}
+
+// Starts `next` into `set` when its frame is destroyed, as a routine's local may.
+struct StartsOnDestruction {
+    RoutineSet* set;
+    std::function<Routine()> next;
+    ~StartsOnDestruction() { set->Start(next()); }
+};
+
+Routine TickThenHandOver(Scene& scene, RoutineSet& set, std::vector<std::string>& log, std::function<Routine()> next) {
+    StartsOnDestruction handOver{&set, std::move(next)};
+    for (;;) {
+        co_await NextFrame();
+        log.push_back(At(scene, "first"));
+    }
+}
+
+TEST_F(Ownership, ASetStoppedOverAndOverKeepsWhatAStoppedRoutineStartsAndStopsItNextTime) {
+    RoutineSet set;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        log.clear();
+        const std::int64_t start = Frame();
+        bool freedSecond = false;
+        set.Start(TickThenHandOver(scene, set, log, [&] { return TickForever(scene, freedSecond, log, "second"); }));
+        Frames(1);
+        set.StopAll();  // stops "first", whose end starts "second" into the set being stopped
+        EXPECT_EQ(set.RunningCount(), 1u);
+        Frames(1);
+        set.StopAll();
+        EXPECT_TRUE(freedSecond);
+        EXPECT_EQ(set.RunningCount(), 0u);
+        Frames(1);
+        EXPECT_EQ(log, (std::vector<std::string>{std::to_string(start + 1) + ":first",
+                                                 std::to_string(start + 2) + ":second"}));
+    }
 }
 
 // A component whose routine ticks every frame from its first update.

@@ -32,6 +32,22 @@ TEST_F(SchedulerOrder, RoutinesDueInOneStepResumeInDueOrderThenInTheOrderTheirWa
     EXPECT_EQ(log, (std::vector<std::string>{"6:b", "6:a", "6:c", "6:condition"}));
 }
 
+TEST_F(SchedulerOrder, ManyRoutinesDueTogetherKeepTheOrderTheirWaitsBeganWithinEachDueTime) {
+    // Enough of them that an order left to chance would show: small sorts happen to keep it.
+    constexpr int kEach = 24;
+    RoutineSet set;
+    std::vector<std::string> expected;
+    for (int i = 0; i < kEach; ++i) set.Start(LogAfter(scene, Delay(100), log, "late" + std::to_string(i)));
+    Frames(1);
+    for (int i = 0; i < kEach; ++i) {
+        set.Start(LogAfter(scene, Delay(80), log, "early" + std::to_string(i)));
+        expected.push_back("6:early" + std::to_string(i));
+    }
+    for (int i = 0; i < kEach; ++i) expected.push_back("6:late" + std::to_string(i));
+    Frames(5);  // frame 6 (0.1 s): the early ones are due at 0.0967 s, the late ones at 0.1 s
+    EXPECT_EQ(log, expected);
+}
+
 Routine Inner(std::vector<std::string>& log, const Scene& scene) {
     // No scheduler among the arguments: it takes the one of the routine that started it.
     log.push_back(At(scene, "inner start"));

@@ -35,14 +35,14 @@ int FramesUntilSilent(Scene& scene, const AudioSource& source, int limit = 10000
 }
 
 struct AudioScene {
-    AudioScene() {
+    explicit AudioScene(bool keepRecord = true) : audio(std::make_unique<HeadlessAudioBackend>(scene, keepRecord)) {
         GameObject* object = scene.CreateObject("Speaker");
         object->transform().SetPosition({3, 0, -1});
         source = object->AddComponent<AudioSource>();
         scene.Step(kFrame);  // a running game, not the very first frame
     }
     Scene scene;
-    std::unique_ptr<HeadlessAudioBackend> audio = std::make_unique<HeadlessAudioBackend>(scene);
+    std::unique_ptr<HeadlessAudioBackend> audio;
     AudioSource* source = nullptr;
 };
 
@@ -56,16 +56,48 @@ TEST(HeadlessAudioBackend, AClipSoundsForItsLengthInWholeFixedStepsWhateverTheTi
     // shorter than one step still sounds in the frame it started.
     const Case cases[] = {{0.5f, 1.0f, 30}, {0.5f, 0.0f, 30}, {0.25f, 3.0f, 15}, {1.0f / 60.0f, 1.0f, 1},
                           {0.001f, 1.0f, 1}, {2.01f, 1.0f, 121}, {96.0f, 1.0f, 5760}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "length " << c.length << ", time scale " << c.timeScale);
-        AudioScene s;
-        AudioClip clip = Clip("tone", c.length);
-        s.scene.SetTimeScale(c.timeScale);
-        s.source->clip = &clip;
-        s.source->Play();
-        EXPECT_TRUE(s.source->IsPlaying());
-        EXPECT_EQ(FramesUntilSilent(s.scene, *s.source), c.frames);
-        EXPECT_EQ(s.audio->PlayingCount(), 0u);
+    // A backend without a record (the game session's) keeps the same time.
+    for (bool keepRecord : {true, false})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "length " << c.length << ", time scale " << c.timeScale
+                                            << (keepRecord ? ", recorded" : ", not recorded"));
+            AudioScene s(keepRecord);
+            AudioClip clip = Clip("tone", c.length);
+            s.scene.SetTimeScale(c.timeScale);
+            s.source->clip = &clip;
+            s.source->Play();
+            EXPECT_TRUE(s.source->IsPlaying());
+            EXPECT_EQ(FramesUntilSilent(s.scene, *s.source), c.frames);
+            EXPECT_EQ(s.audio->PlayingCount(), 0u);
+            EXPECT_EQ(s.audio->Record().size(), keepRecord ? 1u : 0u);
+        }
+}
+
+TEST(HeadlessAudioBackend, VoicesSoundingTogetherEndAndStopEachOnItsOwn) {
+    for (bool keepRecord : {true, false}) {
+        SCOPED_TRACE(keepRecord ? "recorded" : "not recorded");
+        AudioScene s(keepRecord);
+        HeadlessAudioBackend& audio = *s.audio;
+        AudioClip shortClip = Clip("short", 0.1f), longClip = Clip("long", 1.0f), loopClip = Clip("loop", 0.2f);
+        const AudioVoice a = audio.Play({&longClip, false, 1.0f, {}});
+        const AudioVoice b = audio.Play({&shortClip, false, 1.0f, {}});
+        const AudioVoice c = audio.Play({&loopClip, true, 1.0f, {}});
+        const AudioVoice d = audio.Play({&longClip, false, 1.0f, {}});
+        EXPECT_EQ(audio.PlayingCount(), 4u);
+        audio.Stop(c);  // one in the middle of those sounding
+        EXPECT_FALSE(audio.IsPlaying(c));
+        EXPECT_TRUE(audio.IsPlaying(a) && audio.IsPlaying(b) && audio.IsPlaying(d));
+        for (int i = 0; i < 12; ++i) s.scene.Step(kFrame);
+        // The short one is over; a new play forgets it and must not disturb the others.
+        const AudioVoice e = audio.Play({&shortClip, false, 1.0f, {}});
+        EXPECT_FALSE(audio.IsPlaying(b));
+        EXPECT_TRUE(audio.IsPlaying(a) && audio.IsPlaying(d) && audio.IsPlaying(e));
+        audio.Stop(a);
+        audio.Stop(b);  // already over: nothing happens
+        audio.Stop(kNoVoice);
+        EXPECT_EQ(audio.PlayingCount(), 2u);
+        EXPECT_TRUE(audio.IsPlaying(d) && audio.IsPlaying(e));
+        EXPECT_EQ(audio.Record().size(), keepRecord ? 5u : 0u);
     }
 }
 

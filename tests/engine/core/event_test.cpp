@@ -82,6 +82,49 @@ TEST(Event, ChangesDuringARaiseApplyFromTheNextRaise) {
     EXPECT_EQ(log, (std::vector<std::string>{"remove", "plain", "remove"}));
 }
 
+// Removes `other` once, then raises the same event again from inside the raise.
+struct ReRaiser {
+    Event<>* event;
+    std::vector<std::string>* log;
+    Mutator* other;
+    bool done = false;
+    void Go() {
+        log->push_back("go");
+        if (done) return;
+        done = true;
+        event->Unsubscribe<&Mutator::Plain>(other);
+        event->Raise();
+    }
+};
+
+TEST(Event, ARaiseInsideAHandlerSeesTheHandlersChangeAndTheOuterRaiseDoesNot) {
+    std::vector<std::string> log;
+    Event<> e;
+    Mutator target{&e, &log};
+    ReRaiser reRaiser{&e, &log, &target};
+    e.Subscribe<&ReRaiser::Go>(&reRaiser);
+    e.Subscribe<&Mutator::Plain>(&target);
+    e.Raise();
+    EXPECT_EQ(log, (std::vector<std::string>{"go", "go", "plain"}));
+    log.clear();
+    e.Raise();
+    EXPECT_EQ(log, (std::vector<std::string>{"go"}));
+}
+
+TEST(Event, ACopiedEventChangesApartFromItsOriginal) {
+    std::vector<std::string> log;
+    Recorder x{&log, "x"}, y{&log, "y"};
+    Event<int> original;
+    original.Subscribe<&Recorder::OnA>(&x);
+    Event<int> copy = original;
+    copy.Subscribe<&Recorder::OnA>(&y);
+    original.Unsubscribe<&Recorder::OnA>(&x);
+    original.Subscribe<&Recorder::OnB>(&y);
+    original.Raise(1);
+    copy.Raise(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"yB1", "xA2", "yA2"}));
+}
+
 TEST(Event, NestedRaisesCompleteBeforeTheOuterContinues) {
     std::vector<std::string> log;
     Event<> outer, inner;

@@ -219,6 +219,20 @@ TEST(SceneLifecycle, FindsObjectsByPath) {
     EXPECT_EQ(fire->Path(), "Camp/Hearth/Fire");
 }
 
+TEST(SceneLifecycle, APathNamesEveryLevelFromTheRootEvenEmptyOrLongNames) {
+    Scene scene;
+    GameObject* ui = scene.CreateObject("UI");
+    GameObject* unnamed = scene.CreateObject("", ui);
+    GameObject* list = scene.CreateObject("BuildingListWithAVeryLongName", unnamed);
+    GameObject* leaf = scene.CreateObject("", list);
+    EXPECT_EQ(ui->Path(), "UI");
+    EXPECT_EQ(unnamed->Path(), "UI/");
+    EXPECT_EQ(list->Path(), "UI//BuildingListWithAVeryLongName");
+    EXPECT_EQ(leaf->Path(), "UI//BuildingListWithAVeryLongName/");
+    GameObject* emptyRoot = scene.CreateObject("");
+    EXPECT_EQ(scene.CreateObject("x", emptyRoot)->Path(), "/x");
+}
+
 TEST(SceneLifecycle, AQueuedChildFreedWithItsParentIsNotTouchedAgain) {
     Journal j;
     Scene scene;

@@ -175,6 +175,24 @@ TEST_F(CanvasHitTest, TheCanvasWithTheHigherOrderIsTappedFirst) {
     EXPECT_EQ(order[1], overlay);
 }
 
+TEST_F(CanvasHitTest, CanvasesComeByOrderThenByCreationAndHiddenOnesAreLeftOut) {
+    // The fixture's canvas has order 0; these come after it in creation order.
+    const int orders[] = {2, 0, -1, 2, 0, 1, -1, 2};
+    std::vector<Canvas*> made;
+    for (int i = 0; i < 8; ++i) {
+        auto* c = scene.CreateObject("C" + std::to_string(i))->AddComponent<Canvas>();
+        c->sortOrder = orders[i];
+        made.push_back(c);
+    }
+    made[5]->gameObject().SetActive(false);
+    made[7]->SetEnabled(false);
+    const std::vector<Canvas*> expected{made[2], made[6], canvas, made[1], made[4], made[0], made[3]};
+    EXPECT_EQ(CanvasesInDrawOrder(scene), expected);
+    std::vector<Canvas*> reused{made[5], made[5]};  // emptied first, then filled the same way
+    CanvasesInDrawOrder(scene, reused);
+    EXPECT_EQ(reused, expected);
+}
+
 TEST_F(CanvasHitTest, DrawListWalksTheTreeInDrawOrderWithClips) {
     GameObject* panel = Box("Panel", {0, 0, 500, 500});
     Box("Hidden", {0, 0, 10, 10}, panel)->SetActive(false);
