@@ -128,31 +128,60 @@ void Scene::RunDisable(Component& c) {
     c.OnDisabled();
 }
 
+namespace {
+
+// The stretch of a scratch list one walk fills and gives back when it ends, however it ends.
+// Callbacks that activate other objects walk again, stacking their stretches above this one, so
+// the list only ever grows to the deepest walk and no walk allocates once it has.
+template <class T>
+class ScratchStretch {
+public:
+    explicit ScratchStretch(std::vector<T>& list) : list_(list), begin_(list.size()) {}
+    ScratchStretch(const ScratchStretch&) = delete;
+    ScratchStretch& operator=(const ScratchStretch&) = delete;
+    ~ScratchStretch() { list_.erase(list_.begin() + static_cast<std::ptrdiff_t>(begin_), list_.end()); }
+    std::size_t Begin() const { return begin_; }
+
+private:
+    std::vector<T>& list_;
+    std::size_t begin_;
+};
+
+}  // namespace
+
 void Scene::Activate(GameObject& object) {
     // Callbacks may change the tree; walk copies and re-check activity as we go.
     Ref<GameObject> self(&object);
-    std::vector<Component*> comps;
-    for (auto& c : object.components_) comps.push_back(c.get());
-    for (Component* c : comps) {
-        if (!self || !object.ActiveInHierarchy()) return;
-        if (!c->created_) {
-            c->created_ = true;
-            c->OnCreated();
+    {
+        ScratchStretch<Component*> comps(walkComponents_);
+        for (auto& c : object.components_) walkComponents_.push_back(c.get());
+        const std::size_t end = walkComponents_.size();
+        for (std::size_t i = comps.Begin(); i < end; ++i) {
+            if (!self || !object.ActiveInHierarchy()) return;
+            Component* c = walkComponents_[i];
+            if (!c->created_) {
+                c->created_ = true;
+                c->OnCreated();
+            }
+            if (c->enabled_ && object.ActiveInHierarchy()) RunEnable(*c);
         }
-        if (c->enabled_ && object.ActiveInHierarchy()) RunEnable(*c);
     }
-    std::vector<Ref<GameObject>> children;
-    for (Transform* t : object.transform().Children()) children.emplace_back(&t->gameObject());
-    for (auto& child : children)
-        if (child && child->activeSelf_ && child->born_ && child->ActiveInHierarchy()) Activate(*child);
+    ScratchStretch<Ref<GameObject>> children(walkChildren_);
+    for (Transform* t : object.transform().Children()) walkChildren_.emplace_back(&t->gameObject());
+    const std::size_t end = walkChildren_.size();
+    for (std::size_t i = children.Begin(); i < end; ++i)
+        if (GameObject* child = walkChildren_[i].Get();
+            child && child->activeSelf_ && child->born_ && child->ActiveInHierarchy())
+            Activate(*child);
 }
 
 void Scene::Deactivate(GameObject& object) {
     for (auto& c : object.components_) RunDisable(*c);
-    std::vector<Ref<GameObject>> children;
-    for (Transform* t : object.transform().Children()) children.emplace_back(&t->gameObject());
-    for (auto& child : children)
-        if (child && child->activeSelf_) Deactivate(*child);
+    ScratchStretch<Ref<GameObject>> children(walkChildren_);
+    for (Transform* t : object.transform().Children()) walkChildren_.emplace_back(&t->gameObject());
+    const std::size_t end = walkChildren_.size();
+    for (std::size_t i = children.Begin(); i < end; ++i)
+        if (GameObject* child = walkChildren_[i].Get(); child && child->activeSelf_) Deactivate(*child);
 }
 
 void Scene::Destroy(GameObject* object) {

@@ -153,6 +153,9 @@ private:
     // listed (and are skipped), so enabling one again costs nothing. While a step walks a list,
     // a component leaving it leaves a null behind, swept after the walk.
     std::vector<Component*> updating_;
+    // Scratch for Activate and Deactivate, which walk copies of a tree they may see change.
+    std::vector<Component*> walkComponents_;
+    std::vector<Ref<GameObject>> walkChildren_;
     bool walkingStarting_ = false;
     bool walkingUpdating_ = false;
     std::vector<std::pair<FrameStage, FrameSystem*>> systems_;
