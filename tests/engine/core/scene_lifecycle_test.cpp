@@ -344,5 +344,37 @@ TEST(SceneLifecycle, GetComponentSeesComponentsAddedAfterItWasAsked) {
     EXPECT_EQ(o->GetComponent<Component>(), still) << "the first in order, not the newest";
 }
 
+// Activation walks copies of the tree; a component that shows another tree while it is enabled
+// walks again inside the first walk, and neither walk may lose its place.
+TEST(SceneLifecycle, ShowingAnotherTreeFromOnEnabledLeavesBothTreesWhole) {
+    Journal j;
+    Scene scene;
+    GameObject* other = scene.CreateObject("other");
+    other->SetActive(false);
+    for (const char* name : {"o1", "o2", "o3"})
+        scene.CreateObject(name, other)->AddComponent<Probe>(j, name);
+    GameObject* root = scene.CreateObject("root");
+    root->SetActive(false);
+    class Shower : public Component {
+    public:
+        explicit Shower(GameObject* target) : target_(target) {}
+        void OnEnabled() override { target_->SetActive(true); }
+        void OnDisabled() override { target_->SetActive(false); }
+
+    private:
+        GameObject* target_;
+    };
+    root->AddComponent<Shower>(other);
+    for (const char* name : {"r1", "r2"})
+        scene.CreateObject(name, root)->AddComponent<Probe>(j, name);
+    j.Clear();
+    root->SetActive(true);
+    EXPECT_EQ(j.lines, (Lines{"o1.created", "o1.enabled", "o2.created", "o2.enabled", "o3.created", "o3.enabled",
+                              "r1.created", "r1.enabled", "r2.created", "r2.enabled"}));
+    j.Clear();
+    root->SetActive(false);
+    EXPECT_EQ(j.lines, (Lines{"o1.disabled", "o2.disabled", "o3.disabled", "r1.disabled", "r2.disabled"}));
+}
+
 }  // namespace
 }  // namespace hl
