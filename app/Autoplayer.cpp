@@ -174,9 +174,11 @@ int OwnedLevel(const std::string& text) {
 
 }  // namespace
 
-std::shared_ptr<const ScreenReader> Autoplayer::ScreenNow() {
-    if (!screen_) screen_ = std::make_shared<const ScreenReader>(session_->scene());
-    return screen_;
+const ScreenReader& Autoplayer::Screen() {
+    if (!screen_) screen_ = std::make_unique<ScreenReader>();
+    if (!screenFresh_) screen_->Read(session_->scene());
+    screenFresh_ = true;
+    return *screen_;
 }
 
 void Autoplayer::Fail(std::string why) {
@@ -199,9 +201,10 @@ bool Autoplayer::Tap(const std::string& path, const std::string& what) {
 }
 
 void Autoplayer::TakeInNewcomers() {
-    // Held here: the taps below change the screen, and the list is of what it showed first.
-    const std::shared_ptr<const ScreenReader> screen = ScreenNow();
-    for (const ShownWidget* button : screen->EndingWith(kTakeInButton)) {
+    // The taps below change the screen; the reading (and the list) stays what it showed first,
+    // since nothing here reads it again.
+    Screen().EndingWith(kTakeInButton, found_);
+    for (const ShownWidget* button : found_) {
         if (!button->interactable) continue;
         // A newcomer under the camp's panels cannot be reached by a finger either; it waits until
         // it can be.
@@ -237,7 +240,8 @@ std::vector<Autoplayer::Card> Autoplayer::ReadCards(const std::string& window) {
     std::vector<Card> read;
     for (int pass = 0; pass <= kMostScrolls; ++pass) {
         const ScreenReader& screen = Screen();
-        for (const ShownWidget* level : screen.EndingWith("/Level")) {
+        screen.EndingWith("/Level", found_);
+        for (const ShownWidget* level : found_) {
             if (level->path.rfind(cards, 0) != 0) continue;
             const std::string name = level->path.substr(cards.size(), level->path.size() - cards.size() - 6);
             auto it = std::find_if(read.begin(), read.end(), [&](const Card& c) { return c.name == name; });

@@ -41,6 +41,7 @@ namespace hl::app {
 
 class GameSession;
 class ScreenReader;
+struct ShownWidget;
 
 // Short English name of a technology type, for progress lines.
 const char* TechnologyName(game::TechnologyType type);
@@ -112,10 +113,10 @@ private:
     bool ScrollList(const std::string& window, float direction);
     void Fail(std::string why);
     // What the screen shows, read once and kept until a tap, a drag or a frame changes it: a list
-    // is read card by card, and each reading walks the whole interface.
-    std::shared_ptr<const ScreenReader> ScreenNow();
-    const ScreenReader& Screen() { return *ScreenNow(); }
-    void ScreenChanged() { screen_.reset(); }
+    // is read card by card, and each reading walks the whole interface. A reading stays as it is
+    // (what a loop over it holds stays valid) until Screen() is asked again after a change.
+    const ScreenReader& Screen();
+    void ScreenChanged() { screenFresh_ = false; }
 
     int LevelOf(game::TechnologyType type) const;
     // Every technology type with a recipe, in catalogue order, with its last recipe level.
@@ -140,7 +141,9 @@ private:
 
     std::vector<Milestone> milestones_;
     std::vector<StageSpan> stages_;
-    std::shared_ptr<const ScreenReader> screen_;
+    std::unique_ptr<ScreenReader> screen_;
+    bool screenFresh_ = false;
+    std::vector<const ShownWidget*> found_;  // scratch for one walk over the reading
 };
 
 }  // namespace hl::app

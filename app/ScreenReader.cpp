@@ -8,27 +8,28 @@
 
 namespace hl::app {
 
-ScreenReader::ScreenReader(const Scene& scene) {
-    for (const Canvas* canvas : CanvasesInDrawOrder(scene)) {
-        canvas->Walk([&](const UiDrawItem& item) {
+void ScreenReader::Read(const Scene& scene) {
+    shown_ = 0;
+    CanvasesInDrawOrder(scene, canvases_);
+    for (const Canvas* canvas : canvases_) {
+        canvas->Walk([this](const UiDrawItem& item) {
             if (!item.image && !item.text && !item.button) return;
             const ScreenRect shown = Intersect(item.rect, item.clip);
             if (shown.Empty()) return;
-            ShownWidget widget;
-            widget.path = item.object->Path();
+            if (shown_ == widgets_.size()) widgets_.emplace_back();
+            ShownWidget& widget = widgets_[shown_++];
+            item.object->WritePath(widget.path);
             widget.rect = shown;
-            if (item.text) widget.text = item.text->text;
-            if (item.button) {
-                widget.button = true;
-                widget.interactable = item.button->interactable;
-            }
-            widgets_.push_back(std::move(widget));
+            if (item.text) widget.text.assign(item.text->text);
+            else widget.text.clear();
+            widget.button = item.button != nullptr;
+            widget.interactable = item.button && item.button->interactable;
         });
     }
 }
 
 const ShownWidget* ScreenReader::Find(std::string_view path) const {
-    for (const ShownWidget& widget : widgets_)
+    for (const ShownWidget& widget : Widgets())
         if (widget.path == path) return &widget;
     return nullptr;
 }
@@ -45,10 +46,15 @@ std::string ScreenReader::TextOf(std::string_view path) const {
 
 std::vector<const ShownWidget*> ScreenReader::EndingWith(std::string_view suffix) const {
     std::vector<const ShownWidget*> found;
-    for (const ShownWidget& widget : widgets_)
+    EndingWith(suffix, found);
+    return found;
+}
+
+void ScreenReader::EndingWith(std::string_view suffix, std::vector<const ShownWidget*>& found) const {
+    found.clear();
+    for (const ShownWidget& widget : Widgets())
         if (widget.path.size() >= suffix.size() && widget.path.compare(widget.path.size() - suffix.size(), suffix.size(), suffix) == 0)
             found.push_back(&widget);
-    return found;
 }
 
 }  // namespace hl::app

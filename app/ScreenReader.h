@@ -5,6 +5,7 @@
 // decides from this, never from the player record, so it can only do what the interface offers.
 //
 // A snapshot: take a new one after anything that may change the screen (a tap, a drag, a frame).
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/ui/ScreenRect.h"
 
 namespace hl {
+class Canvas;
 class Scene;
 }
 
@@ -29,9 +31,13 @@ struct ShownWidget {
 
 class ScreenReader {
 public:
-    explicit ScreenReader(const Scene& scene);
+    ScreenReader() = default;
+    explicit ScreenReader(const Scene& scene) { Read(scene); }
+    // Reads the screen again, into the storage of the last reading (the autoplayer reads it many
+    // times a second and should not make the heap busy doing so).
+    void Read(const Scene& scene);
 
-    const std::vector<ShownWidget>& Widgets() const { return widgets_; }
+    std::span<const ShownWidget> Widgets() const { return {widgets_.data(), shown_}; }
     // The first shown widget at exactly `path`, or null.
     const ShownWidget* Find(std::string_view path) const;
     bool Shows(std::string_view path) const { return Find(path) != nullptr; }
@@ -41,9 +47,13 @@ public:
     std::string TextOf(std::string_view path) const;
     // Every shown widget whose path ends with `suffix`, in draw order.
     std::vector<const ShownWidget*> EndingWith(std::string_view suffix) const;
+    // The same, into `found`.
+    void EndingWith(std::string_view suffix, std::vector<const ShownWidget*>& found) const;
 
 private:
-    std::vector<ShownWidget> widgets_;
+    std::vector<ShownWidget> widgets_;  // the first shown_ are this reading's, the rest kept room
+    std::size_t shown_ = 0;
+    std::vector<Canvas*> canvases_;
 };
 
 }  // namespace hl::app

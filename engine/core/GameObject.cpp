@@ -66,11 +66,17 @@ GameObject* GameObject::Find(const std::string& path) const {
 }
 
 std::string GameObject::Path() const {
-    // Sized first and written from the leaf backwards: one allocation (none for a short path)
-    // instead of a new string per level. The autoplayer reads a path for every widget it sees.
+    std::string path;
+    WritePath(path);
+    return path;
+}
+
+void GameObject::WritePath(std::string& path) const {
+    // Sized first and written from the leaf backwards: no new string per level, and none at all
+    // when `path` already has the room. The autoplayer reads a path for every widget it sees.
     std::size_t length = name_.size();
     for (const Transform* t = transform_.Parent(); t; t = t->Parent()) length += t->gameObject().Name().size() + 1;
-    std::string path(length, '/');
+    path.assign(length, '/');
     std::size_t end = length;
     for (const Transform* t = &transform_; t; t = t->Parent()) {
         const std::string& name = t->gameObject().Name();
@@ -78,7 +84,6 @@ std::string GameObject::Path() const {
         name.copy(path.data() + end, name.size());
         if (end > 0) --end;  // the slash before it, already in place
     }
-    return path;
 }
 
 }  // namespace hl

@@ -72,6 +72,8 @@ public:
     GameObject* Find(const std::string& path) const;
     // Path from the scene root: "Root/Child/Leaf".
     std::string Path() const;
+    // The same, written over `path`.
+    void WritePath(std::string& path) const;
 
     const Lifetime& GetLifetime() const { return life_; }
 
