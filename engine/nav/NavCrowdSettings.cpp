@@ -11,11 +11,13 @@ namespace {
 constexpr unsigned char kWalkerFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
                                        DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
 
-// Ranges in agent radii.
+// Ranges in agent radii: the usual ones, and a big crowd's.
 constexpr float kQueryRadii = 12.0f;
+constexpr float kBigCrowdQueryRadii = 8.0f;
 constexpr float kPathOptimizationRadii = 30.0f;
 
-// A centre and `rings` rings of `divs` directions around it, refined `depth` times around the best.
+// One set of weights for every layout; only how finely the candidates are laid out differs: a
+// centre and `rings` rings of `divs` directions around it, refined `depth` times around the best.
 dtObstacleAvoidanceParams Avoidance(unsigned char divs, unsigned char rings, unsigned char depth) {
     dtObstacleAvoidanceParams a{};
     a.velBias = 0.5f;
@@ -34,15 +36,20 @@ dtObstacleAvoidanceParams Avoidance(unsigned char divs, unsigned char rings, uns
 }  // namespace
 
 void ConfigureAvoidance(dtCrowd& crowd) {
+    // Odd numbers of directions only: this Detour lays out an even number with one candidate per
+    // ring left unset, so the result would depend on whatever lay on the stack.
     const dtObstacleAvoidanceParams fine = Avoidance(7, 2, 3);
+    const dtObstacleAvoidanceParams medium = Avoidance(5, 2, 2);
     crowd.setObstacleAvoidanceParams(static_cast<int>(NavAvoidance::Fine), &fine);
+    crowd.setObstacleAvoidanceParams(static_cast<int>(NavAvoidance::Medium), &medium);
 }
 
 NavMemberSettings ChooseMemberSettings(const NavMemberState& m) {
     NavMemberSettings s;
-    s.collisionQueryRange = m.radius * kQueryRadii;
+    const bool big = m.walkers > kFineAvoidanceWalkers;
+    s.collisionQueryRange = m.radius * (big ? kBigCrowdQueryRadii : kQueryRadii);
     s.pathOptimizationRange = m.radius * kPathOptimizationRadii;
-    s.avoidance = NavAvoidance::Fine;
+    s.avoidance = big || m.neighbours == 0 ? NavAvoidance::Medium : NavAvoidance::Fine;
     s.updateFlags = kWalkerFlags;
     const bool heldStill = m.speed == 0.0f && m.hasTarget;
     const bool lastStretch = m.distanceToEnd < std::max(3.0f * m.radius, 1.0f);

@@ -1,5 +1,6 @@
 #pragma once
-// How much steering a walking crowd member gets at one step, chosen from where it is.
+// How much steering a walking crowd member gets at one step, chosen from where it is and how busy
+// the crowd is.
 //
 // Local avoidance (weighing candidate velocities against the neighbours and the nearby mesh
 // edges) is most of a crowd step, so it is spent where it changes something:
@@ -8,6 +9,13 @@
 //   keeps its last desired speed and avoidance can still nudge it aside, so that one keeps it.)
 // - on the last stretch to the end of its path it walks straight in (avoidance weighs the time to
 //   reach a wall and would dither in front of a door); collisions still keep agents apart;
+// - with no other crowd member within reach at the last step only the mesh edges are weighed, and
+//   less finely: its path already keeps it off them;
+// - in a crowd of more than kFineAvoidanceWalkers agents everyone gets the less fine layout, so a
+//   camp of hundreds costs about half as much per walker as a few survivors' best would.
+// A big crowd also looks for neighbours and mesh edges over a shorter range: the closest six
+// neighbours (all the crowd keeps) stand well within it, and the neighbour search and every edge
+// weighed cost each candidate.
 // Shortening the path by what is in sight is skipped while the agent walks inside its target's
 // polygon: the path is that one polygon and nothing in the step can change it, so there is only a
 // ray cast to pay for.
@@ -18,11 +26,14 @@ class dtCrowd;
 namespace hl {
 
 // The avoidance layouts, by the index the crowd keeps their parameters under. Candidates per
-// agent and step, at most: Fine 45.
-enum class NavAvoidance : unsigned char { Fine = 0 };
+// agent and step, at most: Fine 45, Medium 22.
+enum class NavAvoidance : unsigned char { Fine = 0, Medium = 1 };
 
 // Registers every NavAvoidance layout's parameters with the crowd.
 void ConfigureAvoidance(dtCrowd& crowd);
+
+// Agents in the crowd up to which walkers with someone near get Fine.
+constexpr int kFineAvoidanceWalkers = 48;
 
 struct NavMemberState {
     float radius = 0;              // world units

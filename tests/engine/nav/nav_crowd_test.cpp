@@ -1,5 +1,5 @@
-// The crowd as a whole: what its steering costs, and that a crowd outgrowing its places walks on
-// unchanged.
+// The crowd as a whole: what its steering costs as it fills up, that cheaper steering still gets
+// everyone where they are going, and that a crowd outgrowing its places walks on unchanged.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -58,6 +58,28 @@ struct CrossingCrowds : NavScene {
         return where;
     }
 };
+
+// A few, a busy and a very busy crowd: each crossing gets everyone there, and in the busy ones
+// each walker's avoidance weighs far fewer candidate velocities.
+TEST(NavCrowd, EveryWalkerOfASmallOrBigCrowdCrossesAndTheBigOnesSteerMoreCheaply) {
+    std::vector<double> perWalker;
+    for (int perSide : {12, 40, 100}) {
+        CrossingCrowds s(perSide);
+        s.Build();
+        s.SendEveryone();
+        long samples = 0;
+        int steps = 0;
+        const float took = s.StepUntil([&] { return s.Arrived() == s.walkers.size(); }, 40.0f, [&] {
+            // The first five seconds, while both groups walk and meet.
+            if (steps++ < 300) samples += s.world.AvoidanceSamples();
+        });
+        EXPECT_GT(took, 0) << 2 * perSide << " walkers; not there:" << s.Stragglers();
+        perWalker.push_back(static_cast<double>(samples) / (300.0 * static_cast<double>(s.walkers.size())));
+    }
+    EXPECT_GT(perWalker[0], 0);
+    EXPECT_LT(perWalker[1], 0.7 * perWalker[0]) << "80 walkers";
+    EXPECT_LT(perWalker[2], 0.7 * perWalker[0]) << "200 walkers";
+}
 
 TEST(NavCrowd, AnAgentHeldStillWeighsNoCandidatesAndStaysPut) {
     NavScene s;
