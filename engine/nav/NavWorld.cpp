@@ -399,8 +399,12 @@ void NavWorld::Place(NavObstacle& obstacle, const Vec3& where) {
         log::Info("nav", obstacle.gameObject().Path() + ": the crowd is full; the obstacle blocks nobody");
         return;
     }
-    obstacle.polygon_ = ref;
-    obstacle.standing_ = onMesh;
+    // Walkers find every member as a neighbour whatever its state, but Detour moves, steers,
+    // pushes and re-checks only walking ones: marked as not walking, a standing obstacle is seen
+    // and avoided and costs nothing itself at a step, and it stays exactly where it was put.
+    dtCrowdAgent* ag = crowd_->getEditableAgent(obstacle.crowdIndex_);
+    ag->state = DT_CROWDAGENT_STATE_INVALID;
+    dtVcopy(ag->npos, F(onMesh));
 }
 
 void NavWorld::RequestMove(NavAgent& agent) {
@@ -441,15 +445,6 @@ void NavWorld::SyncParameters(NavAgent& agent, int walkers) {
         dtCrowdAgent* editable = crowd_->getEditableAgent(agent.crowdIndex_);
         dtVset(editable->vel, 0, 0, 0);
     }
-}
-
-void NavWorld::Hold(NavObstacle& obstacle) {
-    dtCrowdAgent* ag = crowd_->getEditableAgent(obstacle.crowdIndex_);
-    dtVcopy(ag->npos, F(obstacle.standing_));
-    dtVset(ag->vel, 0, 0, 0);
-    dtVset(ag->nvel, 0, 0, 0);
-    dtVset(ag->dvel, 0, 0, 0);
-    ag->corridor.reset(obstacle.polygon_, F(obstacle.standing_));
 }
 
 void NavWorld::WriteBack(NavAgent& agent, float dt) {
@@ -498,8 +493,6 @@ void NavWorld::Step(const Time& time) {
     if (dt <= 0) return;
     crowd_->update(dt, nullptr);
 
-    for (std::size_t i = 0; i < obstacles_.size(); ++i)
-        if (obstacles_[i]->crowdIndex_ >= 0) Hold(*obstacles_[i]);
     for (std::size_t i = 0; i < agents_.size(); ++i)
         if (agents_[i]->crowdIndex_ >= 0) WriteBack(*agents_[i], dt);
 }

@@ -10,7 +10,7 @@
 // Each Navigation step: agents and obstacles that were moved by someone else since the last
 // step are placed where they now stand; the crowd steers every agent along its path, avoiding
 // the others; agent positions (height taken from the mesh) and facing are written back to their
-// transforms; standing obstacles are held in place.
+// transforms. Standing obstacles never move: the crowd only sees them.
 //
 // All positions are world space, world units; times are the frame's scaled delta time.
 #include <filesystem>
@@ -115,7 +115,6 @@ private:
     // walkers: agents in the crowd, which sets how much avoidance each gets.
     void SyncParameters(NavAgent& agent, int walkers);
     void WriteBack(NavAgent& agent, float dt);
-    void Hold(NavObstacle& obstacle);
     void DropCrowd();
     // Crowd settings that do not depend on who is in it.
     static void ConfigureCrowd(dtCrowd& crowd);
