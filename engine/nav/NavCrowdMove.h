@@ -5,10 +5,10 @@
 // big from the start, so a crowd can start small (Detour walks every slot of a crowd several
 // times per step, used or not) and grow with the camp.
 //
-// Members keep their slot indices and order (the crowd steps its members in slot order). Two
-// things cannot move: a path request still in the old crowd's path queue, which the member asks
-// for again at the next step, and travel along an off-mesh link, which the camps' meshes do not
-// have.
+// Members keep their order (the crowd steps its members in slot order), and the members of a
+// full crowd, the only one NavWorld grows, keep their slots too. Two things cannot move: a path
+// request still in the old crowd's path queue, which the member asks for again at the next step,
+// and travel along an off-mesh link, which the camps' meshes do not have.
 #include <vector>
 
 class dtCrowd;
