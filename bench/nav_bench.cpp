@@ -136,7 +136,10 @@ struct ShippedCamp {
 
 // range(0) agents on four rings around the buildings, each walking to the far side of its ring and
 // back every five seconds, so they cross the camp, its footprints and each other. Counters:
-// us_per_agent (the crowd step's mean over the agents), mean_us and p99_us per step, in_crowd.
+// us_per_agent (the crowd step's mean over the agents), mean_us and p99_us per step, in_crowd, and
+// walk_speed, the agents' mean speed over the timed steps (units per second; they are asked for
+// 3.5): cheaper steering that jammed the crowd would show there; samples_per_agent, the candidate
+// velocities avoidance weighed per agent and step.
 void BM_CrowdStepOnCamp(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     ShippedCamp camp(count);
@@ -168,10 +171,15 @@ void BM_CrowdStepOnCamp(benchmark::State& state) {
     for (int i = 0; i < 60; ++i) step();
     std::vector<double> us;
     us.reserve(static_cast<std::size_t>(state.max_iterations));
+    double speeds = 0, samples = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         step();
         us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        state.PauseTiming();
+        for (hl::NavAgent* a : agents) speeds += glm::length(a->Velocity());
+        samples += camp.world.AvoidanceSamples();
+        state.ResumeTiming();
     }
     int inCrowd = 0;
     for (hl::NavAgent* a : agents) inCrowd += a->IsOnMesh() ? 1 : 0;
@@ -179,6 +187,9 @@ void BM_CrowdStepOnCamp(benchmark::State& state) {
     state.counters["p99_us"] = hl::bench::Percentile(us, 0.99);
     state.counters["us_per_agent"] = hl::bench::Mean(us) / count;
     state.counters["in_crowd"] = inCrowd;
+    const double agentSteps = static_cast<double>(us.size() * agents.size());
+    state.counters["walk_speed"] = us.empty() ? 0.0 : speeds / agentSteps;
+    state.counters["samples_per_agent"] = us.empty() ? 0.0 : samples / agentSteps;
     state.counters["polygons"] = built.polygonCount;
 }
 BENCHMARK(BM_CrowdStepOnCamp)->ArgName("agents")->Arg(32)->Arg(128)->Arg(512)->Unit(benchmark::kMicrosecond)->Iterations(1200);

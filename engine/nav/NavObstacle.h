@@ -3,8 +3,7 @@
 // work blocks the others.
 //
 // It is a participant of the NavWorld's crowd that never moves: the agents' local avoidance sees
-// it like any other neighbour, and after each step it is put back where it stood, so pushing
-// does not shift it. The mesh itself is not cut, because survivors switch between walking and
+// it like any other neighbour and collisions push only the walker, never the obstacle. The mesh itself is not cut, because survivors switch between walking and
 // standing all the time: cutting would rebuild mesh tiles on every switch, and a survivor standing
 // on a building's contact point would cut that point out of everyone else's path. Paths stay
 // Complete through standing survivors; walkers go around them or, when the obstacle stands on
@@ -43,8 +42,6 @@ private:
 
     NavWorld* world_ = nullptr;
     int crowdIndex_ = -1;
-    unsigned int polygon_ = 0;    // mesh polygon it stands on
-    Vec3 standing_{0, 0, 0};      // on the mesh
     Vec3 lastSeen_{0, 0, 0};      // the transform position it was placed from
 };
 

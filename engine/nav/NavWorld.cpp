@@ -16,6 +16,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/nav/NavCrowdMove.h"
+#include "engine/nav/NavCrowdSettings.h"
 #include "engine/nav/NavInputs.h"
 #include "engine/nav/NavMeshFile.h"
 #include "engine/nav/NavObstacle.h"
@@ -51,9 +53,6 @@ const dtQueryFilter& AllAreas() {
 }
 
 float Distance(const Vec3& a, const Vec3& b) { return glm::length(a - b); }
-
-constexpr unsigned char kWalkerFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
-                                       DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
 
 // Distance along the crowd's next few corners when the last of them is the end of the path;
 // infinity when the end is further off than that.
@@ -143,6 +142,10 @@ NavBuildResult NavWorld::BuildFrom(const NavBakedSource* baked) {
     for (NavAgent* a : LiveInScene<NavAgent>(scene_)) largest = std::max(largest, a->radius);
     for (NavObstacle* o : LiveInScene<NavObstacle>(scene_)) largest = std::max(largest, o->radius);
     crowdMaxRadius_ = std::max(largest * 1.5f, 0.1f);
+    // Room for everyone already in the scene, so a loaded camp does not grow step by step.
+    const auto present = static_cast<int>(LiveInScene<NavAgent>(scene_).size() + LiveInScene<NavObstacle>(scene_).size());
+    while (maxParticipants_ < present && maxParticipants_ < kMaxCrowdParticipants)
+        maxParticipants_ = std::min(std::max(maxParticipants_, 1) * 2, kMaxCrowdParticipants);
     if (!query_ || dtStatusFailed(query_->init(mesh_.get(), kQueryNodes)) || !crowd_ ||
         !crowd_->init(maxParticipants_, crowdMaxRadius_, mesh_.get())) {
         crowd_.reset();
@@ -152,7 +155,7 @@ NavBuildResult NavWorld::BuildFrom(const NavBakedSource* baked) {
         log::Info("nav", result.error);
         return result;
     }
-    ConfigureCrowd();
+    ConfigureCrowd(*crowd_);
 
     // Whoever was enabled before the mesh existed (a loader births the scene first) joins now.
     for (NavAgent* a : LiveInScene<NavAgent>(scene_)) Join(*a);
@@ -270,9 +273,9 @@ bool NavWorld::PathComplete(const Vec3& from, const Vec3& to) const {
     return complete;
 }
 
-float NavWorld::ClampRadius(float radius, const std::string& who) const {
+float NavWorld::ClampRadius(float radius, const GameObject& who) const {
     if (radius <= crowdMaxRadius_) return std::max(radius, 0.0f);
-    log::Info("nav", who + ": radius " + std::to_string(radius) + " is above the crowd's " +
+    log::Info("nav", who.Path() + ": radius " + std::to_string(radius) + " is above the crowd's " +
                          std::to_string(crowdMaxRadius_) + " (rebuild to make room); using that");
     return crowdMaxRadius_;
 }
@@ -312,20 +315,9 @@ void NavWorld::RemoveFromCrowd(int& crowdIndex) {
     crowdIndex = -1;
 }
 
-void NavWorld::ConfigureCrowd() {
-    dtObstacleAvoidanceParams avoidance{};
-    avoidance.velBias = 0.5f;
-    avoidance.weightDesVel = 2.0f;
-    avoidance.weightCurVel = 0.75f;
-    avoidance.weightSide = 0.75f;
-    avoidance.weightToi = 2.5f;
-    avoidance.horizTime = 2.5f;
-    avoidance.gridSize = 33;
-    avoidance.adaptiveDivs = 7;
-    avoidance.adaptiveRings = 2;
-    avoidance.adaptiveDepth = 3;
-    crowd_->setObstacleAvoidanceParams(0, &avoidance);
-    *crowd_->getEditableFilter(0) = AllAreas();
+void NavWorld::ConfigureCrowd(dtCrowd& crowd) {
+    ConfigureAvoidance(crowd);
+    *crowd.getEditableFilter(0) = AllAreas();
 }
 
 bool NavWorld::GrowCrowd() {
@@ -333,14 +325,17 @@ bool NavWorld::GrowCrowd() {
     const int bigger = std::min(std::max(maxParticipants_, 1) * 2, kMaxCrowdParticipants);
     std::unique_ptr<dtCrowd, CrowdDeleter> next(dtAllocCrowd());
     if (!next || !next->init(bigger, crowdMaxRadius_, mesh_.get())) return false;
-    DropCrowd();
+    ConfigureCrowd(*next);
+    std::vector<int> moved;
+    if (!MoveCrowdMembers(*crowd_, *next, moved)) return false;
+    auto renumber = [&](int& index) {
+        if (index >= 0) index = index < static_cast<int>(moved.size()) ? moved[static_cast<std::size_t>(index)] : -1;
+    };
+    for (NavAgent* a : agents_) renumber(a->crowdIndex_);
+    for (NavObstacle* o : obstacles_) renumber(o->crowdIndex_);
     crowd_ = std::move(next);
     maxParticipants_ = bigger;
-    ConfigureCrowd();
     log::Info("nav", "the crowd grew to " + std::to_string(bigger) + " places");
-    // Everyone where they stand; walkers ask again for their destinations.
-    for (NavAgent* a : agents_) Place(*a, a->transform().Position());
-    for (NavObstacle* o : obstacles_) Place(*o, o->lastSeen_);
     return true;
 }
 
@@ -356,24 +351,27 @@ void NavWorld::Place(NavAgent& agent, const Vec3& where) {
     if (!crowd_ || Snap(where, onMesh) == 0) return;  // tried again at every step
 
     dtCrowdAgentParams params{};
-    params.radius = ClampRadius(agent.radius, agent.gameObject().Path());
+    params.radius = ClampRadius(agent.radius, agent.gameObject());
     params.height = agent.height;
     params.maxAcceleration = agent.acceleration;
     params.maxSpeed = agent.speed;
-    params.collisionQueryRange = params.radius * 12.0f;
-    params.pathOptimizationRange = params.radius * 30.0f;
     params.separationWeight = 2.0f;
-    params.updateFlags = kWalkerFlags;
-    params.obstacleAvoidanceType = 0;
     params.queryFilterType = 0;
+    NavMemberState state;
+    state.radius = params.radius;
+    state.walkers = static_cast<int>(agents_.size());
+    const NavMemberSettings settings = ChooseMemberSettings(state);
+    params.collisionQueryRange = settings.collisionQueryRange;
+    params.pathOptimizationRange = settings.pathOptimizationRange;
+    params.updateFlags = settings.updateFlags;
+    params.obstacleAvoidanceType = static_cast<unsigned char>(settings.avoidance);
     agent.crowdIndex_ = crowd_->addAgent(F(onMesh), &params);
+    if (agent.crowdIndex_ < 0 && GrowCrowd()) agent.crowdIndex_ = crowd_->addAgent(F(onMesh), &params);
     if (agent.crowdIndex_ < 0) {
-        // A bigger crowd places everyone again, this agent among them.
-        if (GrowCrowd()) return;
         log::Info("nav", agent.gameObject().Path() + ": the crowd is full; the agent stands still");
         return;
     }
-    SyncParameters(agent);
+    SyncParameters(agent, static_cast<int>(agents_.size()));
     agent.transform().SetPosition(onMesh);
     agent.lastWritten_ = agent.transform().Position();
     if (agent.destination_) RequestMove(agent);
@@ -387,7 +385,7 @@ void NavWorld::Place(NavObstacle& obstacle, const Vec3& where) {
     if (ref == 0) return;
 
     dtCrowdAgentParams params{};
-    params.radius = ClampRadius(obstacle.radius, obstacle.gameObject().Path());
+    params.radius = ClampRadius(obstacle.radius, obstacle.gameObject());
     params.height = obstacle.height;
     params.maxAcceleration = 0;
     params.maxSpeed = 0;
@@ -396,13 +394,17 @@ void NavWorld::Place(NavObstacle& obstacle, const Vec3& where) {
     params.separationWeight = 0;
     params.updateFlags = 0;
     obstacle.crowdIndex_ = crowd_->addAgent(F(onMesh), &params);
+    if (obstacle.crowdIndex_ < 0 && GrowCrowd()) obstacle.crowdIndex_ = crowd_->addAgent(F(onMesh), &params);
     if (obstacle.crowdIndex_ < 0) {
-        if (GrowCrowd()) return;
         log::Info("nav", obstacle.gameObject().Path() + ": the crowd is full; the obstacle blocks nobody");
         return;
     }
-    obstacle.polygon_ = ref;
-    obstacle.standing_ = onMesh;
+    // Walkers find every member as a neighbour whatever its state, but Detour moves, steers,
+    // pushes and re-checks only walking ones: marked as not walking, a standing obstacle is seen
+    // and avoided and costs nothing itself at a step, and it stays exactly where it was put.
+    dtCrowdAgent* ag = crowd_->getEditableAgent(obstacle.crowdIndex_);
+    ag->state = DT_CROWDAGENT_STATE_INVALID;
+    dtVcopy(ag->npos, F(onMesh));
 }
 
 void NavWorld::RequestMove(NavAgent& agent) {
@@ -416,21 +418,27 @@ void NavWorld::RequestMove(NavAgent& agent) {
     agent.arrived_ = false;
 }
 
-void NavWorld::SyncParameters(NavAgent& agent) {
+void NavWorld::SyncParameters(NavAgent& agent, int walkers) {
     const dtCrowdAgent* ag = crowd_->getAgent(agent.crowdIndex_);
     dtCrowdAgentParams params = ag->params;
     params.radius = std::min(std::max(agent.radius, 0.0f), crowdMaxRadius_);
     params.height = agent.height;
     params.maxAcceleration = std::max(agent.acceleration, 0.0f);
     params.maxSpeed = (agent.stopped_ || agent.arrived_) ? 0.0f : std::max(agent.speed, 0.0f);
-    params.collisionQueryRange = params.radius * 12.0f;
-    params.pathOptimizationRange = params.radius * 30.0f;
-    // Avoidance weighs the time to reach a wall, so an agent whose destination lies against one
-    // (a building's door) dithers in front of it for seconds. The last stretch goes straight in;
-    // collisions still keep agents apart.
-    params.updateFlags = DistanceToEnd(*ag) < std::max(3.0f * params.radius, 1.0f)
-                             ? static_cast<unsigned char>(kWalkerFlags & ~DT_CROWD_OBSTACLE_AVOIDANCE)
-                             : kWalkerFlags;
+    NavMemberState state;
+    state.radius = params.radius;
+    state.speed = params.maxSpeed;
+    state.hasTarget = ag->targetState != DT_CROWDAGENT_TARGET_NONE && ag->targetState != DT_CROWDAGENT_TARGET_VELOCITY;
+    state.distanceToEnd = DistanceToEnd(*ag);
+    state.neighbours = ag->nneis;
+    state.walkers = walkers;
+    state.inTargetPolygon = ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->corridor.getPathCount() == 1 &&
+                            ag->corridor.getFirstPoly() == ag->targetRef;
+    const NavMemberSettings settings = ChooseMemberSettings(state);
+    params.collisionQueryRange = settings.collisionQueryRange;
+    params.pathOptimizationRange = settings.pathOptimizationRange;
+    params.updateFlags = settings.updateFlags;
+    params.obstacleAvoidanceType = static_cast<unsigned char>(settings.avoidance);
     crowd_->updateAgentParameters(agent.crowdIndex_, &params);
     // Standing still means standing still, not coasting on at whatever speed it had.
     if (params.maxSpeed == 0.0f) {
@@ -439,20 +447,12 @@ void NavWorld::SyncParameters(NavAgent& agent) {
     }
 }
 
-void NavWorld::Hold(NavObstacle& obstacle) {
-    dtCrowdAgent* ag = crowd_->getEditableAgent(obstacle.crowdIndex_);
-    dtVcopy(ag->npos, F(obstacle.standing_));
-    dtVset(ag->vel, 0, 0, 0);
-    dtVset(ag->nvel, 0, 0, 0);
-    dtVset(ag->dvel, 0, 0, 0);
-    ag->corridor.reset(obstacle.polygon_, F(obstacle.standing_));
-}
-
 void NavWorld::WriteBack(NavAgent& agent, float dt) {
     const dtCrowdAgent* ag = crowd_->getAgent(agent.crowdIndex_);
     Transform& t = agent.transform();
     t.SetPosition(V(ag->npos));
-    agent.lastWritten_ = t.Position();
+    // What the transform now says, to within rounding: reading it back walks its parents again.
+    agent.lastWritten_ = V(ag->npos);
 
     Vec3 flat{ag->vel[0], 0.0f, ag->vel[2]};
     if (agent.updateRotation && glm::length(flat) > 1e-3f) {
@@ -469,30 +469,32 @@ void NavWorld::WriteBack(NavAgent& agent, float dt) {
     }
 }
 
+int NavWorld::AvoidanceSamples() const { return crowd_ ? crowd_->getVelocitySampleCount() : 0; }
+
 void NavWorld::Step(const Time& time) {
     if (!crowd_) return;
-    // Work on copies: nothing here enables or disables components, but stay safe if it ever does.
-    std::vector<NavAgent*> agents = agents_;
-    std::vector<NavObstacle*> obstacles = obstacles_;
-
-    for (NavAgent* a : agents) {
-        Vec3 now = a->transform().Position();
-        if (a->crowdIndex_ < 0 || Distance(now, a->lastWritten_) > kMovedEpsilon) Place(*a, now);
-        if (a->crowdIndex_ >= 0) SyncParameters(*a);
+    // The lists are walked in place: nothing in the step enables or disables components (placing,
+    // growing the crowd and writing transforms do not), and copying them every frame is just
+    // what the step should not cost. By index all the same, so a join could only add to the end.
+    const int walkers = static_cast<int>(agents_.size());
+    for (std::size_t i = 0; i < agents_.size(); ++i) {
+        NavAgent& a = *agents_[i];
+        Vec3 now = a.transform().Position();
+        if (a.crowdIndex_ < 0 || Distance(now, a.lastWritten_) > kMovedEpsilon) Place(a, now);
+        if (a.crowdIndex_ >= 0) SyncParameters(a, walkers);
     }
-    for (NavObstacle* o : obstacles) {
-        Vec3 now = o->transform().Position();
-        if (o->crowdIndex_ < 0 || Distance(now, o->lastSeen_) > kMovedEpsilon) Place(*o, now);
+    for (std::size_t i = 0; i < obstacles_.size(); ++i) {
+        NavObstacle& o = *obstacles_[i];
+        Vec3 now = o.transform().Position();
+        if (o.crowdIndex_ < 0 || Distance(now, o.lastSeen_) > kMovedEpsilon) Place(o, now);
     }
 
     float dt = time.deltaTime;
     if (dt <= 0) return;
     crowd_->update(dt, nullptr);
 
-    for (NavObstacle* o : obstacles)
-        if (o->crowdIndex_ >= 0) Hold(*o);
-    for (NavAgent* a : agents)
-        if (a->crowdIndex_ >= 0) WriteBack(*a, dt);
+    for (std::size_t i = 0; i < agents_.size(); ++i)
+        if (agents_[i]->crowdIndex_ >= 0) WriteBack(*agents_[i], dt);
 }
 
 }  // namespace hl

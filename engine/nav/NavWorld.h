@@ -10,7 +10,7 @@
 // Each Navigation step: agents and obstacles that were moved by someone else since the last
 // step are placed where they now stand; the crowd steers every agent along its path, avoiding
 // the others; agent positions (height taken from the mesh) and facing are written back to their
-// transforms; standing obstacles are held in place.
+// transforms. Standing obstacles never move: the crowd only sees them.
 //
 // All positions are world space, world units; times are the frame's scaled delta time.
 #include <filesystem>
@@ -51,11 +51,13 @@ struct NavBakedSource {
 
 class NavWorld final : public FrameSystem {
 public:
-    // maxParticipants: agents plus obstacles the crowd holds to begin with. A camp that outgrows
-    // it gets a crowd twice the size (up to kMaxCrowdParticipants), its members placed again
-    // where they stand, so it costs nothing until it is needed.
+    // maxParticipants: agents plus obstacles the crowd holds to begin with (more when the scene
+    // already has more at Build). A camp that outgrows it gets a crowd twice the size (up to
+    // kMaxCrowdParticipants) with every member moved over as it was, so the walk goes on as if the
+    // crowd had been that big all along; a small start matters because Detour walks every slot of
+    // the crowd, used or not, several times per step.
     static constexpr int kMaxCrowdParticipants = 4096;
-    explicit NavWorld(Scene& scene, int maxParticipants = 256);
+    explicit NavWorld(Scene& scene, int maxParticipants = 16);
     int CrowdCapacity() const { return maxParticipants_; }
     NavWorld(const NavWorld&) = delete;
     NavWorld& operator=(const NavWorld&) = delete;
@@ -86,6 +88,9 @@ public:
     float SnapDistance() const;
 
     void Step(const Time& time) override;
+    // Candidate velocities the last step's local avoidance weighed over all agents: what most of
+    // a crowd step costs (see NavCrowdSettings.h for who gets how many).
+    int AvoidanceSamples() const;
 
     struct QueryDeleter { void operator()(dtNavMeshQuery* q) const; };
     struct CrowdDeleter { void operator()(dtCrowd* c) const; };
@@ -107,15 +112,18 @@ private:
     void Place(NavObstacle& obstacle, const Vec3& where);
     void RemoveFromCrowd(int& crowdIndex);
     void RequestMove(NavAgent& agent);
-    void SyncParameters(NavAgent& agent);
+    // walkers: agents in the crowd, which sets how much avoidance each gets.
+    void SyncParameters(NavAgent& agent, int walkers);
     void WriteBack(NavAgent& agent, float dt);
-    void Hold(NavObstacle& obstacle);
     void DropCrowd();
     // Crowd settings that do not depend on who is in it.
-    void ConfigureCrowd();
-    // A crowd twice the size in place of a full one, everyone placed again; false at the limit.
+    static void ConfigureCrowd(dtCrowd& crowd);
+    // A crowd twice the size in place of a full one, its members moved over exactly as they are;
+    // false at the limit.
     bool GrowCrowd();
-    float ClampRadius(float radius, const std::string& who) const;
+    // Names `who` only when it logs, so a survivor switching between walking and standing costs
+    // no string.
+    float ClampRadius(float radius, const GameObject& who) const;
 
     Scene& scene_;
     int maxParticipants_;
