@@ -97,6 +97,9 @@ NavBuildResult NavWorld::Build(const NavBakedSource& baked) { return BuildFrom(&
 
 NavBuildResult NavWorld::BuildFrom(const NavBakedSource* baked) {
     ++meshGeneration_;
+    reach_.assign(kReachSlots, ReachEntry{});
+    reachUsed_ = 0;
+    reachGeneration_ = meshGeneration_;
     DropCrowd();
     crowd_.reset();
     query_.reset();
@@ -258,18 +261,23 @@ bool NavWorld::PathComplete(const Vec3& from, const Vec3& to) const {
     const dtPolyRef startRef = Snap(from, start);
     const dtPolyRef endRef = Snap(to, end);
     if (startRef == 0 || endRef == 0) return false;
-    if (reachGeneration_ != meshGeneration_) {
-        reach_.clear();
+    // Full at three quarters (probes stay short): forgotten, to be learned again.
+    if (reachGeneration_ != meshGeneration_ || reach_.size() != kReachSlots || reachUsed_ * 4 >= kReachSlots * 3) {
+        reach_.assign(kReachSlots, ReachEntry{});
+        reachUsed_ = 0;
         reachGeneration_ = meshGeneration_;
     }
     const std::uint64_t key = (static_cast<std::uint64_t>(startRef) << 32) | endRef;
-    if (auto known = reach_.find(key); known != reach_.end()) return known->second;
+    std::size_t slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 51) & (kReachSlots - 1);
+    for (; reach_[slot].key != 0; slot = (slot + 1) & (kReachSlots - 1))
+        if (reach_[slot].key == key) return reach_[slot].complete;
     dtPolyRef polys[kMaxPathPolys];
     int count = 0;
     dtStatus status = query_->findPath(startRef, endRef, F(start), F(end), &AllAreas(), polys, &count, kMaxPathPolys);
     const bool complete = !dtStatusFailed(status) && count > 0 && !dtStatusDetail(status, DT_PARTIAL_RESULT) &&
                           polys[count - 1] == endRef;
-    reach_.emplace(key, complete);
+    reach_[slot] = {key, complete};
+    ++reachUsed_;
     return complete;
 }
 

@@ -139,7 +139,16 @@ private:
     // new mesh may sit at the old one's address, hence a count of builds, not the pointer).
     std::uint64_t meshGeneration_ = 0;
     mutable std::uint64_t reachGeneration_ = 0;
-    mutable std::unordered_map<std::uint64_t, bool> reach_;
+    // Open addressing over a table made with the mesh (a camp's mesh has few polygons, so few
+    // pairs), so that learning a new pair during a frame allocates nothing. Key 0 marks a free
+    // slot: no polygon reference is 0.
+    struct ReachEntry {
+        std::uint64_t key = 0;
+        bool complete = false;
+    };
+    static constexpr std::size_t kReachSlots = 8192;  // a power of two
+    mutable std::vector<ReachEntry> reach_;
+    mutable std::size_t reachUsed_ = 0;
     // SamplePosition's answers by the exact point and distance asked: a standing survivor asks
     // for the same target every frame. Bounded; forgotten with the mesh.
     struct SampleKey {  // compared bit for bit, as it is hashed (so -0 and NaN behave)
