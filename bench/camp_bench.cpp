@@ -2,7 +2,8 @@
 // autoplayer is playing (several survivors at work, nodes, buildings, the beast, sounds), stepped
 // headless; the same camp with extra survivors at work; the whole game played from an empty
 // save. The program counts every heap allocation (support/CountingAllocator.cpp replaces the
-// global operator new here only), so each frame benchmark also says how many a frame makes.
+// global operator new here only), so each frame benchmark also says how many a frame makes on
+// its own thread (the save writer's transactions run on another).
 //
 // Counters (the table in scripts/bench reads them): mean_us and p99_us per frame, allocs_mean and
 // allocs_p99 per frame, step_allocs_mean and step_allocs_p99 of the scene's step alone (without
@@ -44,13 +45,13 @@ void MeasureFrames(benchmark::State& state, const char* title, Step&& step, Turn
     stepAllocs.reserve(static_cast<std::size_t>(state.max_iterations));
     hl::bench::StartAllocationTrace();
     for (auto _ : state) {
-        std::uint64_t before = hl::bench::AllocationCount();
+        std::uint64_t before = hl::bench::ThreadAllocationCount();
         auto start = Clock::now();
         step();
-        std::uint64_t afterStep = hl::bench::AllocationCount();
+        std::uint64_t afterStep = hl::bench::ThreadAllocationCount();
         turn();
         auto end = Clock::now();
-        allocs.push_back(static_cast<double>(hl::bench::AllocationCount() - before));
+        allocs.push_back(static_cast<double>(hl::bench::ThreadAllocationCount() - before));
         stepAllocs.push_back(static_cast<double>(afterStep - before));
         us.push_back(std::chrono::duration<double, std::micro>(end - start).count());
     }

@@ -26,6 +26,9 @@
 namespace {
 
 std::atomic<std::uint64_t> allocations{0};
+// The same, made by the calling thread: a frame runs on one thread, and the save writer's
+// allocations on its own thread are not the frame's.
+thread_local std::uint64_t threadAllocations = 0;
 
 // --- the trace ---------------------------------------------------------------------------------
 
@@ -172,6 +175,7 @@ std::vector<std::string> Readable(const Stack& s, const Symbols& names) {
 }  // namespace
 
 std::uint64_t hl::bench::AllocationCount() { return allocations.load(std::memory_order_relaxed); }
+std::uint64_t hl::bench::ThreadAllocationCount() { return threadAllocations; }
 
 bool hl::bench::AllocationTraceWanted() {
     const char* v = std::getenv("HEARTHLINE_ALLOC_TRACE");
@@ -240,6 +244,7 @@ namespace {
 
 void* Allocate(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
+    ++threadAllocations;
     if (tracing.load(std::memory_order_relaxed)) Record();
     if (size == 0) size = 1;
     return std::malloc(size);
@@ -247,6 +252,7 @@ void* Allocate(std::size_t size) {
 
 void* AllocateAligned(std::size_t size, std::align_val_t align) {
     allocations.fetch_add(1, std::memory_order_relaxed);
+    ++threadAllocations;
     if (tracing.load(std::memory_order_relaxed)) Record();
     auto alignment = static_cast<std::size_t>(align);
     if (alignment < sizeof(void*)) alignment = sizeof(void*);

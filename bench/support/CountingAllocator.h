@@ -15,6 +15,8 @@ namespace hl::bench {
 
 // Allocations made through operator new since the program started.
 std::uint64_t AllocationCount();
+// Those the calling thread made: what a frame allocates, without the save writer thread's work.
+std::uint64_t ThreadAllocationCount();
 
 // True when HEARTHLINE_ALLOC_TRACE=1 asked for call stacks.
 bool AllocationTraceWanted();

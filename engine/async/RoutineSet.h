@@ -16,7 +16,9 @@ namespace hl {
 
 class RoutineSet {
 public:
-    RoutineSet() = default;
+    // Room for a few routines from the start: most sets hold one or two, and growing from
+    // nothing at the first Start would happen in the middle of some frame.
+    RoutineSet() { routines_.reserve(2); }
     RoutineSet(const RoutineSet&) = delete;
     RoutineSet& operator=(const RoutineSet&) = delete;
     ~RoutineSet() { StopAll(); }

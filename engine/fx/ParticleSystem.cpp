@@ -31,6 +31,10 @@ void ParticleSystem::Stop(bool clear) {
     if (clear) particles_.clear();
 }
 
+// The room for every particle it may hold is taken when the effect is made, not at its first
+// burst in the middle of a frame.
+void ParticleSystem::OnCreated() { particles_.reserve(static_cast<std::size_t>(std::max(particleLimit, 0))); }
+
 void ParticleSystem::OnEnabled() {
     if (playOnEnable) Play();
 }

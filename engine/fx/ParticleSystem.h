@@ -77,6 +77,7 @@ public:
     // Live particles, oldest first, for the renderer. Read-only.
     const std::vector<Particle>& Particles() const { return particles_; }
 
+    void OnCreated() override;
     void OnEnabled() override;
     void OnUpdate() override;
 
