@@ -58,12 +58,14 @@ void InjuredController::TurnDisplay() {
     now.known = anchor != nullptr;
     if (now == displayPlacedFor_) return;
     displayPlacedFor_ = now;
-    // Look away from the camera's forward so the panel faces the screen, whatever its position.
-    ui->LookAt(-500.0f * cam->transform().Forward(), Vec3(0, 1, 0));
+    // Look away from the camera's forward so the panel faces the screen, whatever its position
+    // (a look at that far point, from the position already read: turning moves nothing).
+    const Vec3 away = -500.0f * (now.cameraRotation * kForward) - now.uiPosition;
+    if (glm::length(away) > 1e-6f) ui->SetRotation(LookRotation(away, Vec3(0, 1, 0)));
     // The panels are drawn on the screen, so facing it is not enough: they must also stand where
     // the survivor is seen, which moves as it walks and as the camera does.
     if (!camera || !anchor) return;
-    const Vec3 seen = camera->WorldToScreenPoint(ui->Position());
+    const Vec3 seen = camera->WorldToScreenPoint(now.uiPosition);
     anchor->SetScreenPosition({seen.x, seen.y});
 }
 
