@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
 
@@ -43,9 +44,49 @@ glm::mat4 Camera::ProjectionMatrix() const {
     return glm::orthoLH_NO(-halfWidth, halfWidth, -halfHeight, halfHeight, near_, FarPlane());
 }
 
+namespace {
+
+bool SameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(const Quat& a, const Quat& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace
+
+bool Camera::KeptPoseHolds() const {
+    int level = 0;
+    for (const Transform* at = &transform(); at; at = at->Parent(), ++level) {
+        if (level >= keptLevels_) return false;
+        const PoseLevel& kept = poseLevels_[level];
+        if (kept.transform != at || !SameBits(kept.position, at->LocalPosition()) ||
+            !SameBits(kept.rotation, at->LocalRotation()) || !SameBits(kept.scale, at->LocalScale()))
+            return false;
+    }
+    return level == keptLevels_;
+}
+
+void Camera::KeepPose() const {
+    keptLevels_ = 0;
+    int level = 0;
+    for (const Transform* at = &transform(); at; at = at->Parent(), ++level) {
+        if (level == kKeptPoseLevels) return;  // too deep to keep: keptLevels_ stays 0
+        poseLevels_[level] = {at, at->LocalPosition(), at->LocalRotation(), at->LocalScale()};
+    }
+    keptPosition_ = transform().Position();
+    keptRotation_ = transform().Rotation();
+    keptLevels_ = level;
+}
+
+Vec3 Camera::WorldPosition() const {
+    if (!KeptPoseHolds()) KeepPose();
+    return keptLevels_ > 0 ? keptPosition_ : transform().Position();
+}
+
+Quat Camera::WorldRotation() const {
+    if (!KeptPoseHolds()) KeepPose();
+    return keptLevels_ > 0 ? keptRotation_ : transform().Rotation();
+}
+
 Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
-    const Transform& t = transform();
-    Vec3 view = glm::conjugate(glm::normalize(t.Rotation())) * (world - t.Position());
+    Vec3 view = glm::conjugate(glm::normalize(WorldRotation())) * (world - WorldPosition());
     float halfHeight = OrthographicSize();
     Vec2 ndc{view.x / (halfHeight * Aspect()), view.y / halfHeight};
     Vec2 pixel = ScreenPointFromNdc(ndc, screenSize_);

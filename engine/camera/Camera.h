@@ -60,7 +60,28 @@ public:
     // The ray through a pixel: it starts on the near plane and runs along the view direction.
     Ray ScreenPointToRay(Vec2 pixel) const;
 
+    // The transform's world position and rotation, exactly as it gives them, kept while no
+    // transform from the camera up to its root changes: every survivor's display projects through
+    // the camera each frame, and a still camera need not walk its rig for each.
+    Vec3 WorldPosition() const;
+    Quat WorldRotation() const;
+
 private:
+    // One level of the chain the kept pose was worked out from, bit for bit.
+    struct PoseLevel {
+        const Transform* transform = nullptr;
+        Vec3 position{0, 0, 0};
+        Quat rotation = IdentityQuat();
+        Vec3 scale{1, 1, 1};
+    };
+    static constexpr int kKeptPoseLevels = 6;  // a deeper rig is read afresh each time
+    bool KeptPoseHolds() const;
+    void KeepPose() const;
+    mutable PoseLevel poseLevels_[kKeptPoseLevels];
+    mutable int keptLevels_ = 0;  // 0: nothing kept
+    mutable Vec3 keptPosition_{0, 0, 0};
+    mutable Quat keptRotation_ = IdentityQuat();
+
     float orthographicSize_ = 5.0f;
     float near_ = 0.3f;
     float far_ = 1000.0f;

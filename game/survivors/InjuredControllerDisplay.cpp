@@ -51,8 +51,8 @@ void InjuredController::TurnDisplay() {
     DisplayPlacement now;
     now.uiPosition = ui->Position();
     now.holderRotation = ui->Parent() ? ui->Parent()->Rotation() : IdentityQuat();
-    now.cameraPosition = cam->transform().Position();
-    now.cameraRotation = cam->transform().Rotation();
+    now.cameraPosition = camera ? camera->WorldPosition() : cam->transform().Position();
+    now.cameraRotation = camera ? camera->WorldRotation() : cam->transform().Rotation();
     now.cameraSize = camera ? camera->OrthographicSize() : 0.0f;
     now.screen = camera ? camera->ScreenSize() : Vec2(0, 0);
     now.known = anchor != nullptr;

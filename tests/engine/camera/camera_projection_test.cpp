@@ -112,6 +112,38 @@ TEST(Camera, TheViewFollowsAParentRigAndIgnoresScale) {
     ExpectVecNear(s.camera->WorldToScreenPoint({5, 0, 0}), {1000, 1000, 10});
 }
 
+// The camera keeps its world pose between projections while its rig stands still; any change up
+// the chain (the rig moved or turned, the camera moved, re-parented) must show in the next one.
+TEST(Camera, ProjectionsFollowEveryChangeUpTheRig) {
+    CameraScene s;
+    GameObject* rig = s.scene.CreateObject("Rig");
+    GameObject* mount = s.scene.CreateObject("Mount", rig);
+    s.cameraObject->transform().SetParent(&mount->transform(), false);
+    s.camera->SetScreenSize({1000, 2000});
+    s.camera->SetOrthographicSize(10);
+    const Vec3 point{3, 1, 20};
+    auto expectFresh = [&](const char* after) {
+        const Transform& t = s.cameraObject->transform();
+        const Vec3 view = glm::conjugate(glm::normalize(t.Rotation())) * (point - t.Position());
+        const Vec3 seen = s.camera->WorldToScreenPoint(point);
+        EXPECT_NEAR(seen.z, view.z, 1e-4f) << after;
+        EXPECT_NEAR(seen.x, 500 + view.x / (10 * 0.5f) * 500, 1e-2f) << after;
+    };
+    expectFresh("at the start");
+    expectFresh("asked again");
+    rig->transform().SetPosition({4, 0, 0});
+    expectFresh("the rig moved");
+    mount->transform().SetLocalEulerAngles({0, 30, 0});
+    expectFresh("the mount turned");
+    s.cameraObject->transform().SetLocalPosition({0, 0, -5});
+    expectFresh("the camera moved");
+    rig->transform().SetLocalScale({2, 2, 2});
+    expectFresh("the rig scaled");
+    s.cameraObject->transform().SetParent(&rig->transform(), true);
+    rig->transform().SetPosition({-6, 0, 0});
+    expectFresh("re-parented, then the rig moved");
+}
+
 TEST(Camera, DegenerateSettingsStillGiveFiniteProjections) {
     CameraScene s;
     const float bad[] = {0.0f, -3.0f, std::numeric_limits<float>::quiet_NaN()};
