@@ -75,18 +75,15 @@ void Camera::KeepPose() const {
     keptLevels_ = level;
 }
 
-Vec3 Camera::WorldPosition() const {
+Camera::Pose Camera::WorldPose() const {
     if (!KeptPoseHolds()) KeepPose();
-    return keptLevels_ > 0 ? keptPosition_ : transform().Position();
-}
-
-Quat Camera::WorldRotation() const {
-    if (!KeptPoseHolds()) KeepPose();
-    return keptLevels_ > 0 ? keptRotation_ : transform().Rotation();
+    if (keptLevels_ == 0) return {transform().Position(), transform().Rotation()};
+    return {keptPosition_, keptRotation_};
 }
 
 Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
-    Vec3 view = glm::conjugate(glm::normalize(WorldRotation())) * (world - WorldPosition());
+    const Pose pose = WorldPose();
+    Vec3 view = glm::conjugate(glm::normalize(pose.rotation)) * (world - pose.position);
     float halfHeight = OrthographicSize();
     Vec2 ndc{view.x / (halfHeight * Aspect()), view.y / halfHeight};
     Vec2 pixel = ScreenPointFromNdc(ndc, screenSize_);

@@ -63,8 +63,11 @@ public:
     // The transform's world position and rotation, exactly as it gives them, kept while no
     // transform from the camera up to its root changes: every survivor's display projects through
     // the camera each frame, and a still camera need not walk its rig for each.
-    Vec3 WorldPosition() const;
-    Quat WorldRotation() const;
+    struct Pose {
+        Vec3 position;
+        Quat rotation;
+    };
+    Pose WorldPose() const;
 
 private:
     // One level of the chain the kept pose was worked out from, bit for bit.

@@ -134,14 +134,14 @@ private:
     void Unlist(Component& c);  // a component being freed leaves the frame's lists
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null after destruction
-    std::vector<Component*> components_;
+    std::vector<Component*> components_;                // creation order; null after destruction
     // FindAll's answers: the dynamic_cast results per type, valid while the version holds.
     struct TypeList {
         std::uint64_t version = ~std::uint64_t{0};
         std::vector<void*> found;
     };
     std::uint64_t componentsVersion_ = 0;  // bumped whenever a component is added or removed
-    mutable std::unordered_map<std::type_index, TypeList> foundByType_;                // creation order; null after destruction
+    mutable std::unordered_map<std::type_index, TypeList> foundByType_;
     std::size_t deadObjects_ = 0;                       // null entries of objects_
     std::size_t deadComponents_ = 0;                    // null entries of components_
     // Refs, not pointers: an object queued here may be freed first (its parent destroyed at once).

@@ -51,8 +51,10 @@ void InjuredController::TurnDisplay() {
     DisplayPlacement now;
     now.uiPosition = ui->Position();
     now.holderRotation = ui->Parent() ? ui->Parent()->Rotation() : IdentityQuat();
-    now.cameraPosition = camera ? camera->WorldPosition() : cam->transform().Position();
-    now.cameraRotation = camera ? camera->WorldRotation() : cam->transform().Rotation();
+    const Camera::Pose seenFrom =
+        camera ? camera->WorldPose() : Camera::Pose{cam->transform().Position(), cam->transform().Rotation()};
+    now.cameraPosition = seenFrom.position;
+    now.cameraRotation = seenFrom.rotation;
     now.cameraSize = camera ? camera->OrthographicSize() : 0.0f;
     now.screen = camera ? camera->ScreenSize() : Vec2(0, 0);
     now.known = anchor != nullptr;
