@@ -77,6 +77,12 @@ public:
     bool IsStopped() const { return stopped_; }
     void SetStopped(bool stopped) { stopped_ = stopped; }
 
+    // Walks through the other crowd members instead of steering round them (they are not pushed
+    // either). For an agent wedged between standing obstacles and a wall, where local avoidance
+    // has no way out; the path itself is unchanged.
+    bool PassesThrough() const { return passThrough_; }
+    void SetPassThrough(bool passThrough) { passThrough_ = passThrough; }
+
     // In the crowd on the mesh: enabled, the mesh built and the agent placed on it.
     bool IsOnMesh() const { return crowdIndex_ >= 0; }
 
@@ -105,6 +111,7 @@ private:
     Vec3 requested_{0, 0, 0};     // as asked, to recognise a repeated request
     bool stopped_ = false;
     bool arrived_ = false;
+    bool passThrough_ = false;
     // PathComplete's last answer: the same while the agent stays on the polygon it asked from and
     // asks for the same target of the same mesh (a walking survivor asks every frame).
     struct ReachAnswer {

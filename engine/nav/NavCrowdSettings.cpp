@@ -15,6 +15,7 @@ constexpr unsigned char kWalkerFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBST
 constexpr float kQueryRadii = 12.0f;
 constexpr float kBigCrowdQueryRadii = 8.0f;
 constexpr float kPathOptimizationRadii = 30.0f;
+constexpr float kPassThroughQueryRange = 0.001f;  // world units
 
 // One set of weights for every layout; only how finely the candidates are laid out differs: a
 // centre and `rings` rings of `divs` directions around it, refined `depth` times around the best.
@@ -55,6 +56,12 @@ NavMemberSettings ChooseMemberSettings(const NavMemberState& m) {
     const bool lastStretch = m.distanceToEnd < std::max(3.0f * m.radius, 1.0f);
     if (heldStill || lastStretch) s.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
     if (m.inTargetPolygon) s.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OPTIMIZE_VIS);
+    if (m.passThrough) {
+        // Neighbours are looked for within the query range: a range this short finds none, so
+        // nothing steers it aside or pushes it back. The mesh edges are still weighed.
+        s.collisionQueryRange = kPassThroughQueryRange;
+        s.updateFlags &= static_cast<unsigned char>(~(DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION));
+    }
     return s;
 }
 

@@ -43,6 +43,7 @@ struct NavMemberState {
     int neighbours = 0;            // crowd members within reach at the last step
     int walkers = 0;               // agents in the crowd
     bool inTargetPolygon = false;  // following a path that is only its target's polygon
+    bool passThrough = false;      // sees no neighbours: no avoidance, separation or collisions
 };
 
 struct NavMemberSettings {

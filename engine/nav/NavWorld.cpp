@@ -442,6 +442,7 @@ void NavWorld::SyncParameters(NavAgent& agent, int walkers) {
     state.walkers = walkers;
     state.inTargetPolygon = ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->corridor.getPathCount() == 1 &&
                             ag->corridor.getFirstPoly() == ag->targetRef;
+    state.passThrough = agent.passThrough_;
     const NavMemberSettings settings = ChooseMemberSettings(state);
     params.collisionQueryRange = settings.collisionQueryRange;
     params.pathOptimizationRange = settings.pathOptimizationRange;

@@ -202,7 +202,10 @@ void InjuredController::Freezing() {
 bool InjuredController::NeedToWarm() {
     const GameBaseParameters& p = Parameters();
     int limit = p.FullFreezing() + Level(TechnologyType::Clothing) * p.ClothingFreezBonus();
-    return concreteInjured_->FrozenPoint() >= limit || !Task();
+    // A sub-task given back (status None) is no sub-task: that is also how a save brings back a
+    // survivor that held none, so an idle survivor still goes to the hearth after a restart.
+    const UnitTask* task = Task();
+    return concreteInjured_->FrozenPoint() >= limit || !task || task->GetTaskStatus() == TaskStatus::None;
 }
 
 void InjuredController::GoToWarm() {
@@ -216,6 +219,11 @@ void InjuredController::GoToWarm() {
     }
     SetState(InjuredState::Froze);
     SelectBuilding(TechnologyType::Hearth);
+    // Each survivor warms at its own spot within reach of the fire, so those standing there leave
+    // ways through for the walkers.
+    const float reach = Parameters().WarmDistance();
+    spotOffset_ = OwnSpotOffset(std::min(1.2f, reach * 0.4f), std::min(2.3f, reach * 0.8f));
+    CorrectTarget();
     SelectRightItem(InjuredTarget::None);
 }
 

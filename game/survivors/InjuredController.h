@@ -147,6 +147,12 @@ public:
     // otherwise keep it short of stoppingDistance for good. World units, seconds.
     float crowdedArrival = 2.0f;
     float blockedSeconds = 1.0f;
+    // A walker that has moved less than wedgedDistance for wedgedSeconds, still short of its
+    // target, is wedged (standing survivors and a wall leave local avoidance no way out): it
+    // walks through the others until it has come clearDistance away from where it stuck.
+    float wedgedSeconds = 2.0f;
+    float wedgedDistance = 0.5f;
+    float clearDistance = 2.5f;
 
     InjuredController();
     ~InjuredController() override;
@@ -173,6 +179,9 @@ public:
     void Move();
     // Called every frame step: notices a walk that has stalled just short of its target.
     void WatchArrival(float dt);
+    void WatchWedged(float dt, bool walking);
+    // This survivor's own standing place around the target object (see spotOffset_).
+    Vec3 OwnSpotOffset(float innerRadius, float outerRadius) const;
     bool CanReach() const;
     void CorrectTarget();
 
@@ -275,6 +284,14 @@ private:
     float nearestToTarget_ = 0.0f;
     float sinceNearer_ = 0.0f;
     bool stalledNearTarget_ = false;
+    // Wedge watch (WatchWedged): where the walker last was when it made headway, for how long it
+    // has not, and whether it walks through the others now.
+    Vec3 wedgeAnchor_{0, 0, 0};
+    float sinceMoved_ = 0.0f;
+    bool passingThrough_ = false;
+    // Offset from the target object's position to the spot this survivor heads for: its own place
+    // around the hearth or a site, so survivors standing there do not pile up on one point.
+    Vec3 spotOffset_{0, 0, 0};
     Ref<Component> mainCam_;
     // What the overhead display was last placed for: unchanged, it stands where it should.
     struct DisplayPlacement {

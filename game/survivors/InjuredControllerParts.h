@@ -59,6 +59,8 @@ public:
     virtual bool CalculatePathComplete(const Vec3& target) const = 0;
     // The nearest point of the navigation mesh within `radius` of `position`, or none.
     virtual std::optional<Vec3> SamplePosition(const Vec3& position, float radius) const = 0;
+    // Walks through the others (standing or walking) instead of steering round them.
+    virtual void SetPassThrough(bool passThrough) = 0;
 
 protected:
     ~SurvivorNavAgent() = default;

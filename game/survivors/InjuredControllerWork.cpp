@@ -20,6 +20,10 @@ ResourceType Wanted(const UnitTask* task) { return task ? task->NeedResources().
 int WantedCount(const UnitTask* task) { return task ? task->NeedResources().ResourceCount() : 0; }
 int Load(const UnitTask* task) { return task ? task->GetCollectedCount() : 0; }
 
+// Distances of the builders' two rows from a site's contact point, world units.
+constexpr float kBuilderInnerRow = 1.0f;
+constexpr float kBuilderOuterRow = 1.8f;
+
 }  // namespace
 
 // ---- classifying the sub-task -----------------------------------------------------------------
@@ -29,6 +33,9 @@ bool InjuredController::IsConstructionTask() {
     if (!task || Wanted(task) != ResourceType::None || task->GetTaskType() != UnitTaskType::Construction) return false;
     currentResType = ResourceType::None;
     SelectBuilding(task->GetTaskTarget());
+    // Builders wait and hammer in a fan before the site, leaving its contact point to the carriers.
+    spotOffset_ = OwnSpotOffset(kBuilderInnerRow, kBuilderOuterRow);
+    CorrectTarget();
     SetState(InjuredState::Move);
     return true;
 }
@@ -154,6 +161,7 @@ void InjuredController::SelectResource() {
     }
     ReserveAtNode(*node, currentResType);
     targetTransform = Ref<Transform>(&node->transform());
+    spotOffset_ = Vec3(0, 0, 0);
     SelectRightItem(InjuredTarget::Resource);
     CorrectTarget();
 }
@@ -175,6 +183,7 @@ void InjuredController::SelectHuntingTarget() {
         return;
     }
     targetTransform = Ref<Transform>(&node->transform());
+    spotOffset_ = Vec3(0, 0, 0);
     if (node->GetResourceType() == ResourceType::Animal) {
         currentResType = ResourceType::Animal;
         SetState(InjuredState::Move);
@@ -193,6 +202,7 @@ void InjuredController::SelectBuilding(TechnologyType type) {
     BuildingController* building = dependencyContainerSO ? dependencyContainerSO->GetBuilding(type) : nullptr;
     currentTargetBuilding = building;
     targetTransform = building ? Ref<Transform>(&building->ContactPoint()) : Ref<Transform>();
+    spotOffset_ = Vec3(0, 0, 0);
     CorrectTarget();
 }
 
@@ -357,7 +367,10 @@ bool InjuredController::BeginStage(InjuredState state, int fromPosition, Resourc
 void InjuredController::EnterToDeffaultState() {
     if (State() == InjuredState::Move) return;
     position = 0;
-    SetShown(infoPanel, false);
+    // A newcomer not yet taken in keeps its take-in panel: hidden, nothing would let the player
+    // take it in, and a restored newcomer that is not cold enough to walk to the hearth (where the
+    // panel shows again) would wait unseen for ever. Before Init the record is a placeholder.
+    SetShown(infoPanel, isLoading && canShowUI && !concreteInjured_->IsActive());
     currentTarget = Vec3(0, 0, 0);
     SetState(InjuredState::Move);
     currentTool = ToolType::None;

@@ -18,6 +18,7 @@ public:
     void SetSpeed(float speed) override { agent->speed = speed; }
     Vec3 Velocity() const override { return agent->Velocity(); }
     bool CalculatePathComplete(const Vec3& target) const override { return agent->PathComplete(target); }
+    void SetPassThrough(bool passThrough) override { agent->SetPassThrough(passThrough); }
     std::optional<Vec3> SamplePosition(const Vec3& position, float radius) const override {
         auto* world = agent->scene().GetService<hl::NavWorld>();
         return world ? world->SamplePosition(position, radius) : std::nullopt;

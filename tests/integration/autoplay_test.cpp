@@ -1,6 +1,7 @@
 // The whole camp plays itself: the real scene, headless, from an empty save, with the autoplayer
 // on the quick test recipes, until every technology is at its last level. Every frame the counts
-// that the camp's rules keep consistent are checked; a second run is saved and restarted every
+// that the camp's rules keep consistent are checked, and every survivor holding a sub-task must
+// keep getting on with it; a second run is saved and restarted every
 // 37 simulated seconds and must end the same way. Every save either run writes must read back
 // with nothing to refuse or repair.
 #include <gtest/gtest.h>
@@ -18,6 +19,8 @@
 
 #include "app/Autoplayer.h"
 #include "app/GameSession.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/store/SaveDirectory.h"
 #include "game/core/GameStorage.h"
 #include "game/player/CampCounts.h"
@@ -26,6 +29,7 @@
 #include "game/player/PlayerStorage.h"
 #include "game/player/PlayerWarehouse.h"
 #include "game/player/SaveFormat.h"
+#include "game/survivors/InjuredController.h"
 #include "game/tasks/GameTask.h"
 #include "game/tasks/UnitTask.h"
 
@@ -70,6 +74,7 @@ public:
         session_.reset();
     }
     void Step() { session_->Step(kFrame); }
+    hl::Scene& scene() { return session_->scene(); }
 
     game::Player& ThePlayer() { return storage_->ConcretePlayer(); }
 
@@ -103,6 +108,69 @@ private:
     int savesChecked_ = 0;
 };
 
+// Every survivor that holds a sub-task must get on with it: walk, work, deliver, warm up, or (a
+// builder waiting for its site's resources) see the site's task advance. One that does none of
+// these for kStallSeconds of play is stuck, and a stuck survivor can stop the whole camp.
+class StallWatch {
+public:
+    static constexpr float kStallSeconds = 60.0f;
+
+    // Forgets every survivor: a restart brings them back as new records.
+    void Restart() { watched_.clear(); }
+
+    // After each frame; the first stuck survivor, described, or empty.
+    std::string AfterFrame(hl::Scene& scene, game::Player& player, float dt) {
+        const game::GameTask* global = player.CurrentTask().get();
+        int globalProgress = 0;
+        if (global) {
+            for (const auto& unit : global->DeliveredResources()) globalProgress += unit.ResourceCount();
+            globalProgress -= global->RestConstructionPoint();
+        }
+        for (game::InjuredController* c : scene.FindAll<game::InjuredController>()) {
+            const game::Injured& r = c->ConcreteInjured();
+            const game::UnitTask* task = r.InjuredTask().get();
+            if (!c->isLoading || !r.IsActive() || !task || task->GetTaskStatus() != game::TaskStatus::InProgress) {
+                watched_.erase(&r);
+                continue;
+            }
+            const Vec3 at = c->transform().Position();
+            Seen now{at, task, task->GetCollectedCount(), r.GetInjuredState(), r.FrozenPoint(), globalProgress, 0.0f};
+            auto [it, fresh] = watched_.try_emplace(&r, now);
+            Seen& was = it->second;
+            const bool progressed = fresh || glm::distance(at, was.at) > 1.0f || task != was.task ||
+                                    now.load != was.load || now.state != was.state || now.frozen < was.frozen ||
+                                    now.globalProgress != was.globalProgress;
+            if (progressed) {
+                was = now;
+                continue;
+            }
+            was.still += dt;
+            if (was.still >= kStallSeconds) {
+                std::ostringstream why;
+                why << c->gameObject().Path() << " has made no progress for " << kStallSeconds << " s at (" << at.x << ", "
+                    << at.z << "), state " << static_cast<int>(now.state) << ", sub-task "
+                    << static_cast<int>(task->GetTaskType()) << " of " << task->NeedResources().ResourceCount()
+                    << " x resource " << static_cast<int>(task->NeedResources().ResourceType()) << ", load " << now.load
+                    << ", target (" << c->currentTarget.x << ", " << c->currentTarget.z << ")";
+                return why.str();
+            }
+        }
+        return {};
+    }
+
+private:
+    struct Seen {
+        Vec3 at;
+        const game::UnitTask* task;
+        int load;
+        game::InjuredState state;
+        int frozen;
+        int globalProgress;
+        float still;
+    };
+    std::map<const game::Injured*, Seen> watched_;
+};
+
 std::map<game::TechnologyType, int> Levels(game::Player& player) {
     std::map<game::TechnologyType, int> levels;
     for (const game::Technology& t : player.PlayerTechnologies())
@@ -116,12 +184,14 @@ std::map<game::TechnologyType, int> PlayToTheEnd(const std::string& name, int re
                                                  int* restarts = nullptr) {
     Camp camp(name);
     Autoplayer player;
+    StallWatch stalls;
     camp.Open(player);
     bool reached = false;
     for (int frame = 1; frame <= kMaxMinutes * kFramesPerMinute && !reached; ++frame) {
         camp.Step();
         player.AfterFrame(kFrame);
-        std::string broken = camp.BrokenCount() + camp.BrokenNewSave();
+        std::string broken =
+            camp.BrokenCount() + camp.BrokenNewSave() + stalls.AfterFrame(camp.scene(), camp.ThePlayer(), kFrame);
         if (!broken.empty()) {
             ADD_FAILURE() << name << " at " << player.Clock() << " s: " << broken << "\n" << player.ProgressLine();
             break;
@@ -130,6 +200,7 @@ std::map<game::TechnologyType, int> PlayToTheEnd(const std::string& name, int re
         if (!reached && restartEverySeconds > 0 && frame % (restartEverySeconds * 60) == 0) {
             camp.Close(&player);
             camp.Open(player);
+            stalls.Restart();
             if (restarts) ++*restarts;
         }
     }

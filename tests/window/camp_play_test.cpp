@@ -2,6 +2,8 @@
 // they do shows in the drawn frame. Checked by what a person would see, not by exact pixels.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <SDL.h>
 
 #include <filesystem>
@@ -141,7 +143,9 @@ TEST_F(CampPlay, AClickOnTheNewcomersButtonTakesItInAndItStandsWhereItIsDrawn) {
         ScreenReader waiting(session_->scene());
         const ShownWidget* still = waiting.Find(path);
         ASSERT_NE(still, nullptr) << "a newcomer waits for its click";
-        if (ProbeTap(session_->scene(), still->Center()).path == path) at = still->Center();
+        // Probed where the click lands: SDL reports whole window units.
+        const Vec2 pixel{std::floor(still->Center().x), std::floor(still->Center().y)};
+        if (ProbeTap(session_->scene(), pixel).path == path) at = pixel;
         else Step();
     }
     ASSERT_GE(at.x, 0) << "the newcomer never came where a finger reaches it";

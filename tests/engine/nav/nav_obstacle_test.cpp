@@ -46,6 +46,31 @@ TEST(NavObstacle, AWalkerHeadingForTheObstaclesSpotStopsShortAndDoesNotPushIt) {
     EXPECT_EQ(s.walker->PathStatus(), NavPathStatus::Complete);
 }
 
+// A lane between two houses, closed by two survivors standing side by side across it: steering
+// round them cannot get a walker through; walking through the others can, and pushes nobody.
+TEST(NavObstacle, AWalkerPassingThroughGetsPastStandersThatCloseItsWay) {
+    for (bool passThrough : {false, true}) {
+        NavScene s;
+        s.Ground({0, 0, 0}, {40, 0, 40});
+        s.Carve({0, 0, 3.0f}, {4, 2, 4}, 0, "North");
+        s.Carve({0, 0, -3.0f}, {4, 2, 4}, 0, "South");
+        NavObstacle* a = s.Obstacle({0, 0, 0.45f}, "A");
+        NavObstacle* b = s.Obstacle({0, 0, -0.45f}, "B");
+        NavAgent* walker = s.Agent({-6, 0, 0});
+        walker->speed = 3;
+        walker->SetPassThrough(passThrough);
+        s.Build();
+        ASSERT_TRUE(walker->SetDestination({6, 0, 0}));
+        float took = s.StepUntil([&] { return Flat(walker->transform().Position(), {6, 0, 0}) < 0.3f; }, 15);
+        if (passThrough)
+            EXPECT_GT(took, 0) << "it should have walked through the standers";
+        else
+            EXPECT_LT(took, 0) << "the lane is closed to a walker that steers round others; the test shows nothing";
+        EXPECT_EQ(a->transform().Position(), Vec3(0, 0, 0.45f));
+        EXPECT_EQ(b->transform().Position(), Vec3(0, 0, -0.45f));
+    }
+}
+
 // A survivor switches between walking and standing; the one going off is switched first.
 TEST(NavObstacle, TogglingAgentAndObstacleOnOneObjectParksAndReleasesIt) {
     NavScene s;

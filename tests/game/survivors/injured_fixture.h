@@ -82,9 +82,10 @@ public:
     std::optional<Vec3> SamplePosition(const Vec3& p, float) const override {
         return onMesh ? std::optional<Vec3>(p) : std::nullopt;
     }
+    void SetPassThrough(bool p) override { passThrough = p; }
     Vec3 destination{0, 0, 0};
     float speed = 0;
-    bool reachable = true, onMesh = true;
+    bool reachable = true, onMesh = true, passThrough = false;
 };
 
 class FakeObstacle final : public Component {};

@@ -124,6 +124,64 @@ TEST(InjuredWarmingTest, WalkingStatesDriveTheAgentOthersParkAsAnObstacle) {
     }
 }
 
+// Survivors sent to warm up each head for a spot of their own, every one within reach of the
+// fire, so those standing there do not close the way for the walkers.
+TEST(InjuredWarmingTest, EachSurvivorWarmsAtItsOwnSpotWithinReachOfTheFire) {
+    for (float reach : {3.0f, 1.5f}) {
+        SurvivorCamp camp(R"({"WarmDistance": )" + std::to_string(reach) + "}");
+        GameObject* contact = camp.scene.CreateObject("Contact", &camp.hearth->gameObject());
+        contact->transform().SetLocalPosition(Vec3(0, 0, -2.3f));
+        camp.hearth->contactPoint = &contact->transform();
+        std::vector<Vec3> spots;
+        for (int i = 0; i < 12; ++i) {
+            auto s = camp.AddSurvivor(Vec3(10, 0, static_cast<float>(i)));
+            s.record->SetInjuredState(InjuredState::Move);
+            s.controller->GoToWarm();
+            spots.push_back(s.controller->currentTarget);
+        }
+        const Vec3 fire = camp.hearth->ContactPoint().Position();
+        for (std::size_t i = 0; i < spots.size(); ++i) {
+            EXPECT_LE(glm::distance(spots[i], fire), reach) << "spot " << i << ", reach " << reach;
+            EXPECT_LT(spots[i].z, fire.z + 0.01f) << "spot " << i << " is on the building's side";
+            for (std::size_t j = 0; j < i; ++j)
+                EXPECT_GT(glm::distance(spots[i], spots[j]), 0.3f) << "spots " << j << " and " << i << ", reach " << reach;
+        }
+    }
+}
+
+// A walker that makes no headway toward its target walks through the others until it has come
+// clear, and steers round them again once it has.
+TEST(InjuredWarmingTest, AWedgedWalkerWalksThroughOthersUntilClear) {
+    SurvivorCamp camp;
+    auto s = camp.AddSurvivor(Vec3(10, 0, 0));
+    InjuredController& c = *s.controller;
+    c.targetTransform = &camp.hearth->transform();
+    c.currentTarget = Vec3(-10, 0, 0);
+    s.record->SetInjuredState(InjuredState::Deliver);
+    auto walk = [&](float seconds, float speed) {
+        for (float t = 0; t < seconds; t += 1.0f / 60) {
+            camp.scene.Step(1.0f / 60);
+            c.transform().SetPosition(c.transform().Position() + Vec3(-speed / 60, 0, 0));
+            c.Move();
+        }
+    };
+    walk(3.0f, 1.0f);
+    EXPECT_FALSE(s.agent->passThrough) << "walking on, it steers round others";
+    walk(1.5f, 0.1f);
+    EXPECT_FALSE(s.agent->passThrough) << "slowed for a moment is not wedged";
+    walk(2.5f, 0.0f);
+    EXPECT_TRUE(s.agent->passThrough) << "no headway for two seconds";
+    walk(1.0f, 1.0f);
+    EXPECT_TRUE(s.agent->passThrough) << "not clear yet";
+    walk(2.0f, 1.0f);
+    EXPECT_FALSE(s.agent->passThrough) << "clear of where it stuck";
+    walk(3.0f, 0.0f);
+    ASSERT_TRUE(s.agent->passThrough);
+    s.record->SetInjuredState(InjuredState::Collect);
+    c.Move();
+    EXPECT_FALSE(s.agent->passThrough) << "standing at work, it is an obstacle like any other";
+}
+
 TEST(InjuredWarmingTest, ATargetOffTheMeshLeavesTheSurvivorStanding) {
     SurvivorCamp camp;
     auto s = camp.AddSurvivor(Vec3(10, 0, 0));

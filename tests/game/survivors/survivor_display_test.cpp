@@ -2,6 +2,7 @@
 // tap on the body does, and shows smelting and forging over their whole duration.
 #include <gtest/gtest.h>
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/camera/Camera.h"
 #include "engine/input/TapRouting.h"
 #include "engine/physics/Collider.h"
@@ -13,6 +14,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/player/Injured.h"
+#include "game/survivors/state/UnitStepCatalogue.h"
+#include "game/survivors/state/UnitStateGraph.h"
+#include "game/tasks/UnitTask.h"
 #include "tests/game/survivors/injured_fixture.h"
 
 namespace hl::game::testing {
@@ -226,6 +230,64 @@ TEST(SurvivorDisplay, ASurvivorSentAwayDuringSmeltingDoesNotStartUnloadingOnItsW
     EXPECT_FALSE(Shown(s.controller->progressPanel));
     EXPECT_EQ(s.controller->currentTool, ToolType::None);
     EXPECT_NE(s.anim->started.back(), ToolType::Unload);
+}
+
+}  // namespace
+}  // namespace hl::game::testing
+
+namespace hl::game::testing {
+namespace {
+
+namespace restored {
+
+// The shipped graph, loaded the way the camp loads it.
+struct ShippedGraph {
+    ShippedGraph() {
+        RegisterUnitStateKinds(kinds);
+        graph = database.Load<UnitStateGraph>("survivors/survivor_graph.json");
+    }
+    hl::AssetKinds kinds;
+    hl::ComponentKinds components;
+    hl::AssetDatabase database{HEARTHLINE_SOURCE_DATA_DIR, kinds, components};
+    UnitStateGraph* graph = nullptr;
+};
+
+}  // namespace restored
+
+// A newcomer restored from a save, in whatever state the save caught it, holding no sub-task or
+// the empty one a save brings back for none, and not yet cold enough to have to warm up: it shows
+// its take-in panel, heads for the hearth, and a tap on the panel takes it in.
+TEST(SurvivorDisplay, ARestoredNewcomerCanAlwaysBeTakenIn) {
+    struct Case {
+        InjuredState saved;
+        bool emptyTask;  // the all-zero sub-task a save holds for "none"
+        int frozen;
+    };
+    const Case cases[] = {
+        {InjuredState::Move, true, 24},    {InjuredState::Froze, true, 24}, {InjuredState::Warm, true, 24},
+        {InjuredState::Wait, true, 24},    {InjuredState::Deliver, false, 24}, {InjuredState::Warm, false, 0},
+        {InjuredState::Collect, true, 0},
+    };
+    restored::ShippedGraph shipped;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "saved state " << static_cast<int>(c.saved) << ", empty task "
+                                          << c.emptyTask << ", frozen " << c.frozen);
+        // Warm clothing 1 puts the must-warm limit at 30, above the newcomer's frozen points.
+        DisplayCamp camp(R"({"FullFreezing": 20, "ClothingFreezBonus": 10, "FreezingTime": 1})");
+        camp.player().GetPlayerTechnology(TechnologyType::Clothing).UpgradeTechnology();
+        camp.graph = shipped.graph;
+        auto record = std::make_shared<Injured>(InjuredType::Gamma, c.frozen, false);
+        record->SetInjuredState(c.saved);
+        if (c.emptyTask) record->SetNewTask(std::make_shared<UnitTask>());
+        auto s = camp.AddSurvivor(Vec3(6, 0, -6), record);
+        camp.Frames(120);
+        ASSERT_TRUE(Shown(s.controller->infoPanel)) << "nothing would let the player take it in";
+        EXPECT_LT(glm::distance(s.agent->destination, camp.hearth->ContactPoint().Position()), 3.0f)
+            << "it waits by the hearth, where the player looks for newcomers";
+        const ScreenRect ok = s.controller->infoOk->gameObject().GetComponent<RectTransform>()->GetScreenRect();
+        TapAt(camp.scene, ok.Center());
+        EXPECT_TRUE(record->IsActive());
+    }
 }
 
 }  // namespace
