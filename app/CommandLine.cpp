@@ -94,7 +94,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return r;
             }
         } else if (a == "--save-dir" || a == "--data-dir" || a == "--export-save" || a == "--import-save" ||
-                   a == "--input") {
+                   a == "--input" || a == "--balance") {
             const std::string* v = value(a.c_str());
             if (!v) return r;
             if (v->empty()) {
@@ -105,6 +105,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             else if (a == "--data-dir") o.dataDir = *v;
             else if (a == "--export-save") o.exportSave = *v;
             else if (a == "--input") o.inputScript = *v;
+            else if (a == "--balance") o.balanceFile = *v;
             else o.importSave = *v;
         } else if (a == "--biome") {
             const std::string* v = value("--biome");
@@ -144,8 +145,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if (o.window && o.headless) r.error = "--window and --headless cannot be combined";
     else if (o.screenshot && o.headless) r.error = "--screenshot draws a frame; it needs the window, not --headless";
     else if (saveTools > 1) r.error = "--export-save, --import-save and --new-game cannot be combined";
-    else if (!o.autoplay && (o.untilComplete || o.maxMinutes))
-        r.error = std::string(o.untilComplete ? "--until-complete" : "--max-minutes") + " needs --autoplay";
+    else if (!o.autoplay && (o.untilComplete || o.maxMinutes || o.balanceFile))
+        r.error = std::string(o.untilComplete ? "--until-complete" : o.maxMinutes ? "--max-minutes" : "--balance") +
+                  " needs --autoplay";
+    else if (o.balanceFile && !o.headless)
+        r.error = "--balance reports a headless autoplayed game; add --headless";
     else if (o.autoplay && saveTools > 0)
         r.error = "--autoplay runs the game; it cannot be combined with --export-save, --import-save or --new-game";
     else if ((o.inputScript || o.dumpUi) && saveTools > 0)
@@ -178,6 +182,7 @@ std::string Usage(const std::string& program) {
            "  --new-game         keep the current save aside and start a new game\n"
            "  --autoplay         play as a person would: take in newcomers, start buildings, buy skills\n"
            "  --until-complete   stop once every technology is at its last level (with --autoplay)\n"
+           "  --balance FILE     (headless, with --autoplay) write the designers' balance report to FILE, one CSV row a minute\n"
            "  --max-minutes M    play at most M simulated minutes; fail if the goal was not reached\n"
            "  --dev-recipes      play the quick test recipes (every need at most 2, 2 blows a site)\n"
            "  --input FILE       play the timed taps, drags and keys in FILE (see README)\n"

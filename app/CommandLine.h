@@ -29,6 +29,7 @@ struct Options {
     bool autoplay = false;                  // the autoplayer takes the player's part
     bool untilComplete = false;             // stop once every technology is at its last level
     std::optional<double> maxMinutes;       // simulated minutes at most; missing the goal fails
+    std::optional<std::string> balanceFile; // the autoplayer's balance report, one CSV row a minute
     bool devRecipes = false;                // play the quick test recipes
     std::optional<std::string> inputScript; // taps, drags and keys to play from this file
     bool dumpUi = false;
