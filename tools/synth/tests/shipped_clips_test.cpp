@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/AssetDatabase.h"
+#include "tools/synth/Loudness.h"
 #include "tools/synth/Recipe.h"
 #include "tools/synth/Renderer.h"
 
@@ -69,17 +71,50 @@ TEST_F(ShippedClips, EachLastsItsAssetsLength) {
     }
 }
 
-TEST_F(ShippedClips, EachIsHeardAndKeepsHeadroom) {
+// A clip that misses its loudness is one whose peaks stopped it short: its recipe is too spiky
+// for its category, and the mix would hear it quieter than its kind.
+TEST_F(ShippedClips, EachMeetsItsCategorysLoudnessUnderItsPeakCeiling) {
     for (const ClipRecipe& clip : recipe->clips) {
         const std::vector<float>& s = rendered->at(clip.name);
-        float peak = 0.0f;
-        for (float x : s) peak = std::max(peak, std::fabs(x));
-        EXPECT_LT(peak, 0.9f) << clip.name;
-        EXPECT_GT(peak, 0.5f) << clip.name;
-        // -40 dB of full scale on average: quieter than that is a broken recipe, not a quiet sound.
-        EXPECT_GT(Rms(s), 0.01) << clip.name;
-        EXPECT_TRUE(std::all_of(s.begin(), s.end(), [](float x) { return std::isfinite(x); })) << clip.name;
+        ASSERT_TRUE(std::all_of(s.begin(), s.end(), [](float x) { return std::isfinite(x); })) << clip.name;
+        Loudness l = MeasureLoudness(s, recipe->sampleRate);
+        EXPECT_NEAR(ClipLoudness(l), clip.category.loudness, 0.2) << clip.name << " (" << clip.category.name << ")";
+        EXPECT_LE(l.truePeak, clip.category.truePeak + 0.05) << clip.name;
     }
+}
+
+// How loud each sound of the catalogue plays: its clips' loudness and the catalogue's volume. The
+// balance is a design: the tools sound as loud as each other, the music sits under them without
+// hiding, the beast's steps are a soft background and a click is short and under the work.
+TEST_F(ShippedClips, TheCataloguesVolumesSetTheBalance) {
+    Json catalogue = ParseJsonFile(kData / "audio/sounds.json", "audio/sounds.json");
+    std::map<int, double> played;  // by sound type: the loudest of its clips, LUFS
+    for (const Json& sound : catalogue["fields"]["someSounds"]) {
+        double volumeDb = ToDecibels(sound["soundVolume"].get<double>());
+        double loudest = kSilentLufs;
+        for (const Json& asset : sound["audioClip"]) {
+            std::string name = fs::path(asset.get<std::string>()).stem().string();
+            ASSERT_TRUE(rendered->count(name)) << name;
+            loudest = std::max(loudest, ClipLoudness(MeasureLoudness(rendered->at(name), recipe->sampleRate)));
+        }
+        played[sound["soundType"].get<int>()] = loudest + volumeDb;
+    }
+    enum : int { kClick = 1, kMusic = 5, kHammer = 7, kAxe, kPick, kSpear, kKnife, kUnload, kBeastSteps = 16 };
+    double quietestWork = 0.0, loudestWork = kSilentLufs;
+    for (int work : {kHammer, kAxe, kPick, kSpear, kKnife, kUnload}) {
+        quietestWork = std::min(quietestWork, played.at(work));
+        loudestWork = std::max(loudestWork, played.at(work));
+    }
+    EXPECT_LE(loudestWork - quietestWork, 6.0) << "the work sounds keep within 3 LU of their middle";
+    double work = (loudestWork + quietestWork) / 2.0;
+    EXPECT_GE(work - played.at(kMusic), 6.0);
+    EXPECT_LE(work - played.at(kMusic), 8.0);
+    EXPECT_NEAR(work - played.at(kBeastSteps), 12.0, 2.0);
+    EXPECT_LT(played.at(kClick), quietestWork);
+    for (const ClipRecipe& clip : recipe->clips)
+        if (clip.name == "button_click") {
+            EXPECT_LE(clip.length, 0.15);
+        }
 }
 
 TEST_F(ShippedClips, OneShotsStartAndEndAtSilence) {
