@@ -19,6 +19,14 @@
 // channels are doubled (up to kMaxChannels, then a play answers kNoVoice). Ids are never reused:
 // IsPlaying of an old id is false, Stop of one does nothing, even when its channel has moved on.
 //
+// A one-shot requested again within kMergeWindow of its last start is not started twice: the
+// request answers the voice already playing, raised to the louder of the two volumes. Loops are
+// never merged, since each belongs to a source that stops it.
+//
+// The mix: voices are summed with the master bus's headroom and leave through its soft limiter
+// (engine/audio/MasterBus.h), so no mix of the game's sounds reaches full scale. Pause fades the
+// output out over a few milliseconds before it holds the voices, and Resume fades it back in.
+//
 // Music: a clip of `streamFromSeconds` or longer (the main melody) is streamed from its file
 // rather than decoded whole into memory. There is one stream: a second one replaces the first,
 // whose voice then reports not playing. The stream is not spatial.
@@ -31,6 +39,7 @@
 // SDL calls its channel-finished hooks on the audio thread. They only count endings in atomics that
 // the main thread reads; nothing there touches the mixer or the game. Everything else is main
 // thread only.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -45,6 +54,7 @@ struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
 
 namespace hl {
+class MasterBus;
 class Scene;
 }
 
@@ -61,6 +71,7 @@ struct MixerAudioOptions {
 };
 
 inline constexpr int kMaxChannels = 256;
+inline constexpr std::chrono::milliseconds kMergeWindow{40};
 
 class MixerAudioBackend final : public AudioBackend {
 public:
@@ -75,7 +86,8 @@ public:
     // Where the sounds are heard from (the camera's focus on the ground), and which way is right on
     // the screen (a unit vector on the ground). Re-pans the spatial voices playing when it moved.
     void SetListener(Vec3 focus, Vec3 right = Vec3(1, 0, 0));
-    // Holds every voice and the music where they are (they keep answering IsPlaying) or lets them go on.
+    // Holds every voice and the music where they are (they keep answering IsPlaying) or lets them go
+    // on. Pausing waits for the fade-out, at most about a tenth of a second.
     void Pause(bool paused);
 
     // Mixer channels allocated now, and the ones a voice is playing on.
@@ -113,6 +125,7 @@ private:
     Mix_Chunk* Chunk(const AudioClip& clip);
     Mix_Music* Stream(const AudioClip& clip);
     AudioVoice PlayStream(const AudioPlayRequest& request);
+    float Headroom() const;  // the bus's, 1 without a bus
 
     Scene& scene_;
     MixerAudioOptions options_;
@@ -120,6 +133,12 @@ private:
     Music music_;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;   // by resolved path
     std::unordered_map<std::string, Mix_Music*> streams_;  // by resolved path
+    struct Start {
+        AudioVoice voice = kNoVoice;
+        std::chrono::steady_clock::time_point at;
+    };
+    std::unordered_map<const Mix_Chunk*, Start> lastStart_;  // one-shots, by chunk
+    std::unique_ptr<MasterBus> bus_;
     Vec3 listener_{0, 0, 0};
     Vec3 right_{1, 0, 0};
     AudioVoice nextVoice_ = 1;
