@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -82,6 +83,11 @@ MixerAudioBackend::MixerAudioBackend(Scene& scene, MixerAudioOptions options) : 
     } else {
         log::Info("audio", "the device took another format than 16-bit stereo; mixing without the master bus's limiter");
     }
+    if (const char* path = std::getenv("HEARTHLINE_SOUND_LOG"); path && *path) {
+        playLog_.open(path, std::ios::trunc);
+        if (!playLog_) log::Info("audio", std::string("cannot write the sound log ") + path);
+    }
+    opened_ = std::chrono::steady_clock::now();
     Mix_AllocateChannels(kFirstChannels);
     channels_.resize(kFirstChannels);
     Mix_ChannelFinished(OnChannelFinished);
@@ -195,6 +201,7 @@ AudioVoice MixerAudioBackend::Play(const AudioPlayRequest& request) {
                     c.volume = std::clamp(request.volume, 0.0f, 1.0f);
                     Place(channel);
                 }
+                LogPlay(clip, c.placement.volume, now, "merged");
                 return c.voice;
             }
         }
@@ -215,6 +222,7 @@ AudioVoice MixerAudioBackend::Play(const AudioPlayRequest& request) {
         return kNoVoice;
     }
     if (!request.loop) lastStart_[chunk] = {c.voice, now};
+    LogPlay(clip, c.placement.volume, now, request.loop ? "loop" : "start");
     return c.voice;
 }
 
@@ -231,6 +239,7 @@ AudioVoice MixerAudioBackend::PlayStream(const AudioPlayRequest& request) {
         return kNoVoice;
     }
     music_.voice = nextVoice_++;
+    LogPlay(*request.clip, request.volume, std::chrono::steady_clock::now(), "music");
     return music_.voice;
 }
 
@@ -276,6 +285,13 @@ void MixerAudioBackend::SetListener(Vec3 focus, Vec3 right) {
     if (!changed) return;
     for (int i = 0; i < ChannelCount(); ++i)
         if (!Ended(i) && channels_[static_cast<std::size_t>(i)].spatial) Place(i);
+}
+
+void MixerAudioBackend::LogPlay(const AudioClip& clip, float volume, std::chrono::steady_clock::time_point at, const char* how) {
+    if (!playLog_.is_open()) return;
+    playLog_ << std::chrono::duration<double>(at - opened_).count() << ' ' << (bus_ ? bus_->FramesProcessed() : 0) << ' '
+             << clip.name << ' ' << volume << ' ' << how << '\n';
+    playLog_.flush();
 }
 
 float MixerAudioBackend::Headroom() const { return bus_ ? MasterBus::kHeadroom : 1.0f; }

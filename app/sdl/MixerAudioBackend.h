@@ -36,6 +36,12 @@
 // `fullVolumeDistance`, falling as fullVolumeDistance / distance beyond it. The position is the one
 // the play request gave; the listener moves every frame, so playing voices follow it.
 //
+// With HEARTHLINE_SOUND_LOG=FILE in the environment, every play is written to FILE as a line
+// "<seconds since the device opened> <frames mixed by then> <clip> <volume placed> start|merged|loop|music",
+// so a recording of the output (SDL's disk driver) can be read against what was asked for
+// (scripts/sound-check): the sound begins in the recording at about that frame (a buffer later),
+// whereas the driver's own pace drifts from the clock.
+//
 // SDL calls its channel-finished hooks on the audio thread. They only count endings in atomics that
 // the main thread reads; nothing there touches the mixer or the game. Everything else is main
 // thread only.
@@ -43,6 +49,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -126,6 +133,7 @@ private:
     Mix_Music* Stream(const AudioClip& clip);
     AudioVoice PlayStream(const AudioPlayRequest& request);
     float Headroom() const;  // the bus's, 1 without a bus
+    void LogPlay(const AudioClip& clip, float volume, std::chrono::steady_clock::time_point at, const char* how);
 
     Scene& scene_;
     MixerAudioOptions options_;
@@ -139,6 +147,8 @@ private:
     };
     std::unordered_map<const Mix_Chunk*, Start> lastStart_;  // one-shots, by chunk
     std::unique_ptr<MasterBus> bus_;
+    std::ofstream playLog_;
+    std::chrono::steady_clock::time_point opened_;
     Vec3 listener_{0, 0, 0};
     Vec3 right_{1, 0, 0};
     AudioVoice nextVoice_ = 1;

@@ -34,6 +34,7 @@ void MasterBus::Process(float* stereo, std::size_t frames) {
         stereo[2 * i + 1] = r * gain;
     }
     silent_.store(!audible && fade_ == 0.0f, std::memory_order_release);
+    frames_.fetch_add(frames, std::memory_order_acq_rel);
 }
 
 void MasterBus::Process(std::int16_t* stereo, std::size_t frames) {

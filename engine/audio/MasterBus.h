@@ -39,6 +39,8 @@ public:
     void FadeIn() { audible_.store(true, std::memory_order_release); }
     // True once a fade-out has reached silence in a processed buffer.
     bool Silent() const { return silent_.load(std::memory_order_acquire); }
+    // Frames processed so far: where in the output a sound started now will begin (a buffer on).
+    std::uint64_t FramesProcessed() const { return frames_.load(std::memory_order_acquire); }
 
     // The output level the limiter gives a steady peak of `level` (after the make-up).
     static float Shaped(float level);
@@ -52,6 +54,7 @@ private:
     float fade_ = 1.0f;
     std::atomic<bool> audible_{true};
     std::atomic<bool> silent_{false};
+    std::atomic<std::uint64_t> frames_{0};
 };
 
 }  // namespace hl

@@ -47,17 +47,6 @@ Stage LowCut(int sampleRate) {
     return s;
 }
 
-// The K-weighted square of every sample.
-std::vector<double> WeightedPower(const std::vector<float>& x, int sampleRate) {
-    Stage shelf = HeadShelf(sampleRate), cut = LowCut(sampleRate);
-    std::vector<double> out(x.size());
-    for (std::size_t i = 0; i < x.size(); ++i) {
-        double y = cut.Process(shelf.Process(x[i]));
-        out[i] = y * y;
-    }
-    return out;
-}
-
 double PowerToLufs(double meanSquare) { return meanSquare > 0.0 ? -0.691 + 10.0 * std::log10(meanSquare) : kSilentLufs; }
 
 // Mean power of each block, `step` samples apart; a recording shorter than a block is one block of
@@ -145,6 +134,16 @@ Loudness Measure(const std::vector<const std::vector<float>*>& channels, int sam
 }
 
 }  // namespace
+
+std::vector<double> WeightedPower(const std::vector<float>& x, int sampleRate) {
+    Stage shelf = HeadShelf(sampleRate), cut = LowCut(sampleRate);
+    std::vector<double> out(x.size());
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        double y = cut.Process(shelf.Process(x[i]));
+        out[i] = y * y;
+    }
+    return out;
+}
 
 double ToDecibels(double linear) { return linear > 0.0 ? 20.0 * std::log10(linear) : kSilentLufs; }
 double FromDecibels(double db) { return std::pow(10.0, db / 20.0); }

@@ -34,6 +34,9 @@ Loudness MeasureLoudness(const std::vector<float>& left, const std::vector<float
 std::vector<double> MomentaryLoudness(const std::vector<float>& left, const std::vector<float>& right, int sampleRate,
                                       double stepSeconds = 0.1);
 
+// The K-weighted square of every sample (the power the loudness averages).
+std::vector<double> WeightedPower(const std::vector<float>& x, int sampleRate);
+
 // The level a clip is held to: its momentary maximum when it is shorter than a block, else its
 // integrated loudness.
 double ClipLoudness(const Loudness& l);
