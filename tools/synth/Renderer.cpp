@@ -245,10 +245,15 @@ private:
         Loudness raw = MeasureLoudness(s, sr_);
         if (!(raw.samplePeak > -120.0) || !std::isfinite(raw.samplePeak))
             throw LoadError(clip_.clipAsset, "/", "the recipe for clip \"" + clip_.name + "\" renders to silence");
-        // To the category's loudness, unless that would push the true peak past its ceiling.
-        double gainDb = std::min(clip_.category.loudness - ClipLoudness(raw), clip_.category.truePeak - raw.truePeak);
-        auto scale = static_cast<float>(FromDecibels(gainDb));
-        for (float& x : s) x *= scale;
+        // To the category's loudness, unless that would push the true peak past its ceiling. The
+        // absolute gate lets more of a quiet tail count once the clip is louder, so measure again.
+        for (int pass = 0; pass < 3; ++pass) {
+            Loudness l = pass == 0 ? raw : MeasureLoudness(s, sr_);
+            double gainDb = std::min(clip_.category.loudness - ClipLoudness(l), clip_.category.truePeak - l.truePeak);
+            if (pass > 0 && std::fabs(gainDb) < 0.01) break;
+            auto scale = static_cast<float>(FromDecibels(gainDb));
+            for (float& x : s) x *= scale;
+        }
     }
 
     const ClipRecipe& clip_;
