@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/assets/AssetDatabase.h"
+#include "tools/synth/Dsp.h"
 #include "tools/synth/Loudness.h"
 #include "tools/synth/Recipe.h"
 #include "tools/synth/Renderer.h"
@@ -115,6 +116,65 @@ TEST_F(ShippedClips, TheCataloguesVolumesSetTheBalance) {
         if (clip.name == "button_click") {
             EXPECT_LE(clip.length, 0.15);
         }
+}
+
+// The share of a clip's power between two frequencies, through two cascaded sections each side.
+double BandShare(const std::vector<float>& s, double lo, double hi, int sampleRate) {
+    Biquad high[2], low[2];
+    for (Biquad& f : high) f.Set(Biquad::Kind::Highpass, lo, 0.707, sampleRate);
+    for (Biquad& f : low) f.Set(Biquad::Kind::Lowpass, hi, 0.707, sampleRate);
+    double all = 0.0, band = 0.0;
+    for (float x : s) {
+        float y = x;
+        if (lo > 0.0) y = high[1].Process(high[0].Process(y));
+        if (hi < sampleRate / 2.0) y = low[1].Process(low[0].Process(y));
+        all += static_cast<double>(x) * x;
+        band += static_cast<double>(y) * y;
+    }
+    return band / all;
+}
+
+// A phone's speaker plays nothing under about 60 Hz: a heavy sound carries its weight above that,
+// and wood sounds like wood by its knock in the middle.
+TEST_F(ShippedClips, HeavySoundsWeighAboveTheRumbleAndTheAxeKnocks) {
+    struct Case {
+        const char* clip;
+        double lo, hi;
+        double atLeast;  // of the clip's power
+    };
+    const Case cases[] = {
+        {"beast_step_1", 60, 300, 0.45}, {"beast_step_2", 60, 300, 0.45}, {"train_run", 60, 300, 0.35},
+        {"train_explosion", 60, 300, 0.35}, {"axe_1", 400, 1000, 0.2}, {"axe_2", 400, 1000, 0.2},
+    };
+    for (const Case& c : cases) {
+        const std::vector<float>& s = rendered->at(c.clip);
+        EXPECT_GT(BandShare(s, c.lo, c.hi, recipe->sampleRate), c.atLeast) << c.clip;
+        EXPECT_LT(BandShare(s, 0, 25, recipe->sampleRate), 0.05) << c.clip << ": rumble under hearing";
+    }
+}
+
+// The mean frequency of a sound's tonal part, under the hiss of its strike (from how fast it
+// moves against how loud it is).
+double MeanFrequency(const std::vector<float>& s, int sampleRate) {
+    Biquad low[2];
+    for (Biquad& f : low) f.Set(Biquad::Kind::Lowpass, 4000.0, 0.707, sampleRate);
+    double moved = 0.0, level = 0.0, previous = 0.0;
+    for (float x : s) {
+        double y = low[1].Process(low[0].Process(x));
+        moved += (y - previous) * (y - previous);
+        level += y * y;
+        previous = y;
+    }
+    return std::sqrt(moved / level) * sampleRate / (2.0 * 3.14159265358979323846);
+}
+
+// Two takes that play in turn must be told apart, or the pair is one sound twice.
+TEST_F(ShippedClips, TheTakesOfASoundDifferInPitch) {
+    for (const char* pair : {"axe", "pick", "hammer", "beast_step"}) {
+        double first = MeanFrequency(rendered->at(std::string(pair) + "_1"), recipe->sampleRate);
+        double second = MeanFrequency(rendered->at(std::string(pair) + "_2"), recipe->sampleRate);
+        EXPECT_GT(std::max(first, second) / std::min(first, second), 1.1) << pair << ": " << first << " and " << second << " Hz";
+    }
 }
 
 TEST_F(ShippedClips, OneShotsStartAndEndAtSilence) {
