@@ -82,7 +82,12 @@ public:
         changed_.wait(lock, [this] { return open_; });
         held_ = false;
         inner_.SetStrings(entries);
-        writes_.push_back({entries[0].second, entries[1].second});
+        Write write;
+        for (const auto& [key, value] : entries) {
+            if (key == "_playerSave") write.text = value;
+            if (key == "_playerSave.previous") write.previous = value;
+        }
+        writes_.push_back(std::move(write));
     }
     void DeleteKey(const std::string& key) override {
         std::lock_guard lock(mutex_);
