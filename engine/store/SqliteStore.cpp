@@ -10,6 +10,7 @@
 #include "engine/store/DatabaseFiles.h"
 #include "engine/store/SqliteFileChecks.h"
 #include "engine/store/SqliteRecovery.h"
+#include "engine/store/SqliteWalFrames.h"
 
 namespace hl {
 namespace fs = std::filesystem;
@@ -88,9 +89,9 @@ SqliteStore::SqliteStore(const fs::path& path)
     }
     Connect();
     if (existed) {
-        bool fromImage = false;
-        const std::string problem = FindDamage(fromImage);
-        if (!problem.empty()) Rebuild(problem, fromImage, companionsFound);
+        ReadFrom from = ReadFrom::Sqlite;
+        const std::string problem = FindDamage(from);
+        if (!problem.empty()) Rebuild(problem, from, companionsFound);
     }
     // Checked and whole: closing may fold the log into the file again.
     sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
@@ -149,25 +150,37 @@ void SqliteStore::Connect() {
     sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
 }
 
-std::string SqliteStore::FindDamage(bool& fromImage) {
+std::string SqliteStore::FindDamage(ReadFrom& from) {
     const fs::path wal = files::CompanionsOf(path_)[0];
     const std::uintmax_t walSize = files::SizeOf(wal);
-    fromImage = true;
+    from = ReadFrom::Image;
     std::string problem = sqlite_files::FileProblem(files::ReadStart(path_, sqlite_files::kHeaderSize),
                                                     files::SizeOf(path_), walSize > 0);
     if (!problem.empty()) return problem;
-    fromImage = false;
     if (walSize > 0) {
-        problem = sqlite_files::WalHeaderProblem(files::ReadStart(wal, sqlite_files::kWalHeaderSize));
-        // SQLite would take it for an empty log and wipe it at the next write.
-        if (!problem.empty()) return "the write-ahead log beside it is damaged: " + problem;
+        // SQLite would take a log with a broken header for an empty one, and stop a replay at a
+        // bad frame, dropping the commits after either without a word; the next write wipes them.
+        const sqlite_wal::WalReading reading = sqlite_wal::ReadWal(files::ReadWhole(wal));
+        from = ReadFrom::Log;
+        if (!reading.problem.empty()) return "the write-ahead log beside it is damaged: " + reading.problem;
     }
+    from = ReadFrom::Sqlite;
     return sqlite_recovery::DamageSeenBySqlite(db_.get(), path_.string());
 }
 
-void SqliteStore::Rebuild(const std::string& problem, bool fromImage, const std::vector<fs::path>& companionsFound) {
-    const sqlite_recovery::Salvage salvage = fromImage ? sqlite_recovery::SalvageImage(files::ReadWhole(path_))
-                                                       : sqlite_recovery::SalvageRecords(db_.get());
+void SqliteStore::Rebuild(const std::string& problem, ReadFrom from, const std::vector<fs::path>& companionsFound) {
+    sqlite_recovery::Salvage salvage;
+    if (from == ReadFrom::Sqlite) {
+        salvage = sqlite_recovery::SalvageRecords(db_.get());
+    } else {
+        // The commits a log holds are part of the file's records, whichever of the two is damaged.
+        const fs::path log = files::CompanionsOf(path_)[0];
+        const std::string wal = files::TypeOf(log) == files::EntryType::File && files::SizeOf(log) > 0
+                                    ? files::ReadWhole(log)
+                                    : std::string();
+        salvage = sqlite_recovery::SalvageImage(
+            sqlite_wal::ImageWithLog(files::ReadWhole(path_), wal, sqlite_wal::ReadWal(wal)));
+    }
     db_.reset();
 
     const std::string stamp = files::FileStamp(std::chrono::system_clock::now());
@@ -218,8 +231,8 @@ void SqliteStore::Rebuild(const std::string& problem, bool fromImage, const std:
     log::Info("store", line + " and rebuilt the database");
 
     Connect();
-    bool stillFromImage = false;
-    if (const std::string left = FindDamage(stillFromImage); !left.empty()) {
+    ReadFrom stillFrom = ReadFrom::Sqlite;
+    if (const std::string left = FindDamage(stillFrom); !left.empty()) {
         throw StoreError(path_.string(), "the rebuilt database is damaged too: " + left, StoreErrorKind::Damaged);
     }
 }
@@ -320,8 +333,14 @@ void SqliteStore::StepWrite(sqlite3_stmt* write, const std::string& doing) {
 }
 
 void SqliteStore::Commit(const std::string& doing) {
-    StatementUse use(commit_.get());
-    if (sqlite3_step(commit_.get()) != SQLITE_DONE) RollBackAndFail(doing);
+    {
+        StatementUse use(commit_.get());
+        if (sqlite3_step(commit_.get()) != SQLITE_DONE) RollBackAndFail(doing);
+    }
+    // The commit is durable in the log already; folding it into the file and emptying the log
+    // leaves nothing a damaged log could hide. A checkpoint that cannot run now (a reader of
+    // another program holds the log) is no failed save: the next commit tries again.
+    sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
 void SqliteStore::RollBackAndFail(const std::string& doing) {

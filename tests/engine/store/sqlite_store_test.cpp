@@ -285,7 +285,16 @@ TEST(SqliteStore, ALiveWriteAheadLogIsNotTakenForDamage) {
     testing::TempDirectory directory;
     const fs::path database = directory / "hearthline.db";
     SqliteStore first(database);
-    first.SetString("_playerSave", "only in the log so far");
+    first.SetString("_playerSave", "folded into the file");
+    EXPECT_EQ(fs::file_size(directory / "hearthline.db-wal"), 0u) << "a commit should leave the log empty";
+    // A log that another connection keeps alive (its checkpoint held off) is a live one.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(database.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_db_config(other, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA wal_autocheckpoint=0; UPDATE kv SET value = 'only in the log so far'", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
     ASSERT_GT(fs::file_size(directory / "hearthline.db-wal"), 0u);
     std::vector<std::string> lines;
     const log::Sink previous = log::SetSink([&](std::string_view line) { lines.emplace_back(line); });
