@@ -8,6 +8,7 @@
 #include "game/audio/VibrationController.h"
 #include "game/player/PlayerStorage.h"
 #include "game/tools/Metrica.h"
+#include "game/player/SaveFailureBanner.h"
 #include "game/tools/ViewFPS.h"
 
 namespace hl::app {
@@ -90,6 +91,13 @@ void GameSession::LoadScene() {
     }
     if (config_.showFps)
         for (game::ViewFPS* fps : scene_->FindAll<game::ViewFPS>()) fps->SetEnabled(true);
+    // Every camp, whatever its scene, tells its player when the saves stop reaching the disk.
+    for (game::GameManager* flow : scene_->FindAll<game::GameManager>()) {
+        if (!flow->playerStorageSO) continue;
+        scene_->CreateObject("SaveFailureBanner")->AddComponent<game::SaveFailureBanner>()->playerStorageSO =
+            flow->playerStorageSO;
+        break;
+    }
     // A scene without walkable ground (the interface-only camp of early builds) simply has no
     // navigation; a scene that has ground but cannot build is a data error.
     if (!scene_->FindAll<NavSurface>().empty()) {
