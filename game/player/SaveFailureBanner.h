@@ -8,6 +8,7 @@
 // pass, so it follows every save without a subscription of its own.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -24,16 +25,18 @@ class PlayerStorage;
 class SaveFailureBanner : public Component {
 public:
     PlayerStorage* playerStorageSO = nullptr;
-    ScreenRect bannerRect{24, 24, 1032, 64};  // overlay pixels
-    int fontSize = 34;
-    Color textColor{0.85f, 0.1f, 0.05f, 1};
+    // Overlay pixels of the first line, below the info bar; the next lines follow it down.
+    ScreenRect bannerRect{24, 100, 492, 28};
+    int fontSize = 22;
+    Color textColor{0.8f, 0.08f, 0.04f, 1};
 
     void OnEnabled() override;
     void OnDisabled() override;
     void Draw(OverlayText& overlay);
 
-    // What the banner says for a store's "not saved ..." line; empty when it is empty.
-    static std::string BannerText(std::string_view notSavedReason);
+    // The lines the banner shows for a store's "not saved ..." line (short enough for a phone
+    // held upright); none when it is empty.
+    static std::vector<std::string> BannerLines(std::string_view notSavedReason);
 
 private:
     OverlayText* overlay_ = nullptr;  // the pass this component is subscribed to

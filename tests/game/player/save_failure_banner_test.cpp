@@ -26,14 +26,16 @@ TEST(SaveFailureBanner, ShowsWhileSavesFailAndGoesWithTheFirstThatGoesIn) {
         scene.Birth(o);
         auto drawn = [&] {
             overlay.RunPass();
-            return overlay.Labels().empty() ? std::string() : overlay.Labels()[0].text;
+            std::string text;
+            for (const OverlayLabel& label : overlay.Labels()) text += (text.empty() ? "" : " ") + label.text;
+            return text;
         };
 
         EXPECT_EQ(drawn(), "") << "nothing to say before a save fails";
         store.failWrites = true;
         store.writeFailure = hl::StoreErrorKind::ReadOnly;
         ASSERT_FALSE(storage.SavePlayer());
-        EXPECT_EQ(drawn(), "Your camp is not being saved: the save file is read-only. Trying again at every save.");
+        EXPECT_EQ(drawn(), "Your camp is not being saved. The save file is read-only. Trying again at every save.");
         // A retry that fails for the same reason keeps it up; the first save that goes in takes it down.
         ASSERT_FALSE(storage.SavePlayer());
         EXPECT_NE(drawn(), "");
@@ -48,15 +50,18 @@ TEST(SaveFailureBanner, ShowsWhileSavesFailAndGoesWithTheFirstThatGoesIn) {
 TEST(SaveFailureBanner, NamesTheCauseInAPlayersWords) {
     const std::pair<const char*, const char*> cases[] = {
         {"not saved: writing \"_playerSave\" failed, the operating system could not read or write (x: database or disk is full)",
-         "the disk is full"},
-        {"not saved: writing \"_playerSave\" failed, the database is read-only (x)", "the save file is read-only"},
-        {"not saved now: the database is locked (x); will retry at the next save", "another program holds the save file"},
+         "The disk is full."},
+        {"not saved: writing \"_playerSave\" failed, the database is read-only (x)", "The save file is read-only."},
+        {"not saved now: the database is locked (x); will retry at the next save", "Another program holds the save file."},
         {"not saved: writing \"_playerSave\" failed, the operating system could not read or write (x: disk I/O error)",
-         "the save file cannot be written"},
+         "The save file cannot be written."},
     };
-    for (const auto& [reason, cause] : cases)
-        EXPECT_NE(SaveFailureBanner::BannerText(reason).find(cause), std::string::npos) << reason;
-    EXPECT_EQ(SaveFailureBanner::BannerText(""), "");
+    for (const auto& [reason, cause] : cases) {
+        const std::vector<std::string> lines = SaveFailureBanner::BannerLines(reason);
+        ASSERT_EQ(lines.size(), 3u) << reason;
+        EXPECT_EQ(lines[1], cause) << reason;
+    }
+    EXPECT_TRUE(SaveFailureBanner::BannerLines("").empty());
 }
 
 }  // namespace
