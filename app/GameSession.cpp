@@ -91,9 +91,14 @@ void GameSession::LoadScene() {
     }
     if (config_.showFps)
         for (game::ViewFPS* fps : scene_->FindAll<game::ViewFPS>()) fps->SetEnabled(true);
+    // The flow loads and saves the camp through its save store at every step; a scene that does
+    // not name one is a data error, told here rather than as a crash at the first save.
+    for (game::GameManager* flow : scene_->FindAll<game::GameManager>())
+        if (!flow->playerStorageSO)
+            throw LoadError(config_.scenePath, flow->gameObject().Name() + ": GameManager.playerStorageSO",
+                            "is not set; the game flow needs the save store");
     // Every camp, whatever its scene, tells its player when the saves stop reaching the disk.
     for (game::GameManager* flow : scene_->FindAll<game::GameManager>()) {
-        if (!flow->playerStorageSO) continue;
         scene_->CreateObject("SaveFailureBanner")->AddComponent<game::SaveFailureBanner>()->playerStorageSO =
             flow->playerStorageSO;
         break;

@@ -79,6 +79,7 @@ SqliteStore::SqliteStore(const fs::path& path)
     // Absolute, so a relative name starting with "file:" is never taken for an SQLite URI.
     : path_(AbsolutePathOf(path)) {
     SetAsideOddEntries();
+    ForgetAnUnfinishedFirstStart();
     const bool existed = files::TypeOf(path_) == files::EntryType::File;
     // Opening creates an empty log and its index; only what was there before belongs to the file.
     std::vector<fs::path> companionsFound;
@@ -127,6 +128,29 @@ void SqliteStore::SetAsideOddEntries() {
     files::SyncDirectory(path_.parent_path());
     log::Info("store", path_.string() + ": moved aside what cannot be a database file: " + moved +
                            (main == files::EntryType::File ? "" : "; starting a new database"));
+}
+
+void SqliteStore::ForgetAnUnfinishedFirstStart() {
+    // A first start killed while it made the file leaves it empty with a rollback journal beside
+    // it: the game's databases use one only while the very first start turns the log mode on. An
+    // empty file held nothing, and a journal only holds what the file held before; only a log can
+    // hold commits the file does not, and then the file is damaged, not new. An empty file
+    // without a journal is a camp cut to nothing, which is told as damage.
+    if (files::TypeOf(path_) != files::EntryType::File || files::SizeOf(path_) != 0) return;
+    const std::vector<fs::path> companions = files::CompanionsOf(path_);
+    const fs::path& wal = companions[0];
+    if (files::TypeOf(wal) == files::EntryType::File && files::SizeOf(wal) > 0) return;
+    if (files::TypeOf(companions[2]) != files::EntryType::File) return;
+    for (const fs::path& companion : companions) {
+        if (files::TypeOf(companion) != files::EntryType::File) continue;
+        std::error_code error;
+        if (!fs::remove(companion, error) && error)
+            throw StoreError(companion.string(), "cannot clear what an unfinished first start left: " + error.message(),
+                             StoreErrorKind::Io);
+    }
+    std::error_code error;
+    if (!fs::remove(path_, error) && error)
+        throw StoreError(path_.string(), "cannot clear the empty database file: " + error.message(), StoreErrorKind::Io);
 }
 
 void SqliteStore::Connect() {

@@ -72,6 +72,9 @@ private:
 
     // Moves entries that cannot belong to a database file aside; one log line when it does.
     void SetAsideOddEntries();
+    // An empty database file with nothing but a journal or an empty log beside it (a first start
+    // killed before its first commit) goes, so that the new one is made in its place untold.
+    void ForgetAnUnfinishedFirstStart();
     // Opens the connection, refusing a read-only file.
     void Connect();
     // Where the records of a damaged database are read from.

@@ -338,3 +338,38 @@ TEST(SqliteStore, ALockHeldElsewhereFailsTheWriteAtOnceAsBusyAndChangesNothing) 
 
 }  // namespace
 }  // namespace hl
+
+namespace hl {
+namespace {
+
+TEST(SqliteStore, AFirstStartKilledBeforeItsFirstCommitIsForgottenNotReportedAsDamage) {
+    struct Case {
+        const char* what;
+        bool journal;
+        bool told;  // an empty file without the first start's journal is a camp cut to nothing
+    };
+    for (const Case c : {Case{"an empty file and its journal", true, false}, Case{"an empty file alone", false, true}}) {
+        SCOPED_TRACE(c.what);
+        testing::TempDirectory directory;
+        const fs::path database = directory / "hearthline.db";
+        std::ofstream(database).close();
+        if (c.journal) std::ofstream(directory / "hearthline.db-journal") << std::string(512, '\xd9');
+        std::vector<std::string> lines;
+        const log::Sink previous = log::SetSink([&](std::string_view line) { lines.emplace_back(line); });
+        for (int start = 0; start < 2; ++start) {
+            SqliteStore store(database);
+            EXPECT_EQ(store.HasKey("_playerSave"), start > 0);
+            store.SetString("_playerSave", "a camp");
+        }
+        log::SetSink(previous);
+        EXPECT_EQ(lines.size(), c.told ? 1u : 0u) << (lines.empty() ? "" : lines[0]);
+        EXPECT_FALSE(fs::exists(directory / "hearthline.db-journal"));
+        std::size_t copies = 0;
+        for (const auto& entry : fs::directory_iterator(directory.Path()))
+            copies += entry.path().filename().string().find(".damaged-") != std::string::npos;
+        EXPECT_EQ(copies, c.told ? 1u : 0u) << "nothing is copied aside again and again";
+    }
+}
+
+}  // namespace
+}  // namespace hl
