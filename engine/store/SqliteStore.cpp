@@ -294,6 +294,8 @@ void SqliteStore::Configure() {
     }
 
     get_ = Prepare("SELECT value FROM kv WHERE key = ?1");
+    // Compared as bytes, so a prefix holding LIKE's wild cards means itself.
+    keys_ = Prepare("SELECT key FROM kv WHERE substr(CAST(key AS BLOB), 1, length(CAST(?1 AS BLOB))) = CAST(?1 AS BLOB) ORDER BY CAST(key AS BLOB)");
     set_ = Prepare("INSERT INTO kv (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value");
     delete_ = Prepare("DELETE FROM kv WHERE key = ?1");
     begin_ = Prepare("BEGIN IMMEDIATE");
@@ -318,6 +320,18 @@ std::optional<std::string> SqliteStore::Find(const std::string& key) const {
 }
 
 bool SqliteStore::HasKey(const std::string& key) const { return Find(key).has_value(); }
+
+std::vector<std::string> SqliteStore::KeysStartingWith(const std::string& prefix) const {
+    StatementUse use(keys_.get());
+    if (BindText(keys_.get(), 1, prefix) != SQLITE_OK) Fail("cannot list keys starting with " + Quoted(prefix));
+    std::vector<std::string> keys;
+    for (int stepped = sqlite3_step(keys_.get()); stepped != SQLITE_DONE; stepped = sqlite3_step(keys_.get())) {
+        if (stepped != SQLITE_ROW) Fail("cannot list keys starting with " + Quoted(prefix));
+        const auto* text = static_cast<const char*>(sqlite3_column_blob(keys_.get(), 0));
+        keys.emplace_back(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(keys_.get(), 0)));
+    }
+    return keys;
+}
 
 void SqliteStore::SetString(const std::string& key, const std::string& value) {
     const StoreEntry entry{key, value};

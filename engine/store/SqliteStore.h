@@ -54,6 +54,7 @@ public:
     std::string GetString(const std::string& key, const std::string& fallback = "") const override;
     std::optional<std::string> Find(const std::string& key) const override;
     bool HasKey(const std::string& key) const override;
+    std::vector<std::string> KeysStartingWith(const std::string& prefix) const override;
     void SetString(const std::string& key, const std::string& value) override;
     void SetStrings(std::span<const StoreEntry> entries) override;
     void DeleteKey(const std::string& key) override;
@@ -106,6 +107,7 @@ private:
     // Declared before the statements so it is closed after they are finalized.
     std::unique_ptr<sqlite3, ConnectionCloser> db_;
     Statement get_;
+    Statement keys_;
     Statement set_;
     Statement delete_;
     Statement begin_;

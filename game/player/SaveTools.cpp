@@ -102,7 +102,18 @@ SaveToolResult NewGame(hl::KeyValueStore& store, std::string_view saveKey, std::
         // never one behind it. The checksums go last; a text without one still loads.
         for (auto key = std::rbegin(generations); key != std::rend(generations); ++key) store.DeleteKey(*key);
         for (const std::string& key : generations) store.DeleteKey(ChecksumKey(key));
-        return {true, message + "; the next start creates a new one"};
+        message += "; the next start creates a new one";
+        // Every new game kept its camps for ever, and the database grew with each. The copies of
+        // the last few are kept; their names hold the date, so the oldest sort first.
+        int removed = 0;
+        for (const std::string& key : generations) {
+            const std::vector<std::string> kept = store.KeysStartingWith(key + ".newgame.");
+            for (std::size_t i = 0; i + kKeptNewGameCopies < kept.size(); ++i, ++removed) store.DeleteKey(kept[i]);
+        }
+        if (removed > 0)
+            message += "; removed " + std::to_string(removed) + " copies of older new games (those of the last " +
+                       std::to_string(kKeptNewGameCopies) + " are kept)";
+        return {true, message};
     } catch (const std::exception& e) {
         return Failed("could not set the saved player aside: " + std::string(e.what()));
     }

@@ -174,6 +174,23 @@ TEST(SaveTools, NewGameSetsTheSaveAsideSoTheNextStartIsNew) {
     EXPECT_TRUE(NewGame(store, kPlayerSaveKey, kNow).ok);  // nothing to set aside is fine
 }
 
+TEST(SaveTools, NewGamesKeepTheCopiesOfTheLastFewOnly) {
+    FakeKeyValueStore store;
+    const std::string camp = CompactFixture("camp_in_progress.json");
+    for (int day = 1; day <= 6; ++day) {
+        store.values["_playerSave"] = camp;
+        store.values["_playerSave.previous"] = camp;
+        const auto when = kNow + std::chrono::hours(24 * day);
+        SaveToolResult result = NewGame(store, kPlayerSaveKey, when);
+        ASSERT_TRUE(result.ok) << result.message;
+    }
+    EXPECT_EQ(store.KeysStartingWith("_playerSave.newgame.").size(), kKeptNewGameCopies);
+    EXPECT_EQ(store.KeysStartingWith("_playerSave.previous.newgame.").size(), kKeptNewGameCopies);
+    // The newest are the ones kept.
+    EXPECT_TRUE(store.HasKey("_playerSave.newgame.2024-03-07T08:00:00Z"));
+    EXPECT_FALSE(store.HasKey("_playerSave.newgame.2024-03-03T08:00:00Z"));
+}
+
 TEST(SaveTools, AFailingStoreIsReportedNotThrown) {
     FakeKeyValueStore store;
     store.values["_playerSave"] = CompactFixture("new_player.json");

@@ -70,6 +70,10 @@ public:
         return inner_.Find(key);
     }
     bool HasKey(const std::string& key) const override { return Find(key).has_value(); }
+    std::vector<std::string> KeysStartingWith(const std::string& prefix) const override {
+        std::lock_guard lock(mutex_);
+        return inner_.KeysStartingWith(prefix);
+    }
     void SetString(const std::string& key, const std::string& value) override {
         std::lock_guard lock(mutex_);
         inner_.SetString(key, value);
