@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -369,6 +370,50 @@ TEST(SqliteStore, AFirstStartKilledBeforeItsFirstCommitIsForgottenNotReportedAsD
             copies += entry.path().filename().string().find(".damaged-") != std::string::npos;
         EXPECT_EQ(copies, c.told ? 1u : 0u) << "nothing is copied aside again and again";
     }
+}
+
+}  // namespace
+}  // namespace hl
+
+namespace hl {
+namespace {
+
+TEST(SqliteStore, AWriteTheDiskHasNoRoomForFailsAsAnIoErrorAndLeavesEveryOldValue) {
+    // A file-size limit stands in for a full disk: past it every write fails as it would there.
+    testing::TempDirectory directory;
+    const fs::path database = directory / "hearthline.db";
+    {
+        SqliteStore store(database);
+        store.SetStrings(std::vector<StoreEntry>{{"_playerSave", "camp"}, {"_playerSave.previous", "older camp"}});
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64 * 1024, 64 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        int status = 3;
+        try {
+            SqliteStore store(database);
+            store.SetStrings(std::vector<StoreEntry>{{"_playerSave", std::string(512 * 1024, 'x')},
+                                                     {"_playerSave.previous", "camp"}});
+            status = 1;  // the write claimed to go in
+        } catch (const StoreError& error) {
+            status = error.Kind() == StoreErrorKind::Io ? 0 : 2;
+        }
+        _exit(status);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the write claimed success; 2: another kind of error; 3: the open failed";
+    std::vector<std::string> lines;
+    const log::Sink previous = log::SetSink([&](std::string_view line) { lines.emplace_back(line); });
+    SqliteStore reopened(database);
+    log::SetSink(previous);
+    EXPECT_TRUE(lines.empty()) << lines.front();
+    EXPECT_EQ(reopened.GetString("_playerSave"), "camp");
+    EXPECT_EQ(reopened.GetString("_playerSave.previous"), "older camp");
 }
 
 }  // namespace
