@@ -166,8 +166,9 @@ WindowStart RunWindow(const WindowRun& run, int& status, std::string& reason) {
                     view.Draw(static_cast<int>(d.x), static_cast<int>(d.y));
                     if (f == frames) {
                         gl::Pixels pixels = gl::ReadFramebuffer(static_cast<int>(d.x), static_cast<int>(d.y));
-                        if (!gl::WritePng(*o.screenshot, pixels)) {
-                            run.err << "hearthline: the screenshot could not be written to " << *o.screenshot << "\n";
+                        if (const FileWriteResult written = gl::WritePng(*o.screenshot, pixels); !written) {
+                            run.err << "hearthline: the screenshot could not be written to " << *o.screenshot << ": "
+                                    << written.reason << "\n";
                             failure = "screenshot";
                         } else {
                             run.out << "screenshot: " << *o.screenshot << " (" << pixels.width << "x" << pixels.height

@@ -110,6 +110,26 @@ TEST_F(SaveFolder, AnInterruptedGameThatCannotWriteItsSaveSaysSo) {
         << game.Output();
 }
 
+TEST_F(SaveFolder, ARunWhoseLastSaveFailedEndsWithTheReasonAndAFailingStatus) {
+    const std::vector<std::string> run = {"--headless", "--seconds", "20", "--save-dir", dir_.string(), "--data-dir",
+                                          HEARTHLINE_SOURCE_DATA_DIR};
+    // Another writer holds the database through the whole run: the new player is never written.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir_ / "hearthline.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA journal_mode=WAL; CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL); "
+                           "BEGIN EXCLUSIVE",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db);
+    auto [status, output] = RunToEnd(run);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    EXPECT_EQ(status, 1) << output;
+    EXPECT_NE(output.find("hearthline: the camp is not saved: not saved now: the database is locked"), std::string::npos)
+        << output;
+}
+
 TEST_F(SaveFolder, ASecondCopyIsRefusedAndTouchesNothingWhileTheFirstPlays) {
     RunningGame first = StartPlaying(dir_);
     ASSERT_TRUE(first.Started());
