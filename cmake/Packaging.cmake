@@ -5,37 +5,21 @@
 #   P/share/games/hearthline/...                        (data/ and the generated clips; no fonts, see
 #                                                        HEARTHLINE_SYSTEM_FONTS)
 #   P/share/applications/hearthline.desktop
-#   P/share/metainfo/org.hearthline.Hearthline.metainfo.xml
+#   P/share/metainfo/org.hearthline.hearthline.metainfo.xml
 #   P/share/icons/hicolor/<N>x<N>/apps/hearthline.png   (N = 16 32 48 64 128 256)
 #   P/share/man/man6/hearthline.6.gz
 #   P/share/doc/hearthline/copyright, changelog.gz
 # and the game finds its data from its own place (../share/games/hearthline beside games/), so any
 # prefix works. `cmake --build <build> --target package` makes the .deb with CPack; it installs
-# under /usr. scripts/package-check builds it with Debian's hardening flags (the `package` preset)
+# under /usr. scripts/package-check builds it with Debian's hardening flags (the `package` preset,
+# cmake/DebianBuildFlags.cmake)
 # and runs lintian, the validators and an install on it.
 #
 # The icons are drawn by packaging/make_icon.py and committed, so a build needs no Python for them;
 # run the script again after changing the drawing.
 
 set(HEARTHLINE_ICON_SIZES 16 32 48 64 128 256)
-set(HEARTHLINE_APPSTREAM_ID org.hearthline.Hearthline)
-
-# Debian's build flags (stack protector, fortify, read-only relocations, bindnow) when asked for:
-# CPack does not apply them by itself, and a package without them is one lintian refuses.
-option(HEARTHLINE_DPKG_BUILDFLAGS "Compile and link with the flags dpkg-buildflags gives" OFF)
-if(HEARTHLINE_DPKG_BUILDFLAGS)
-  find_program(HEARTHLINE_DPKG_BUILDFLAGS_PROGRAM dpkg-buildflags REQUIRED)
-  foreach(kind CPPFLAGS CXXFLAGS CFLAGS LDFLAGS)
-    execute_process(COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
-                            ${HEARTHLINE_DPKG_BUILDFLAGS_PROGRAM} --get ${kind}
-                    OUTPUT_VARIABLE dpkg_${kind} OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-  endforeach()
-  # The compile flags reach every target; -ffile-prefix-map keeps the build folder out of the binary.
-  string(APPEND CMAKE_CXX_FLAGS " ${dpkg_CPPFLAGS} ${dpkg_CXXFLAGS}")
-  string(APPEND CMAKE_C_FLAGS " ${dpkg_CPPFLAGS} ${dpkg_CFLAGS}")
-  string(APPEND CMAKE_EXE_LINKER_FLAGS " ${dpkg_LDFLAGS}")
-  string(APPEND CMAKE_SHARED_LINKER_FLAGS " ${dpkg_LDFLAGS}")
-endif()
+set(HEARTHLINE_APPSTREAM_ID org.hearthline.hearthline)
 
 # Debian wants the man page and the changelog compressed with the most compression and no time
 # stamp in the file, so the package is the same byte for byte from one build to the next.
