@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/Autoplayer.h"
+#include "app/BackKey.h"
 #include "app/DataLocator.h"
 #include "app/GameSession.h"
 #include "app/GameView.h"
@@ -71,6 +72,11 @@ sdl::ScreenArea ChoosePlacement(const Options& o, const std::vector<sdl::ScreenA
     ScreenRect r = RestorablePlacement(last, usable.data(), static_cast<int>(usable.size()))
                        .value_or(FitToScreen(o.width, o.height, usable.front()));
     return {r.x, r.y, r.w, r.h};
+}
+
+bool IsBackKey(const SDL_Event& event) {
+    return event.type == SDL_KEYDOWN && !event.key.repeat &&
+           (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK);
 }
 
 bool TogglesFullscreen(const SDL_Event& event) {
@@ -230,6 +236,11 @@ WindowStart RunWindow(const WindowRun& run, int& status, std::string& reason) {
                         haptics.Rescan();
                     if (TogglesFullscreen(event)) {
                         window->ToggleFullscreen();
+                        continue;
+                    }
+                    if (IsBackKey(event)) {
+                        const std::string closed = CloseTopPanel(session.scene());
+                        if (!closed.empty()) run.out << "window: Escape closed " << closed << std::endl;
                         continue;
                     }
                     pointer.Handle(event, clock.SinceStartup(), events);

@@ -86,6 +86,7 @@ Vec2 GlWindow::WindowSize() const {
 void GlWindow::Swap() { SDL_GL_SwapWindow(window_); }
 
 ScreenArea GlWindow::Placement() const {
+    if (Fullscreen()) return windowed_;
     ScreenArea a;
     SDL_GetWindowPosition(window_, &a.x, &a.y);
     SDL_GetWindowSize(window_, &a.w, &a.h);
@@ -94,7 +95,17 @@ ScreenArea GlWindow::Placement() const {
 
 bool GlWindow::Fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 
-void GlWindow::ToggleFullscreen() { SDL_SetWindowFullscreen(window_, Fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP); }
+void GlWindow::ToggleFullscreen() {
+    if (!Fullscreen()) {
+        windowed_ = Placement();
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    SDL_SetWindowFullscreen(window_, 0);
+    // Without a window manager (or with a careless one) the window keeps the screen's size.
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+}
 
 bool GlWindow::SetIcon(const std::string& pngFile) {
     int w = 0, h = 0, channels = 0;

@@ -60,7 +60,7 @@ public:
     // The window's size in window units.
     Vec2 WindowSize() const;
     void Swap();
-    // The window's place and size, in window units, as it stands (not fullscreen).
+    // The window's place and size, in window units; while fullscreen, the window it was before.
     ScreenArea Placement() const;
     bool Fullscreen() const;
     // Fullscreen at the desktop's resolution, or back to the window it was.
@@ -83,6 +83,7 @@ private:
     void* context_ = nullptr;
     bool es_ = false;
     bool ownsVideo_ = false;
+    ScreenArea windowed_;  // where the window was before it went fullscreen
 };
 
 }  // namespace hl::sdl
