@@ -30,6 +30,7 @@
 #include "app/sdl/ErrorBox.h"
 #include "app/sdl/GlWindow.h"
 #include "app/sdl/MixerAudioBackend.h"
+#include "app/sdl/PlatformFolders.h"
 #include "app/sdl/SdlHaptics.h"
 #include "app/sdl/SdlUrlOpener.h"
 #include "engine/assets/LoadError.h"
@@ -121,6 +122,7 @@ WindowStart RunWindow(const WindowRun& run, int& status, std::string& reason) {
     try {
         std::optional<std::filesystem::path> dir;
         if (o.saveDir) dir = *o.saveDir;
+        else dir = sdl::PlatformSaveFolder();
         config.saveDir = SaveDirectory::Prepare(dir);
         std::ostringstream refusal;
         lock = LockSaveFolder(config.saveDir, refusal);
@@ -231,7 +233,9 @@ WindowStart RunWindow(const WindowRun& run, int& status, std::string& reason) {
             while (!quit && !stop.Requested()) {
                 SDL_Event event;
                 InputResult events;
-                while (SDL_PollEvent(&event)) {
+                // A pause is acted on before the next poll: a phone's SDL blocks in it while the app
+                // is in the background, and the save must be written before that.
+                while (!events.quit && !events.pauseChanged && SDL_PollEvent(&event)) {
                     if (event.type == SDL_CONTROLLERDEVICEADDED || event.type == SDL_CONTROLLERDEVICEREMOVED)
                         haptics.Rescan();
                     if (TogglesFullscreen(event)) {
@@ -246,6 +250,8 @@ WindowStart RunWindow(const WindowRun& run, int& status, std::string& reason) {
                     pointer.Handle(event, clock.SinceStartup(), events);
                 }
                 if (events.quit) break;
+                if (events.saveNow && CampSaveAfterQuit(session.scene()) == CampSave::NotSaved)
+                    run.err << "hearthline: short of memory; the camp could not be saved now\n";
                 haptics.Update();
                 if (events.pauseChanged && events.paused != paused) {
                     paused = events.paused;
