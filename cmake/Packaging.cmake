@@ -72,6 +72,9 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://hearthline.example.org/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libgl1, libegl1, libgl1-mesa-dri | libgl1-amber-dri, fonts-dejavu-core, fonts-material-design-icons-iconfont")
+# The message box a start that cannot open its window shows (SDL's, on X11) draws with the X
+# server's core fonts; without them it cannot show and only the line on stderr remains.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xfonts-base")
 # CPack opens the control file's description with the summary above; this is the rest of it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "A train has crashed in the snow; its survivors become the workers of a camp\n\

@@ -1,7 +1,8 @@
 #pragma once
 // A failure the player must see even without a terminal (the game started from the desktop's
 // launcher): one modal box with an OK button. Answers false when no box can show (no display at
-// all); the caller has printed the same text already, so nothing is lost then.
+// all) or none should (SDL's offscreen or dummy driver, which a run uses when nobody watches); the
+// caller has printed the same text already, so nothing is lost then.
 #include <string>
 
 struct SDL_Window;

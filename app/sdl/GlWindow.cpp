@@ -17,6 +17,9 @@ std::string SdlReason(const char* what) { return std::string(what) + ": " + SDL_
 }  // namespace
 
 bool GlWindow::EnvironmentWantsEs() {
+#if defined(__ANDROID__)
+    return true;  // a phone has no desktop GL
+#endif
     const char* api = std::getenv("HEARTHLINE_GL");
     return api && std::strcmp(api, "es") == 0;
 }

@@ -75,7 +75,7 @@ public:
     // The GL_VERSION and GL_RENDERER strings, for the one start-up line.
     std::string Describe() const;
 
-    // Whether the environment asks for an ES context (HEARTHLINE_GL=es).
+    // Whether the environment asks for an ES context (HEARTHLINE_GL=es); always on Android.
     static bool EnvironmentWantsEs();
 
 private:
