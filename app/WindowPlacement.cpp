@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <system_error>
-
 #include <nlohmann/json.hpp>
+#include <system_error>
 
 namespace hl::app {
 
@@ -22,7 +21,7 @@ ScreenRect FitToScreen(int wantedWidth, int wantedHeight, const ScreenRect& usab
 }
 
 std::optional<ScreenRect> RestorablePlacement(const std::optional<ScreenRect>& last, const ScreenRect* usable,
-                                               int screens) {
+                                              int screens) {
     if (!last || last->w <= 0 || last->h <= 0) return std::nullopt;
     for (int i = 0; i < screens; ++i)
         if (usable[i].Contains(*last)) return last;
@@ -49,7 +48,8 @@ bool SavePlacement(const std::filesystem::path& file, const ScreenRect& placemen
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     std::ofstream out(file, std::ios::trunc);
-    out << nlohmann::json{{"x", placement.x}, {"y", placement.y}, {"width", placement.w}, {"height", placement.h}}.dump()
+    out << nlohmann::json{{"x", placement.x}, {"y", placement.y}, {"width", placement.w}, {"height", placement.h}}
+               .dump()
         << "\n";
     return static_cast<bool>(out);
 }

@@ -10,7 +10,9 @@ namespace hl::app {
 
 struct ScreenRect {
     int x = 0, y = 0, w = 0, h = 0;
-    bool Contains(const ScreenRect& r) const { return r.x >= x && r.y >= y && r.x + r.w <= x + w && r.y + r.h <= y + h; }
+    bool Contains(const ScreenRect& r) const {
+        return r.x >= x && r.y >= y && r.x + r.w <= x + w && r.y + r.h <= y + h;
+    }
     bool operator==(const ScreenRect&) const = default;
 };
 
@@ -21,7 +23,7 @@ ScreenRect FitToScreen(int wantedWidth, int wantedHeight, const ScreenRect& usab
 // The last placement when it still lies within one of the screens' usable areas (a screen may
 // have been unplugged since); nothing otherwise.
 std::optional<ScreenRect> RestorablePlacement(const std::optional<ScreenRect>& last, const ScreenRect* usable,
-                                               int screens);
+                                              int screens);
 
 std::optional<ScreenRect> LoadPlacement(const std::filesystem::path& file);
 // Writes the file (and its folder); answers false when it cannot, which costs only the next

@@ -17,10 +17,10 @@
 #include "app/GameSession.h"
 #include "app/GameView.h"
 #include "app/InputPlayback.h"
+#include "app/RunLog.h"
 #include "app/RunSupport.h"
 #include "app/SaveFolderAccess.h"
 #include "app/StopSignals.h"
-#include "app/RunLog.h"
 #include "app/UiDump.h"
 #include "app/WindowInput.h"
 #include "app/WindowPlacement.h"
@@ -244,7 +244,7 @@ WindowStart RunWindow(const WindowRun& run, int& status, std::string& reason) {
                     }
                     if (IsBackKey(event)) {
                         const std::string closed = CloseTopPanel(session.scene());
-                        if (!closed.empty()) run.out << "window: Escape closed " << closed << std::endl;
+                        if (!closed.empty()) run.out << "window: the back key closed " << closed << std::endl;
                         continue;
                     }
                     pointer.Handle(event, clock.SinceStartup(), events);

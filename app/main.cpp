@@ -44,21 +44,26 @@ int main(int argc, char** argv) {
 
     if (WantsSaveTool(options)) return RunSaveTool(options, std::cout, std::cerr);
 
+    // A window run may have been started from the launcher, with nobody reading stderr: it keeps a
+    // log file, and a failure before the window shows is also said in a box.
+    const bool launched = !options.headless && !options.screenshot;
+    std::unique_ptr<RunLog> log;
+    if (launched)
+        if (auto folder = DefaultStateFolder()) log = RunLog::Open(*folder);
+
     DataSearch data = LocateData(options.dataDir, ExecutablePath(argv[0]),
                                  {HEARTHLINE_SOURCE_DATA_DIR, HEARTHLINE_INSTALL_DATA_DIR});
     if (!data.found) {
-        std::cerr << program << ": no game data found (a folder with scenes/); looked in:\n";
-        for (auto& p : data.tried) std::cerr << "  " << p.string() << "\n";
+        std::string where;
+        for (auto& p : data.tried) where += "  " + p.string() + "\n";
+        std::cerr << program << ": no game data found (a folder with scenes/); looked in:\n" << where;
+        if (launched) hl::sdl::ShowErrorBox("Hearthline found no game data; it looked in:\n" + where);
         return options.dataDir ? 2 : 1;
     }
 
     if (options.headless)
         return RunHeadless(HeadlessRun{options, *data.found, HEARTHLINE_VERSION, std::cout, std::cerr});
 
-    // A window run may have been started from the launcher, with nobody reading stderr.
-    std::unique_ptr<RunLog> log;
-    if (!options.screenshot)
-        if (auto folder = DefaultStateFolder()) log = RunLog::Open(*folder);
     PrepareWindowEnvironment(options);
     int status = 0;
     std::string reason;
@@ -67,8 +72,9 @@ int main(int argc, char** argv) {
         return status;
     // No window means no game: playing on unseen (and saving) would look like nothing happened.
     // The save is not opened before the window, so it is as it was.
-    const std::string line = "cannot open the game window: " + reason + "; the save is untouched (--headless plays without a window)";
+    const std::string line =
+        "cannot open the game window: " + reason + "; the save is untouched (--headless plays without a window)";
     std::cerr << program << ": " << line << "\n";
-    if (!options.screenshot) hl::sdl::ShowErrorBox("Hearthline " + line + ".");
+    if (launched) hl::sdl::ShowErrorBox("Hearthline " + line + ".");
     return 1;
 }

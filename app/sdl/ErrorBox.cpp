@@ -17,8 +17,8 @@ bool ShowErrorBox(const std::string& text, SDL_Window* parent) {
     // would wait for a click nobody makes.
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) return false;
-    if (const char* asked = std::getenv("SDL_VIDEODRIVER"); asked && (std::strcmp(asked, "offscreen") == 0 ||
-                                                                   std::strcmp(asked, "dummy") == 0))
+    if (const char* asked = std::getenv("SDL_VIDEODRIVER");
+        asked && (std::strcmp(asked, "offscreen") == 0 || std::strcmp(asked, "dummy") == 0))
         return false;
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Hearthline", text.c_str(), parent) == 0) return true;
     log::Info("window", std::string("no message box could show: ") + SDL_GetError());

@@ -1,9 +1,8 @@
 // Escape (Back on a phone) closes the panel on top through its close button, one panel a press,
 // and on the bare camp does nothing.
-#include "app/BackKey.h"
-
 #include <gtest/gtest.h>
 
+#include "app/BackKey.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

@@ -36,8 +36,10 @@ TEST(ManualPage, NamesEveryOptionOfTheHelpTextAndNoOther) {
     const std::set<std::string> help = OptionNames(Usage("hearthline"));
     const std::set<std::string> page = OptionNames(manual);
     EXPECT_TRUE(help.count("--seconds") && help.count("-V")) << "the option pattern misses names";
-    for (const std::string& name : help) EXPECT_TRUE(page.count(name)) << name << " is in --help, not in the manual page";
-    for (const std::string& name : page) EXPECT_TRUE(help.count(name)) << name << " is in the manual page, not in --help";
+    for (const std::string& name : help)
+        EXPECT_TRUE(page.count(name)) << name << " is in --help, not in the manual page";
+    for (const std::string& name : page)
+        EXPECT_TRUE(help.count(name)) << name << " is in the manual page, not in --help";
 }
 
 TEST(ManualPage, CarriesTheVersionTheProgramPrints) {

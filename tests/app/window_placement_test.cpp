@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 #include "app/WindowPlacement.h"
 
@@ -33,7 +32,7 @@ TEST(WindowPlacement, TheLastPlaceIsKeptOnlyWhileAScreenStillHoldsIt) {
     const ScreenRect screens[] = {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
     const ScreenRect onSecond{2000, 40, 540, 900};
     EXPECT_EQ(RestorablePlacement(onSecond, screens, 2), onSecond);
-    EXPECT_FALSE(RestorablePlacement(onSecond, screens, 1));  // the second screen was unplugged
+    EXPECT_FALSE(RestorablePlacement(onSecond, screens, 1));                        // the second screen was unplugged
     EXPECT_FALSE(RestorablePlacement(ScreenRect{100, 500, 540, 960}, screens, 2));  // hangs off the bottom
     EXPECT_FALSE(RestorablePlacement(std::nullopt, screens, 2));
 }

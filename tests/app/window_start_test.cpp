@@ -2,6 +2,8 @@
 // sees it, not play on unseen: status 1, one line that says why, the save as it was, and the same
 // line in the log file a launcher user can attach to a report. These run the real executable.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -9,9 +11,6 @@
 #include <map>
 #include <sstream>
 #include <string>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace hl::app {
 namespace {
@@ -73,15 +72,17 @@ TEST_F(WindowStart, WithoutADisplayOrOpenGLTheGameSaysWhyExitsOneAndLeavesTheSav
     // the offscreen driver named on purpose, with the GL library it would load missing.
     const Case cases[] = {
         {"no display", "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "no display for a window"},
-        {"no OpenGL", "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_VIDEO_EGL_DRIVER=/nonexistent/libEGL.so.1",
+        {"no OpenGL",
+         "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_VIDEO_EGL_DRIVER=/nonexistent/libEGL.so.1",
          "the window could not be opened: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const auto before = Snapshot(Saves());
         ASSERT_FALSE(before.empty());
-        Finished f = RunGameWith(c.environment + " XDG_STATE_HOME=" + State().string(),
-                         "--seconds 2 --save-dir " + Saves().string() + " --data-dir " HEARTHLINE_SOURCE_DATA_DIR);
+        Finished f =
+            RunGameWith(c.environment + " XDG_STATE_HOME=" + State().string(),
+                        "--seconds 2 --save-dir " + Saves().string() + " --data-dir " HEARTHLINE_SOURCE_DATA_DIR);
         EXPECT_EQ(f.status, 1) << f.output;
         const std::string line = "hearthline: cannot open the game window: " + c.reason;
         EXPECT_NE(f.output.find(line), std::string::npos) << f.output;
@@ -95,8 +96,9 @@ TEST_F(WindowStart, WithoutADisplayOrOpenGLTheGameSaysWhyExitsOneAndLeavesTheSav
 }
 
 TEST_F(WindowStart, AHeadlessRunNeedsNoDisplayAndWritesNoLog) {
-    Finished f = RunGameWith("-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_STATE_HOME=" + State().string(),
-                     "--headless --seconds 1 --save-dir " + Saves().string() + " --data-dir " HEARTHLINE_SOURCE_DATA_DIR);
+    Finished f = RunGameWith(
+        "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_STATE_HOME=" + State().string(),
+        "--headless --seconds 1 --save-dir " + Saves().string() + " --data-dir " HEARTHLINE_SOURCE_DATA_DIR);
     EXPECT_EQ(f.status, 0) << f.output;
     EXPECT_FALSE(fs::exists(State() / "hearthline" / "hearthline.log"));
 }
