@@ -75,6 +75,9 @@ int main(int argc, char** argv) {
     const std::string line =
         "cannot open the game window: " + reason + "; the save is untouched (--headless plays without a window)";
     std::cerr << program << ": " << line << "\n";
-    if (launched) hl::sdl::ShowErrorBox("Hearthline " + line + ".");
+    if (launched)
+        hl::sdl::ShowErrorBox("Hearthline cannot open its window.\n\n" + reason +
+                              ".\n\nYour saved camp is untouched. Started with --headless, the game plays without a "
+                              "window.");
     return 1;
 }
