@@ -1,7 +1,7 @@
 // The error box's text: SDL's box on X11 does not break lines itself.
-#include "app/sdl/ErrorBox.h"
-
 #include <gtest/gtest.h>
+
+#include "app/sdl/ErrorBox.h"
 
 namespace hl::sdl {
 namespace {
