@@ -88,7 +88,9 @@ const GameObject* WindowInput::HeldWidget() const {
 void WindowInput::Handle(const SDL_Event& event, double now, InputResult& result) {
     auto pixel = [&](float x, float y) { return Vec2(x * pixelScale_.x, y * pixelScale_.y); };
     switch (event.type) {
-    case SDL_QUIT: result.quit = true; break;
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING: result.quit = true; break;
+    case SDL_APP_LOWMEMORY: result.saveNow = true; break;
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT)
             Press(pixel(static_cast<float>(event.button.x), static_cast<float>(event.button.y)), now);
@@ -104,6 +106,9 @@ void WindowInput::Handle(const SDL_Event& event, double now, InputResult& result
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
+        // A phone's SDL also makes touches out of a real mouse's clicks; the mouse events above
+        // have them already, and taking both would tap twice.
+        if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
         // Fingers come in 0..1 of the window.
         Vec2 size = {0, 0};
         if (SDL_Window* window = SDL_GetWindowFromID(event.tfinger.windowID)) {

@@ -26,7 +26,8 @@ namespace hl::app {
 std::string KeyName(SDL_Keycode key);
 
 struct InputResult {
-    bool quit = false;         // the window was closed
+    bool quit = false;         // the window was closed, or the system is ending the app
+    bool saveNow = false;      // the system is short of memory and may end the app next
     bool pauseChanged = false; // focus or minimised state changed: see `paused`
     bool paused = false;
 };

@@ -70,12 +70,33 @@ TEST(CommandLine, RefusesWhatItCannotUse) {
         {{"--headless", "--balance", "pace.csv"}, "--balance needs --autoplay"},
         {{"--autoplay", "--balance", "pace.csv"}, "--balance reports a headless autoplayed game"},
         {{"--headless", "--autoplay", "--balance"}, "--balance needs a value"},
+        // Values that parse but would make a run of no frames, or one that never ends.
+        {{"--seconds", "99999999999999999999999"}, "at most 1000000"},
+        {{"--headless", "--autoplay", "--max-minutes", "1e300"}, "at most 16666"},
+        // A second copy would silently win over the first, whatever its spelling.
+        {{"--seed", "1", "--seed=2"}, "--seed is given more than once"},
+        {{"-h", "--help"}, "--help is given more than once"},
+        {{"--headless", "--headless"}, "--headless is given more than once"},
+        {{"--headless=yes"}, "'--headless' takes no value"},
     };
     for (const Case& c : cases) {
         ParseResult r = ParseCommandLine(c.args);
         EXPECT_FALSE(r.ok()) << c.args[0];
         EXPECT_NE(r.error.find(c.errorPart), std::string::npos) << r.error;
     }
+}
+
+TEST(CommandLine, TakesJoinedValuesAndTheShortSpellings) {
+    ParseResult r = ParseCommandLine({"--seed=7", "--save-dir=/tmp/a=b", "--seconds=", "-V"});
+    EXPECT_FALSE(r.ok());  // an empty joined value is still a value, and not a number
+    EXPECT_NE(r.error.find("--seconds expects a positive number"), std::string::npos) << r.error;
+
+    r = ParseCommandLine({"--seed=7", "--save-dir=/tmp/a=b", "-V", "-h"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.options.seed, 7u);
+    EXPECT_EQ(r.options.saveDir.value(), "/tmp/a=b");  // only the first '=' splits
+    EXPECT_TRUE(r.options.version);
+    EXPECT_TRUE(r.options.help);
 }
 
 TEST(DataLocator, PrefersTheExplicitFolderThenBesideTheExecutableThenTheSharedFolderBesideItThenBuiltIn) {
@@ -89,11 +110,11 @@ TEST(DataLocator, PrefersTheExplicitFolderThenBesideTheExecutableThenTheSharedFo
     DataSearch beside = LocateData(std::nullopt, root / "bin" / "hearthline", {root / "src" / "data"});
     EXPECT_EQ(beside.found.value(), root / "bin" / "data");
 
-    // An installed tree: bin/hearthline beside share/hearthline/data, wherever the prefix is.
+    // An installed tree: games/hearthline beside share/games/hearthline, wherever the prefix is.
     fs::remove_all(root / "bin" / "data");
-    fs::create_directories(root / "share" / "hearthline" / "data" / "scenes");
+    fs::create_directories(root / "share" / "games" / "hearthline" / "scenes");
     DataSearch installed = LocateData(std::nullopt, root / "bin" / "hearthline", {root / "src" / "data"});
-    EXPECT_EQ(installed.found.value(), root / "share" / "hearthline" / "data");
+    EXPECT_EQ(installed.found.value(), root / "share" / "games" / "hearthline");
 
     fs::remove_all(root / "share");
     DataSearch built = LocateData(std::nullopt, root / "bin" / "hearthline", {root / "src" / "data"});

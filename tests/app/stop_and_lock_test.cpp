@@ -1,4 +1,4 @@
-// The game as a desktop program: a Ctrl-C or a SIGTERM saves before it quits, a second copy on the
+// The game as a desktop program: a Ctrl-C, a SIGTERM or a hang-up saves before it quits, a second copy on the
 // same save folder is refused, and --version names the build. These run the real executable.
 #include <gtest/gtest.h>
 
@@ -75,7 +75,7 @@ TEST_F(SaveFolder, InterruptingOrTerminatingTheGameSavesAndExitsAsAShellExpects)
         int signal;
         int status;
     };
-    for (const Case c : {Case{SIGTERM, 143}, Case{SIGINT, 130}}) {
+    for (const Case c : {Case{SIGTERM, 143}, Case{SIGINT, 130}, Case{SIGHUP, 129}}) {
         SCOPED_TRACE(c.signal);
         // A folder of its own, so the save exported is the one this run left.
         const std::filesystem::path folder = dir_ / std::to_string(c.signal);
@@ -169,10 +169,11 @@ TEST_F(SaveFolder, AKilledCopyLeavesNothingThatBlocksTheNext) {
     EXPECT_EQ(output.find("another copy"), std::string::npos) << output;
 }
 
-TEST(Version, PrintsTheProjectVersion) {
+TEST(Version, PrintsTheProjectVersionAndItsLicence) {
     auto [status, output] = RunToEnd({"--version"});
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(output, "hearthline " HEARTHLINE_VERSION "\n");
+    EXPECT_EQ(output.rfind("hearthline " HEARTHLINE_VERSION "\nCopyright (C) ", 0), 0u) << output;
+    EXPECT_NE(output.find("\nLicense MIT"), std::string::npos) << output;
     auto [helpStatus, help] = RunToEnd({"--help"});
     EXPECT_EQ(helpStatus, 0);
     EXPECT_NE(help.find("--version"), std::string::npos) << help;

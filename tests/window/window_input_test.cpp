@@ -7,6 +7,10 @@
 #include "app/WindowInput.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/HeadlessKeyboard.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 namespace hl::app {
 namespace {
@@ -82,6 +86,52 @@ TEST(WindowInput, KeysReachTheKeyboardByTheirNamesAndRepeatsDoNotPressAgain) {
     scene.Step(1.0f / 60);
     EXPECT_FALSE(keys.IsHeld("T"));
     scene.RemoveSystem(&keys);
+}
+
+}  // namespace
+}  // namespace hl::app
+
+namespace hl::app {
+namespace {
+
+// A phone's SDL doubles every press: a finger also arrives as a mouse event, and a real mouse also
+// as a finger. Only the press from its own device may reach the widget, or every tap taps twice.
+TEST(WindowInput, APressDoubledBySdlReachesTheWidgetOnce) {
+    Scene scene;
+    HeadlessKeyboard keys;
+    GameObject* ui = scene.CreateObject("UI");
+    ui->AddComponent<Canvas>()->referenceResolution = {1080, 1920};
+    GameObject* whole = scene.CreateObject("Whole", ui);
+    auto* rt = whole->AddComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
+    rt->sizeDelta = {1080, 1920};
+    whole->AddComponent<Image>();
+    whole->AddComponent<Button>();
+
+    struct Case {
+        const char* what;
+        SDL_Event event;
+        bool reaches;
+    };
+    SDL_Event touchMouse{}, mouseTouch{}, mouse{}, finger{};
+    touchMouse.type = mouse.type = SDL_MOUSEBUTTONDOWN;
+    touchMouse.button.button = mouse.button.button = SDL_BUTTON_LEFT;
+    touchMouse.button.x = mouse.button.x = 10;
+    touchMouse.button.y = mouse.button.y = 10;
+    touchMouse.button.which = SDL_TOUCH_MOUSEID;
+    mouseTouch.type = finger.type = SDL_FINGERDOWN;
+    mouseTouch.tfinger.touchId = SDL_MOUSE_TOUCHID;
+    finger.tfinger.touchId = 1;
+    const Case cases[] = {{"a mouse event made from a finger", touchMouse, false},
+                          {"a finger made from the mouse", mouseTouch, false},
+                          {"the mouse itself", mouse, true},
+                          {"the finger itself", finger, true}};
+    for (const Case& c : cases) {
+        WindowInput input(scene, keys);
+        InputResult r;
+        input.Handle(c.event, 0, r);
+        EXPECT_EQ(input.HeldWidget() == whole, c.reaches) << c.what;
+    }
 }
 
 }  // namespace
