@@ -31,6 +31,7 @@
 #include "game/tools/ViewFPS.h"
 #include "game/ui/GamePanelController.h"
 #include "game/ui/InfoBarController.h"
+#include "game/ui/DeliveryFlights.h"
 #include "game/ui/LevelNotes.h"
 #include "game/ui/PauseSign.h"
 #include "game/ui/TapFeedback.h"
@@ -144,6 +145,7 @@ void RegisterGameKinds(AssetKinds& assets, ComponentKinds& components) {
     components.Register<PauseSign>("PauseSign");
     components.Register<TopBarHint>("TopBarHint");
     components.Register<LevelNotes>("LevelNotes");
+    components.Register<DeliveryFlights>("DeliveryFlights");
     components.Register<TutorialSystem>("TutorialSystem");
     components.Register<VideoMaker>("VideoMaker");
     components.Register<HotKeyReader>("HotKeyReader");

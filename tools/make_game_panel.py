@@ -220,6 +220,7 @@ def game_panel():
         ]) for i, res in enumerate(stored)])
 
     add_top_bar_hint(top, bar_w, stored, base)
+    add_delivery_flights(top, stored, base)
 
     # The two list buttons at the bottom-left, each with its tutorial marker above it.
     buttons = node("ListButtons", [rect((0, 1), (1, 1), (0.5, 1), (0, -40), (-80, LIST_BUTTON))], [
@@ -334,6 +335,15 @@ def add_top_bar_hint(top, bar_w, stored, base):
     top["components"].append({"kind": "TopBarHint", "fields": {
         "hint": ref(base + "/TopBar/Hint"),
         "counters": [ref(base + "/TopBar/WH_%d" % res, "WHViewer") for res in stored]}})
+
+
+def add_delivery_flights(top, stored, base):
+    """Each unit put into a warehouse flies to its counter's icon, through the info bar's coins."""
+    top["components"].append({"kind": "DeliveryFlights", "fields": {
+        "playerStorageSO": PLAYER, "resourceStorageSO": RESOURCES, "dependencyContainerSO": REGISTRY,
+        "counters": [ref(base + "/TopBar/WH_%d" % res, "WHViewer") for res in stored],
+        "targets": [ref(base + "/TopBar/WH_%d/Icon" % res, "RectTransform") for res in stored],
+        "rise": 2.0}})
 
 
 def toast_node(name, y, colour, show_seconds, path):

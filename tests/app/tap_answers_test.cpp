@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -212,6 +213,47 @@ TEST_F(TapAnswers, AFinishedLevelIsAnnouncedAndAStageRiseTakesTheBanner) {
     EXPECT_TRUE(Contains(Feedback(), "text=\"Stage 3: boars to hunt\"")) << Joined(Feedback());
     Play(3.5f);
     EXPECT_TRUE(Feedback().empty()) << Joined(Feedback());
+}
+
+TEST_F(TapAnswers, AUnitPutInAWarehouseFliesToItsCounterWhichThenPulses) {
+    Open(CampInProgress());
+    auto* storage = session_->assets().Load<game::PlayerStorage>("core/player_storage.json");
+    const std::string counter = std::string(kPanel) + "TopBar/WH_2/Icon";
+    const ScreenRect icon = ScreenReader(session_->scene()).Find(counter)->rect;
+    // The centres of the coins shown, from the interface dump (a coin is a bare image, which the
+    // screen reader leaves out).
+    auto coins = [&] {
+        std::vector<Vec2> shown;
+        const std::regex coin(R"(^UI/InfoBar/Coins/Coin rect=\((-?\d+),(-?\d+),(\d+),(\d+)\) image=resource/stone$)");
+        for (const std::string& line : DumpUi(session_->scene())) {
+            std::smatch m;
+            if (std::regex_match(line, m, coin))
+                shown.push_back({std::stof(m[1]) + std::stof(m[3]) / 2, std::stof(m[2]) + std::stof(m[4]) / 2});
+        }
+        return shown;
+    };
+    ASSERT_TRUE(coins().empty());
+    storage->ConcretePlayer().DeliverToWarehouse(game::ResourceType::Stone);
+    Play(kFrame);
+    ASSERT_EQ(coins().size(), 1u);
+    Vec2 last = coins()[0];
+    int frames = 1;
+    bool pulsed = false;
+    while (!coins().empty() && frames < 120) {
+        last = coins()[0];
+        Play(kFrame);
+        ++frames;
+    }
+    EXPECT_TRUE(coins().empty()) << "the coin is still flying after two seconds";
+    EXPECT_LE(frames, 40) << "a flight of 0.6 s took " << frames << " frames";
+    EXPECT_LT(glm::length(last - icon.Center()), 40.0f) << "the coin ended its flight away from its counter";
+    for (int i = 0; i < 20; ++i) {
+        pulsed = pulsed || ScreenReader(session_->scene()).Find(counter)->rect.width > icon.width * 1.05f;
+        Play(kFrame);
+    }
+    EXPECT_TRUE(pulsed) << "the counter did not pulse when the coin landed";
+    const ScreenRect after = ScreenReader(session_->scene()).Find(counter)->rect;
+    EXPECT_EQ(after.width, icon.width) << "the counter did not come back to rest";
 }
 
 TEST_F(TapAnswers, ThePauseSignFollowsTheApplicationsPause) {
