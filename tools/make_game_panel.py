@@ -382,6 +382,9 @@ def feedback_layer():
         "builtText": "{0} level {1} is built", "learnedText": "{0} level {1} learned",
         "stageTexts": STAGE_TEXTS,
         "dustParticle": 3, "sparkParticle": 4, "nudgeDegrees": 0.8,
+        "skillCards": [ref("Game/Container/SkillList/Window/Scroll/Content/Card_" + t["TechnologyName"].replace(" ", ""),
+                           "SkillViewer") for t in load(TECHS)["techs"] if t["GetTechnologyClass"] == SKILL],
+        "flashColour": [1.0, 0.85, 0.4, 1], "flashSeconds": 0.5,
     }
     # The toast sits just above the list buttons, near the thumb that tapped; the banner under the
     # top bar, where news is looked for.

@@ -1,6 +1,9 @@
 #include "game/ui/LevelNotes.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "game/camera/CameraController.h"
 #include "game/core/DependencyContainer.h"
 #include "game/player/Player.h"
@@ -38,6 +41,7 @@ void LevelNotes::OnEnabled() {
 void LevelNotes::OnDisabled() {
     Player::ChangeTechAction.Unsubscribe<&LevelNotes::TechReaction>(this);
     Player::ChangeWorlEtapAction.Unsubscribe<&LevelNotes::StageReaction>(this);
+    EndFlash();
 }
 
 void LevelNotes::StageReaction(int stage) {
@@ -53,6 +57,7 @@ void LevelNotes::TechReaction(TechnologyType type) {
     if (!unit) return;
     const bool building = unit->GetTechnologyClass() == TechnologyClass::Building;
     if (building) Celebrate(type);
+    else Flash(type);
     const Player& player = playerStorageSO->ConcretePlayer();
     // Raised right after the stage it brought: the stage's news is the bigger one.
     if (type == TechnologyType::Tower && stageShown_ == player.WorldEtap()) return;
@@ -75,6 +80,43 @@ void LevelNotes::Celebrate(TechnologyType building) {
         if (sparkParticle != ParticleType::None) ParticleController::PlayParticleAction.Raise(at, sparkParticle);
     }
     if (nudgeDegrees > 0) CameraController::ShakeCameraAction.Raise(nudgeDegrees);
+}
+
+}  // namespace hl::game
+
+namespace hl::game {
+
+void LevelNotes::Flash(TechnologyType skill) {
+    EndFlash();
+    for (const Ref<SkillViewer>& card : skillCards) {
+        if (!card || card->ViewerTechnologyType != skill) continue;
+        auto* image = card->gameObject().GetComponent<Image>();
+        if (!image) return;
+        flashing_ = image;
+        flashRest_ = image->color;
+        flashAge_ = 0.0f;
+        return;
+    }
+}
+
+void LevelNotes::EndFlash() {
+    if (flashing_) flashing_->color = flashRest_;
+    flashing_ = nullptr;
+}
+
+void LevelNotes::OnUpdate() {
+    if (!flashing_) return;
+    flashAge_ += scene().time().unscaledDeltaTime;
+    const float t = std::min(1.0f, flashAge_ / std::max(flashSeconds, 1e-3f));
+    if (t >= 1.0f) {
+        EndFlash();
+        return;
+    }
+    // Quickly to the flash colour, then slowly back, as a glint does.
+    const float glow = t < 0.25f ? t / 0.25f : 1.0f - (t - 0.25f) / 0.75f;
+    const Color& a = flashRest_;
+    const Color& b = flashColour;
+    flashing_->color = {Lerp(a.r, b.r, glow), Lerp(a.g, b.g, glow), Lerp(a.b, b.b, glow), Lerp(a.a, b.a, glow)};
 }
 
 }  // namespace hl::game

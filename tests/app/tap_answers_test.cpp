@@ -24,6 +24,7 @@
 #include "app/ScreenReader.h"
 #include "app/UiDump.h"
 #include "engine/input/TapRouting.h"
+#include "engine/ui/Image.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerStorage.h"
 
@@ -200,7 +201,7 @@ TEST_F(TapAnswers, APressedButtonPopsAboutItsCentreAndSettlesWhereItWas) {
     EXPECT_EQ(after.height, rest.height);
 }
 
-TEST_F(TapAnswers, AFinishedLevelIsAnnouncedAndAStageRiseTakesTheBanner) {
+TEST_F(TapAnswers, LevelsAndStagesAreAnnouncedAndALearnedSkillsCardGlints) {
     Open(CampInProgress());
     auto* storage = session_->assets().Load<game::PlayerStorage>("core/player_storage.json");
     game::Player& player = storage->ConcretePlayer();
@@ -213,6 +214,18 @@ TEST_F(TapAnswers, AFinishedLevelIsAnnouncedAndAStageRiseTakesTheBanner) {
     EXPECT_TRUE(Contains(Feedback(), "text=\"Stage 3: boars to hunt\"")) << Joined(Feedback());
     Play(3.5f);
     EXPECT_TRUE(Feedback().empty()) << Joined(Feedback());
+
+    // A learned skill is named, and its card glints and comes back to its own colour.
+    const Image& card = *session_->scene()
+                             .Find(std::string(kPanel) + "SkillList/Window/Scroll/Content/Card_Warmclothing")
+                             ->GetComponent<Image>();
+    const Color rest = card.color;
+    player.AddUpgradeTechnology(game::TechnologyType::Clothing, true);
+    Play(0.1f);
+    EXPECT_TRUE(Contains(Feedback(), "text=\"Warm clothing level 1 learned\"")) << Joined(Feedback());
+    EXPECT_NE(card.color, rest);
+    Play(1.0f);
+    EXPECT_EQ(card.color, rest);
 }
 
 TEST_F(TapAnswers, AUnitPutInAWarehouseFliesToItsCounterWhichThenPulses) {
