@@ -318,7 +318,7 @@ def game_panel():
 FEEDBACK = "Feedback"
 PAUSE = "Pause"
 RIPPLES, NOTES = 4, 3
-NOTE_COLOUR = [1, 0.86, 0.32, 1]
+NOTE_COLOUR = [0.93, 0.5, 0.12, 1]
 TOAST_COLOUR = [0.12, 0.13, 0.16, 0.92]
 BANNER_COLOUR = [0.93, 0.52, 0.24, 0.95]
 # By resource type, from None: how a reason names what is missing ("Needs 6 logs: 3 stored").

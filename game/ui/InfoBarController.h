@@ -165,7 +165,11 @@ private:
         std::string sprite;
     };
     std::vector<Flight> flying_;
-    std::vector<Ref<RectTransform>> pulsing_;
+    struct Pulse {
+        Ref<RectTransform> counter;
+        Vec2 rest;
+    };
+    std::vector<Pulse> pulsing_;
 };
 
 }  // namespace hl::game

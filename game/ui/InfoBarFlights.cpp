@@ -72,7 +72,8 @@ Routine InfoBarController::MoveCoin(Ref<RectTransform> coin, Ref<RectTransform> 
 
 Routine InfoBarController::PulseCounter(Ref<RectTransform> counter) {
     if (!counter || counter->transform().LocalScale() != Vec3{1, 1, 1}) co_return;
-    pulsing_.push_back(counter);
+    pulsing_.push_back({counter, counter->anchoredPosition});
+    const Vec2 rest = counter->anchoredPosition;
     const float half = std::max(TimeToInteractUI() / 3.0f, 1e-3f);
     for (int leg = 0; leg < 2; ++leg) {
         float elapsed = 0.0f;
@@ -81,12 +82,18 @@ Routine InfoBarController::PulseCounter(Ref<RectTransform> counter) {
             if (!counter) co_return;
             elapsed += scene().time().unscaledDeltaTime;
             const float t = std::min(1.0f, elapsed / half);
-            counter->transform().SetLocalScale(leg == 0 ? glm::mix(Vec3{1, 1, 1}, coinScaler, t)
-                                                        : glm::mix(coinScaler, Vec3{1, 1, 1}, t));
+            const Vec3 scale = leg == 0 ? glm::mix(Vec3{1, 1, 1}, coinScaler, t) : glm::mix(coinScaler, Vec3{1, 1, 1}, t);
+            counter->transform().SetLocalScale(scale);
+            // About its centre, whatever its pivot, so the icon swells in place.
+            counter->anchoredPosition = rest + counter->RectSize() * (Vec2{0.5f, 0.5f} - counter->pivot) *
+                                                   (Vec2{1, 1} - Vec2{scale.x, scale.y});
         }
     }
-    if (counter) counter->transform().SetLocalScale({1, 1, 1});
-    std::erase_if(pulsing_, [&](const Ref<RectTransform>& c) { return !c || c == counter.Get(); });
+    if (counter) {
+        counter->transform().SetLocalScale({1, 1, 1});
+        counter->anchoredPosition = rest;
+    }
+    std::erase_if(pulsing_, [&](const Pulse& p) { return !p.counter || p.counter == counter.Get(); });
 }
 
 void InfoBarController::EndFlights() {
@@ -97,8 +104,11 @@ void InfoBarController::EndFlights() {
             if (auto* image = f.coin->gameObject().GetComponent<Image>()) image->sprite = f.sprite;
         }
     flying_.clear();
-    for (const Ref<RectTransform>& counter : pulsing_)
-        if (counter) counter->transform().SetLocalScale({1, 1, 1});
+    for (const Pulse& p : pulsing_)
+        if (p.counter) {
+            p.counter->transform().SetLocalScale({1, 1, 1});
+            p.counter->anchoredPosition = p.rest;
+        }
     pulsing_.clear();
 }
 

@@ -77,6 +77,13 @@ void TapFeedback::OnEnabled() { scene().SetService<TapObserver>(this); }
 void TapFeedback::OnDisabled() {
     if (scene().GetService<TapObserver>() == this) scene().SetService<TapObserver>(nullptr);
     for (Pop& pop : pops_) EndPop(pop);
+    // Nothing stays on screen for a feedback that is gone.
+    for (std::size_t i = 0; i < rippleState_.size(); ++i)
+        if (rippleState_[i].live && ripples[i]) ripples[i]->gameObject().SetActive(false);
+    for (std::size_t i = 0; i < noteState_.size(); ++i)
+        if (noteState_[i].live && notes[i]) notes[i]->gameObject().SetActive(false);
+    for (Fading& f : rippleState_) f.live = false;
+    for (Fading& f : noteState_) f.live = false;
 }
 
 void TapFeedback::TapLanded(const TapResult& tap) {
@@ -117,9 +124,15 @@ void TapFeedback::ExplainInto(std::string& out, const DisabledReason& why) const
 }
 
 void TapFeedback::Answer(const TapResult& blocked) {
-    if (!blocked.object || !toast) return;
+    if (!blocked.object) return;
     GameObject* widget = IntendedWidget(*blocked.object);
-    if (!widget) return;  // a backdrop: nothing was meant to happen there
+    if (!widget) {
+        // A backdrop (a panel, the top bar): nothing was meant to happen there, but the finger
+        // should still see that it was felt.
+        Ripple(blocked.screenPoint);
+        return;
+    }
+    if (!toast) return;
     ExplainInto(line_, AskExplainers(*widget));
     toast->Show(line_);
 }

@@ -8,10 +8,11 @@
 //                                        and its burst into the world
 //   a grey widget swallowed it           the toast says why, in the words below, from the reason
 //                                        the component that greyed it gives (DisabledReason);
-//                                        `notYetText` when no component explains it. A tap on a
-//                                        bare backdrop (a panel, the top bar) says nothing
-//   it went past the interface           a ripple grows and fades where the finger was, whether
-//                                        or not something in the world heard it
+//                                        `notYetText` when no component explains it
+//   a backdrop swallowed it (a panel,    a ripple grows and fades where the finger was
+//   the top bar), or it went past the
+//   interface, whether or not something
+//   in the world heard it
 //
 // Ripples, notes and pops come from fixed pools made with the interface: a tap when all are busy
 // takes the oldest. Nothing is allocated per tap, and every effect ends by itself.

@@ -138,6 +138,7 @@ TEST_F(TapAnswers, EachTapIsAnsweredOnScreenAtOnceAndTheAnswerGoesAwayByItself) 
         {"newcomer taken in", false, {}, kNewcomerOk, {}, TapTarget::Widget, "UI/Feedback/Note0 rect=("},
         {"world object without an answer", false, {}, "", {700, 1200}, TapTarget::World, "UI/Feedback/Ripple0 rect=("},
         {"nothing under the finger", false, {}, "", {540, 200}, TapTarget::Nothing, "UI/Feedback/Ripple0 rect=("},
+        {"the top bar's backdrop", false, {}, "", {150, 90}, TapTarget::Blocked, "UI/Feedback/Ripple0 rect=("},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -267,6 +268,8 @@ TEST_F(TapAnswers, AUnitPutInAWarehouseFliesToItsCounterWhichThenPulses) {
     EXPECT_TRUE(pulsed) << "the counter did not pulse when the coin landed";
     const ScreenRect after = ScreenReader(session_->scene()).Find(counter)->rect;
     EXPECT_EQ(after.width, icon.width) << "the counter did not come back to rest";
+    EXPECT_EQ(after.x, icon.x);
+    EXPECT_EQ(after.y, icon.y);
 }
 
 TEST_F(TapAnswers, ThePauseSignFollowsTheApplicationsPause) {
