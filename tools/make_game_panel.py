@@ -326,7 +326,7 @@ RESOURCE_NAMES = ["resources", "logs", "stones", "ore", "iron", "food", "hides",
 # By world stage: what a stage rise opens, after the camp's layout (tools/make_camp.py).
 STAGE_TEXTS = ["", "", "Stage 2: ore in the hills", "Stage 3: boars to hunt", "Stage 4: far woods and a quarry",
                "Stage 5: a deep vein and a far herd"]
-TOP_BAR_HINT = "Build a wood store: your stock shows here"
+TOP_BAR_HINT = "Build a wood store to keep your logs"
 
 
 def add_top_bar_hint(top, bar_w, stored, base):
@@ -386,11 +386,12 @@ def feedback_layer():
                            "SkillViewer") for t in load(TECHS)["techs"] if t["GetTechnologyClass"] == SKILL],
         "flashColour": [1.0, 0.85, 0.4, 1], "flashSeconds": 0.5,
     }
-    # The toast sits just above the list buttons, near the thumb that tapped; the banner under the
-    # top bar, where news is looked for.
+    # Both in the lower half, near the thumb that tapped: the toast just above the list buttons, the
+    # banner above it. Neither covers the top bar (whose counters pulse with deliveries) nor a
+    # list's title and close button.
     return node(FEEDBACK, [full(), {"kind": "TapFeedback", "fields": fields}, {"kind": "LevelNotes", "fields": notes_fields}],
                 ripples + notes + [toast_node("Toast", 1330, TOAST_COLOUR, 1.6, path),
-                                   toast_node("Banner", 190, BANNER_COLOUR, 2.6, path)])
+                                   toast_node("Banner", 1170, BANNER_COLOUR, 2.6, path)])
 
 
 def pause_sign():

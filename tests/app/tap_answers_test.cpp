@@ -208,7 +208,7 @@ TEST_F(TapAnswers, LevelsAndStagesAreAnnouncedAndALearnedSkillsCardGlints) {
     game::Player& player = storage->ConcretePlayer();
     player.AddUpgradeTechnology(game::TechnologyType::Hearth, true);
     Play(0.1f);
-    EXPECT_TRUE(Contains(Feedback(), "UI/Feedback/Banner/Text rect=(80,190,920,120) text=\"Hearth level 3 is built\""))
+    EXPECT_TRUE(Contains(Feedback(), "UI/Feedback/Banner/Text rect=(80,1170,920,120) text=\"Hearth level 3 is built\""))
         << Joined(Feedback());
     player.AddUpgradeTechnology(game::TechnologyType::Tower, true);
     Play(0.1f);
