@@ -103,12 +103,6 @@ void TapFeedback::TapLanded(const TapResult& tap) {
     }
 }
 
-std::string TapFeedback::Explain(const DisabledReason& why) const {
-    std::string out;
-    ExplainInto(out, why);
-    return out;
-}
-
 void TapFeedback::ExplainInto(std::string& out, const DisabledReason& why) const {
     switch (why.kind) {
         case DisabledReason::Kind::None: out = notYetText; break;

@@ -76,8 +76,6 @@ public:
     std::vector<std::string> resourceNames;  // by ResourceType, None first
 
     void TapLanded(const TapResult& tap) override;
-    // The words for a reason, as the toast shows them.
-    std::string Explain(const DisabledReason& why) const;
 
     void OnCreated() override;
     void OnEnabled() override;
@@ -105,6 +103,7 @@ private:
     void Ripple(Vec2 screenPoint);
     void RiseNote(Vec2 screenPoint, const std::string& text);
     void Answer(const TapResult& blocked);
+    // The words for a reason, as the toast shows them, written into `out`.
     void ExplainInto(std::string& out, const DisabledReason& why) const;
     void EndPop(Pop& pop);
     void StepPops(float dt);

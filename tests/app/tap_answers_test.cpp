@@ -189,7 +189,8 @@ TEST_F(TapAnswers, APressedButtonPopsAboutItsCentreAndSettlesWhereItWas) {
     const ScreenRect rest = ScreenReader(session_->scene()).Find(settings)->rect;
     ASSERT_EQ(Tap(settings).target, TapTarget::Widget);
     Play(4 * kFrame);
-    const ShownWidget* popped = ScreenReader(session_->scene()).Find(settings);
+    const ScreenReader screen(session_->scene());
+    const ShownWidget* popped = screen.Find(settings);
     ASSERT_NE(popped, nullptr);
     EXPECT_GT(popped->rect.width, rest.width * 1.05f);
     EXPECT_NEAR(popped->Center().x, rest.Center().x, 0.5f);
