@@ -40,6 +40,12 @@ WindowInput::WindowInput(Scene& scene, HeadlessKeyboard& keyboard)
     : scene_(scene), keyboard_(keyboard), gesture_(scene) {}
 
 void WindowInput::Press(Vec2 pixel, double now) {
+    const bool resuming = resumedAt_ >= 0 && now - resumedAt_ < kResumeSwallowSeconds;
+    resumedAt_ = -1;
+    if (resuming) {
+        last_ = "press dropped: it brought the window back";
+        return;
+    }
     gesture_.Press(pixel);
     lastPoint_ = pixel;
     lastTime_ = now;
@@ -147,6 +153,7 @@ void WindowInput::Handle(const SDL_Event& event, double now, InputResult& result
         if (paused != wasPaused) {
             result.pauseChanged = true;
             result.paused = paused;
+            resumedAt_ = paused ? -1 : now;
         }
         break;
     }
@@ -162,6 +169,7 @@ void WindowInput::Handle(const SDL_Event& event, double now, InputResult& result
             minimised_ = false;
             result.pauseChanged = true;
             result.paused = !focused_;
+            if (focused_) resumedAt_ = now;
         }
         break;
     default: break;

@@ -260,6 +260,13 @@ WindowStart RunWindow(const WindowRun& run, int& status, std::string& reason) {
                     session.scene().ApplicationPause(paused);
                     if (mixer) mixer->Pause(paused);
                     run.out << (paused ? "window: paused" : "window: resumed") << std::endl;
+                    if (paused) {
+                        // One frame with the pause sign over the camp as it stood; nothing moves
+                        // under it until the window is back.
+                        Vec2 d = fit();
+                        view.Draw(static_cast<int>(d.x), static_cast<int>(d.y));
+                        window->Swap();
+                    }
                 }
                 if (paused) {
                     SDL_WaitEventTimeout(nullptr, 100);

@@ -56,6 +56,49 @@ TEST(WindowInput, FocusAndMinimisingPauseOnceAndResumeOnlyWhenBothAreBack) {
     EXPECT_TRUE(r.quit);
 }
 
+SDL_Event Click(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+TEST(WindowInput, TheClickThatBringsTheWindowBackOnlyResumes) {
+    Scene scene;
+    GameObject* ui = scene.CreateObject("UI");
+    ui->AddComponent<Canvas>();
+    GameObject* ok = scene.CreateObject("Ok", ui);
+    auto* rect = ok->AddComponent<RectTransform>();
+    rect->anchorMin = rect->anchorMax = rect->pivot = {0, 0};
+    rect->sizeDelta = {200, 200};
+    ok->AddComponent<Image>();
+    int clicks = 0;
+    ok->AddComponent<Button>()->onClick.AddListener([&clicks] { ++clicks; });
+    HeadlessKeyboard keys;
+    WindowInput input(scene, keys);
+    auto tap = [&](double at) {
+        InputResult r;
+        input.Handle(Click(SDL_MOUSEBUTTONDOWN, 50, 50), at, r);
+        input.Handle(Click(SDL_MOUSEBUTTONUP, 50, 50), at + 0.05, r);
+    };
+    InputResult r;
+    input.Handle(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), 1.0, r);
+    input.Handle(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), 5.0, r);
+    ASSERT_TRUE(r.pauseChanged);
+    tap(5.02);
+    EXPECT_EQ(clicks, 0) << "the click that gave the focus back tapped the button";
+    tap(5.2);
+    EXPECT_EQ(clicks, 1) << "the next click is a tap again";
+
+    // Back without a click (the keyboard switched windows): a tap long after is a tap.
+    input.Handle(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), 6.0, r);
+    input.Handle(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), 7.0, r);
+    tap(9.0);
+    EXPECT_EQ(clicks, 2);
+}
+
 TEST(WindowInput, KeysReachTheKeyboardByTheirNamesAndRepeatsDoNotPressAgain) {
     const struct {
         SDL_Keycode key;
