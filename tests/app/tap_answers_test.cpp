@@ -134,7 +134,7 @@ TEST_F(TapAnswers, EachTapIsAnsweredOnScreenAtOnceAndTheAnswerGoesAwayByItself) 
          TapTarget::Blocked, "UI/Feedback/Toast/Text rect=(80,1330,920,120) text=\"The wood store is being built\""},
         {"grey skill card", true, {std::string(kPanel) + "ListButtons/SkillButton"},
          std::string(kPanel) + "SkillList/Window/Scroll/Content/Card_Warmclothing/Action/Button", {}, TapTarget::Blocked,
-         "text=\"Needs 6 logs: 0 stored\""},
+         "text=\"Needs 10 logs: 0 stored\""},  // warm clothing 1: 10 logs (data/catalogues/recipes.json)
         {"newcomer taken in", false, {}, kNewcomerOk, {}, TapTarget::Widget, "UI/Feedback/Note0 rect=("},
         {"world object without an answer", false, {}, "", {700, 1200}, TapTarget::World, "UI/Feedback/Ripple0 rect=("},
         {"nothing under the finger", false, {}, "", {540, 200}, TapTarget::Nothing, "UI/Feedback/Ripple0 rect=("},
