@@ -77,6 +77,8 @@ def run_one(args, index, what, damaged, workdir):
         told = any(line.startswith(("[store]", "[save]")) and "no saved player yet" not in line
                    for line in text.splitlines())
         outcome = "same" if exported == args.reference else ("told" if told else "silent")
+        if outcome != "same" and "started a new player" in text:
+            outcome += " (new player)"
     if not args.keep:
         shutil.rmtree(d)
     return index, what, outcome, stage, text

@@ -105,8 +105,10 @@ WalReading ReadWal(std::string_view wal) {
     }
     for (std::size_t i = 0; i < walk.frames.size(); ++i) {
         if (walk.checks[i]) continue;
-        // A bad frame after the last commit is a write a kill cut short: nothing is lost.
-        if (static_cast<int>(i) > lastCommit) break;
+        // A kill cuts short only the last write: a bad frame with no commit after it is the
+        // transaction that was being written, never acknowledged, and SQLite rightly leaves it.
+        // Only a commit after the bad frame shows the frame was whole once and is damaged now.
+        if (static_cast<int>(i) >= lastCommit) break;
         reading.firstBadFrame = static_cast<int>(i) + 1;
         if (reading.problem.empty()) {
             reading.problem = "frame " + std::to_string(i + 1) + " of its " + std::to_string(walk.frames.size()) +

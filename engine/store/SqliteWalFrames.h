@@ -6,8 +6,9 @@
 // bytes so that the newest records can still be taken from them.
 //
 // A frame belongs to the log when it carries the header's salts (a frame left from before the log
-// last restarted carries older ones and is not part of it). A torn frame at the end, where a
-// killed write stopped, is no damage: nothing after it was committed.
+// last restarted carries older ones and is not part of it). A bad frame with no commit frame after
+// it, where a killed write stopped (the last commit's own frame among them), is no damage: that
+// commit never returned.
 #include <cstdint>
 #include <string>
 #include <string_view>

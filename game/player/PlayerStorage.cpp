@@ -130,8 +130,14 @@ void PlayerStorage::LoadFromStore() {
 }
 
 bool PlayerStorage::HasOlderGeneration(std::span<const std::string> keys) const {
-    for (std::size_t g = 1; g < keys.size(); ++g)
-        if (!store_->GetString(keys[g], "").empty()) return true;
+    // Only for the wording of the line: a store that fails here fails again, and says so, when
+    // the generations are read in turn.
+    try {
+        for (std::size_t g = 1; g < keys.size(); ++g)
+            if (!store_->GetString(keys[g], "").empty()) return true;
+    } catch (const std::exception&) {
+        return true;
+    }
     return false;
 }
 

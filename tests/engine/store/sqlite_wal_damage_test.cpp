@@ -76,6 +76,10 @@ TEST(SqliteWalDamage, EveryDamageToTheLogIsToldAndTheNewestCommitRecovered) {
          "its header checksum is wrong", "newest"},
         {"the header's salt", [](const fs::path&, const fs::path& wal) { FlipBit(wal, 17); },
          "its header checksum is wrong", "newest"},
+        // A kill between a commit frame's header and its page: the save never returned, and the
+        // one before it is what the log holds.
+        {"the last commit's own frame torn", [](const fs::path&, const fs::path& wal) { FlipBit(wal, FrameAt(2) + kFrameHeader + 99); },
+         "", "third"},
         {"a torn frame after the last commit",
          [](const fs::path&, const fs::path& wal) {
              std::string bytes = ReadBytes(wal);
