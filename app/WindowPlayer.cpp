@@ -19,6 +19,7 @@
 #include "app/SaveFolderAccess.h"
 #include "app/StopSignals.h"
 #include "app/UiDump.h"
+#include "app/WorldDump.h"
 #include "app/WindowInput.h"
 #include "app/gl/GlShader.h"
 #include "app/gl/Screenshot.h"
@@ -29,6 +30,7 @@
 #include "app/sdl/SdlUrlOpener.h"
 #include "engine/assets/LoadError.h"
 #include "engine/core/Time.h"
+#include "engine/render/MeshLibrary.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace hl::app {
@@ -233,6 +235,7 @@ WindowStart RunWindow(const WindowRun& run, int& status, std::string& reason) {
         }
         if (input) run.out << input->Summary() << "\n";
         if (o.dumpUi) PrintUi(session.scene(), run.out);
+        if (o.dumpWorld) PrintWorld(session.scene(), MeshLibrary::Load(session.assets()), run.out);
         session.Quit();
         double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         char summary[200];
