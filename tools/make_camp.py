@@ -352,7 +352,10 @@ def camera_rig():
     return obj("CameraRig", (0, 0, 0), components=[
         comp("CameraController", playerStorageSO=PS, dependencyContainerSO=DC, mainCamera=ref("CameraRig/Camera", "Camera"),
              cameraChangePositionTime=0.6, shakeDuration=0.5, startPosition=[0, 0, 0],
-             startRotation=[0, VIEW_YAW, 0], promoCamSize=18.0, startCamSize=START_CAM_SIZE, deltaCamSize=DELTA_CAM_SIZE)],
+             startRotation=[0, VIEW_YAW, 0], promoCamSize=18.0, startCamSize=START_CAM_SIZE, deltaCamSize=DELTA_CAM_SIZE),
+        # The player may look around the camp: as far as its outer ring across and up the screen.
+        comp("PlayerCamera", cameraController=ref("CameraRig", "CameraController"), panLimit=[8.0, 12.0],
+             minZoom=0.6, maxZoom=1.35, driftDamping=4.0)],
         children=[obj("Camera", (0, round(CAMERA_DISTANCE * math.sin(math.radians(PITCH)), 3),
                                  -round(CAMERA_DISTANCE * math.cos(math.radians(PITCH)), 3)), (PITCH, 0, 0),
                       components=[comp("Camera", orthographicSize=START_CAM_SIZE, nearPlane=0.1,
