@@ -119,10 +119,16 @@ TEST_F(GamePanel, TheMarkerCountsDeliveriesOverTheSiteThenShowsTheConstructionBa
     ASSERT_TRUE(Active(panel->buildingProgressContainer));
     EXPECT_TRUE(Active(panel->resourcesContainer));
     EXPECT_FALSE(Active(panel->progressContainer));
-    const Vec3 anchor = camera->WorldToScreenPoint(site + Vec3(0, 5 + 1 * 0.3f, 0));
+    const Vec3 anchor = camera->WorldToScreenPoint(
+        site + Vec3(0, GamePanelController::kMarkerHeight + 1 * GamePanelController::kMarkerRisePerStage, 0));
     const Vec2 placed = panel->buildingProgressContainer->ScreenPosition();
-    EXPECT_NEAR(placed.x, anchor.x, 0.01f);
     EXPECT_NEAR(placed.y, anchor.y, 0.01f);
+    // The marker's row is wider than the room right of the site: it moves in just enough to show.
+    const ScreenRect row = panel->buildingProgressContainer->GetScreenRect();
+    const Vec2 screen = camera->ScreenSize();
+    EXPECT_LE(placed.x, anchor.x);
+    EXPECT_GE(row.x, 0.0f);
+    EXPECT_NEAR(row.Max().x, screen.x - GamePanelController::kMarkerMargin * std::min(screen.x, screen.y), 0.01f);
 
     GameTask& task = *tasks->GetGlobalTask();
     task.TaskProgress(R::Wood, 2);
