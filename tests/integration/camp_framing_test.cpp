@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -126,6 +128,47 @@ TEST_F(CampFraming, AFirstStageSurvivorStandsAtLeastEightyReferencePixelsTall) {
         EXPECT_GE(item.max.y - item.min.y, 80.0f) << WorldDumpLine(item);
     }
     EXPECT_GT(survivors, 0);
+}
+
+// The mesh names of the buildings (at their last level) and the trees in one biome's camp.
+std::set<std::string> BuildingAndTreeMeshes(const std::string& biome) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("hl_biome_" + biome + "_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    SessionConfig config;
+    config.dataDir = HEARTHLINE_SOURCE_DATA_DIR;
+    config.saveDir = SaveDirectory::Prepare(dir);
+    config.scenePath = SceneForBiome(biome);
+    std::set<std::string> names;
+    {
+        GameSession session(config);
+        session.LoadScene();
+        for (int i = 0; i < 60; ++i) session.Step(kFrame);  // the game start dresses the camp
+        for (game::BuildingController* b : session.scene().FindAll<game::BuildingController>())
+            for (Ref<Transform>& level : b->buildingVariants)
+                if (Transform* t = level.Get()) t->gameObject().SetActive(true);
+        for (const WorldDumpItem& item : DumpWorld(session.scene(), MeshLibrary::Load(session.assets())))
+            if (item.kind == "building" || (item.kind == "node" && item.path.find("Tree") != std::string::npos))
+                names.insert(item.mesh);
+        session.Quit();
+    }
+    std::filesystem::remove_all(dir);
+    return names;
+}
+
+TEST(BiomeCamps, BuildTheirBuildingsAndTreesFromMeshesOfTheirOwn) {
+    const std::vector<std::string> biomes{"winter", "western", "grass"};
+    std::vector<std::set<std::string>> meshes;
+    for (const std::string& biome : biomes) meshes.push_back(BuildingAndTreeMeshes(biome));
+    for (std::size_t a = 0; a < biomes.size(); ++a) {
+        EXPECT_GT(meshes[a].size(), 20u) << biomes[a];
+        for (std::size_t b = a + 1; b < biomes.size(); ++b) {
+            std::vector<std::string> shared;
+            std::set_intersection(meshes[a].begin(), meshes[a].end(), meshes[b].begin(), meshes[b].end(),
+                                  std::back_inserter(shared));
+            EXPECT_EQ(shared, std::vector<std::string>{}) << biomes[a] << " and " << biomes[b];
+        }
+    }
 }
 
 }  // namespace
