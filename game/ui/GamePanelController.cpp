@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/ui/Image.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UiTweens.h"
 #include "game/core/DependencyContainer.h"
@@ -162,6 +163,8 @@ void GamePanelController::ConfigureTaskUI() {
                 counter->HideResource();
         }
     }
+    // Placed again now the counters in use show, so those are what is kept on the screen.
+    PlaceAboveBuilding(*buildingProgressContainer, task->ProductionPlace());
     SetObjectActive(buildingTutorial, false);
 }
 
@@ -183,9 +186,34 @@ bool GamePanelController::PlaceAboveBuilding(RectTransform& rect, TechnologyType
                         kUp * (static_cast<float>(ThePlayer().WorldEtap()) * kMarkerRisePerStage);
     const Vec3 screen = camera->WorldToScreenPoint(anchor);
     rect.SetScreenPosition({screen.x, screen.y});
-    // A building near an edge or under the top bar still shows its marker, as near it as fits.
-    rect.KeepWithin(MarkerBounds(), kMarkerMargin * std::min(camera->ScreenSize().x, camera->ScreenSize().y));
+    // A building near an edge or under the top bar still shows its marker, as near it as fits. What
+    // must fit is what shows (the counters in use), not the whole row laid out for every counter.
+    const ScreenRect shown = ShownPart(rect);
+    if (shown.Empty()) return true;
+    const Vec2 delta =
+        ShiftWithin(shown, MarkerBounds(), kMarkerMargin * std::min(camera->ScreenSize().x, camera->ScreenSize().y));
+    if (delta.x != 0.0f || delta.y != 0.0f) rect.SetScreenPosition(rect.ScreenPosition() + delta);
     return true;
+}
+
+ScreenRect GamePanelController::ShownPart(const RectTransform& root) {
+    bool any = false;
+    Vec2 lo{0, 0}, hi{0, 0};
+    auto walk = [&](auto& self, const Transform& t) -> void {
+        const GameObject& o = t.gameObject();
+        if (!o.ActiveInHierarchy()) return;
+        if (o.GetComponent<Image>() || o.GetComponent<Text>())
+            if (const auto* r = o.GetComponent<RectTransform>()) {
+                const ScreenRect sr = r->GetScreenRect();
+                lo = any ? glm::min(lo, sr.Min()) : sr.Min();
+                hi = any ? glm::max(hi, sr.Max()) : sr.Max();
+                any = true;
+            }
+        for (const Transform* child : t.Children()) self(self, *child);
+    };
+    // Not the root's own image: it is the row's backing, laid out for every counter.
+    for (const Transform* child : root.gameObject().transform().Children()) walk(walk, *child);
+    return any ? ScreenRect::FromCorners(lo, hi) : ScreenRect{};
 }
 
 ScreenRect GamePanelController::MarkerBounds() const {

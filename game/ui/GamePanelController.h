@@ -49,6 +49,9 @@ public:
     static constexpr float kMarkerRisePerStage = 0.3f;
     // Markers and the bubble keep this far inside the screen's edges, of its shorter side.
     static constexpr float kMarkerMargin = 0.02f;
+    // The screen rectangle of what shows below `root` (its active descendants' images and texts),
+    // or empty.
+    static ScreenRect ShownPart(const RectTransform& root);
     static constexpr float kProgressTweenSeconds = 0.2f;
 
     GamePanelController() : SimplePanel(game::UIPanelType::Game) {}

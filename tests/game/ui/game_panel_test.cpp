@@ -123,12 +123,16 @@ TEST_F(GamePanel, TheMarkerCountsDeliveriesOverTheSiteThenShowsTheConstructionBa
         site + Vec3(0, GamePanelController::kMarkerHeight + 1 * GamePanelController::kMarkerRisePerStage, 0));
     const Vec2 placed = panel->buildingProgressContainer->ScreenPosition();
     EXPECT_NEAR(placed.y, anchor.y, 0.01f);
-    // The marker's row is wider than the room right of the site: it moves in just enough to show.
-    const ScreenRect row = panel->buildingProgressContainer->GetScreenRect();
+    // Only the counters in use must fit: they show whole, moved in no more than that takes.
+    const ScreenRect counters = GamePanelController::ShownPart(*panel->buildingProgressContainer);
     const Vec2 screen = camera->ScreenSize();
+    const float margin = GamePanelController::kMarkerMargin * std::min(screen.x, screen.y);
     EXPECT_LE(placed.x, anchor.x);
-    EXPECT_GE(row.x, 0.0f);
-    EXPECT_NEAR(row.Max().x, screen.x - GamePanelController::kMarkerMargin * std::min(screen.x, screen.y), 0.01f);
+    EXPECT_GE(counters.x, margin - 0.01f);
+    EXPECT_LE(counters.Max().x, screen.x - margin + 0.01f);
+    if (placed.x < anchor.x) {
+        EXPECT_NEAR(counters.Max().x, screen.x - margin, 0.01f);
+    }
 
     GameTask& task = *tasks->GetGlobalTask();
     task.TaskProgress(R::Wood, 2);
