@@ -88,6 +88,8 @@ public:
     std::string Summary() const;
     const std::vector<Milestone>& Milestones() const { return milestones_; }
     const std::vector<StageSpan>& Stages() const { return stages_; }
+    // The player record once the game has loaded it; null before.
+    game::Player* ThePlayer() const;
 
 private:
     // One card of a list as the screen shows it.
@@ -121,7 +123,6 @@ private:
     int LevelOf(game::TechnologyType type) const;
     // Every technology type with a recipe, in catalogue order, with its last recipe level.
     std::vector<std::pair<game::TechnologyType, int>> LastLevels() const;
-    game::Player* ThePlayer() const;
     void OnTechChanged(game::TechnologyType type);
     void OnStageChanged(int stage);
 

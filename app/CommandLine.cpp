@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <set>
 #include <sstream>
 
 namespace hl::app {
@@ -19,19 +20,56 @@ bool ParseUint32(const std::string& text, std::uint32_t& out) {
     return ec == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
+// The options that take a value; with them `--name=value` is the same as `--name value`.
+const std::set<std::string>& ValueOptions() {
+    static const std::set<std::string> names = {"--screenshot", "--fps-cap", "--quality", "--size", "--seconds",
+                                                "--seed", "--save-dir", "--data-dir", "--export-save",
+                                                "--import-save", "--input", "--biome", "--max-minutes"};
+    return names;
+}
+
+// Short spellings of the two options every program is asked first.
+std::string LongName(const std::string& arg) {
+    if (arg == "-h") return "--help";
+    if (arg == "-V") return "--version";
+    return arg;
+}
+
 }  // namespace
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     ParseResult r;
     Options& o = r.options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
+    // Split --name=value first, so every later rule sees one shape; "--" never starts a value.
+    std::vector<std::string> words;
+    for (const std::string& arg : args) {
+        const auto eq = arg.find('=');
+        if (arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            const std::string name = arg.substr(0, eq);
+            if (!ValueOptions().count(name)) {
+                r.error = "'" + name + "' takes no value, got '" + arg + "'";
+                return r;
+            }
+            words.push_back(name);
+            words.push_back(arg.substr(eq + 1));
+        } else {
+            words.push_back(LongName(arg));
+        }
+    }
+    std::set<std::string> seen;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string& a = words[i];
+        // A second copy of an option would silently win over the first; say which one is meant.
+        if (a.rfind("-", 0) == 0 && !seen.insert(a).second) {
+            r.error = a + " is given more than once";
+            return r;
+        }
         auto value = [&](const char* name) -> const std::string* {
-            if (i + 1 >= args.size()) {
+            if (i + 1 >= words.size()) {
                 r.error = std::string(name) + " needs a value";
                 return nullptr;
             }
-            return &args[++i];
+            return &words[++i];
         };
         if (a == "--headless") {
             o.headless = true;
@@ -74,15 +112,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             }
             o.width = static_cast<int>(w);
             o.height = static_cast<int>(h);
-        } else if (a == "--help" || a == "-h") {
+            o.sizeGiven = true;
+        } else if (a == "--help") {
             o.help = true;
         } else if (a == "--version") {
             o.version = true;
         } else if (a == "--seconds") {
             const std::string* v = value("--seconds");
             if (!v) return r;
-            if (!ParseDouble(*v, o.seconds) || o.seconds <= 0) {
-                r.error = "--seconds expects a positive number, got '" + *v + "'";
+            if (!ParseDouble(*v, o.seconds) || o.seconds <= 0 || o.seconds > kMaxRunSeconds) {
+                r.error = "--seconds expects a positive number of at most " + std::to_string(kMaxRunSeconds) +
+                          ", got '" + *v + "'";
                 return r;
             }
             o.secondsGiven = true;
@@ -94,7 +134,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return r;
             }
         } else if (a == "--save-dir" || a == "--data-dir" || a == "--export-save" || a == "--import-save" ||
-                   a == "--input") {
+                   a == "--input" || a == "--balance") {
             const std::string* v = value(a.c_str());
             if (!v) return r;
             if (v->empty()) {
@@ -105,6 +145,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             else if (a == "--data-dir") o.dataDir = *v;
             else if (a == "--export-save") o.exportSave = *v;
             else if (a == "--input") o.inputScript = *v;
+            else if (a == "--balance") o.balanceFile = *v;
             else o.importSave = *v;
         } else if (a == "--biome") {
             const std::string* v = value("--biome");
@@ -124,8 +165,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             const std::string* v = value("--max-minutes");
             if (!v) return r;
             double minutes = 0;
-            if (!ParseDouble(*v, minutes) || minutes <= 0) {
-                r.error = "--max-minutes expects a positive number, got '" + *v + "'";
+            if (!ParseDouble(*v, minutes) || minutes <= 0 || minutes * 60.0 > kMaxRunSeconds) {
+                r.error = "--max-minutes expects a positive number of at most " + std::to_string(kMaxRunSeconds / 60) +
+                          ", got '" + *v + "'";
                 return r;
             }
             o.maxMinutes = minutes;
@@ -146,8 +188,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if (o.window && o.headless) r.error = "--window and --headless cannot be combined";
     else if (o.screenshot && o.headless) r.error = "--screenshot draws a frame; it needs the window, not --headless";
     else if (saveTools > 1) r.error = "--export-save, --import-save and --new-game cannot be combined";
-    else if (!o.autoplay && (o.untilComplete || o.maxMinutes))
-        r.error = std::string(o.untilComplete ? "--until-complete" : "--max-minutes") + " needs --autoplay";
+    else if (!o.autoplay && (o.untilComplete || o.maxMinutes || o.balanceFile))
+        r.error = std::string(o.untilComplete ? "--until-complete" : o.maxMinutes ? "--max-minutes" : "--balance") +
+                  " needs --autoplay";
+    else if (o.balanceFile && !o.headless)
+        r.error = "--balance reports a headless autoplayed game; add --headless";
     else if (o.autoplay && saveTools > 0)
         r.error = "--autoplay runs the game; it cannot be combined with --export-save, --import-save or --new-game";
     else if ((o.inputScript || o.dumpUi || o.dumpWorld) && saveTools > 0)
@@ -163,14 +208,17 @@ std::string Usage(const std::string& program) {
            "       " + program + " --headless --autoplay [--until-complete] [--max-minutes M] [--dev-recipes] ...\n"
            "       " + program + " --headless [--input FILE] [--dump-ui] [--dump-world] ...\n"
            "       " + program + " --export-save FILE | --import-save FILE | --new-game [--save-dir D]\n"
-           "       " + program + " --help | --version\n"
-           "  --window           open the game window (the default; no display is then an error)\n"
+           "       " + program + " -h | --help | -V | --version\n"
+           "A value may follow its option or be joined to it: --seed 7 or --seed=7.\n"
+           "  --window           open the game window (the default); without a display or OpenGL the game\n"
+           "                     says so and exits with status 1\n"
            "  --headless         run without a window at a fixed 1/60 s per frame\n"
            "  --seconds N        simulated seconds to run headless (default 10); the window stops after N\n"
            "  --screenshot FILE  window: simulate N seconds at 1/60 s, draw the last frame, write it as PNG\n"
            "  --fps-cap N        window: at most 30 or 60 frames a second (default 60), 0 for no cap\n"
            "  --quality Q        window: low (contact shadows) or high (shadow map, the default)\n"
-           "  --size WxH         window: size in window units (default 540x960, portrait)\n"
+           "  --size WxH         window: size in window units (default: the last size, else portrait\n"
+           "                     within 90% of the screen's height)\n"
            "  --seed S           seed of the random source (default 1)\n"
            "  --biome B          the camp's landscape: winter (default), western or grass\n"
            "  --save-dir D       where the save database lives (default $XDG_DATA_HOME/hearthline)\n"
@@ -180,14 +228,26 @@ std::string Usage(const std::string& program) {
            "  --new-game         keep the current save aside and start a new game\n"
            "  --autoplay         play as a person would: take in newcomers, start buildings, buy skills\n"
            "  --until-complete   stop once every technology is at its last level (with --autoplay)\n"
+           "  --balance FILE     (headless, with --autoplay) write the designers' balance report to FILE, one CSV row a minute\n"
            "  --max-minutes M    play at most M simulated minutes; fail if the goal was not reached\n"
            "  --dev-recipes      play the quick test recipes (every need at most 2, 2 blows a site)\n"
            "  --input FILE       play the timed taps, drags and keys in FILE (see README)\n"
            "  --show-fps         show the developers' frame-rate label\n"
            "  --dump-ui          at the end, print every visible widget with its rectangle and state\n"
            "  --dump-world       at the end, print every drawn object with its kind, mesh and screen rectangle\n"
-           "  --help             print this text and exit\n"
-           "  --version          print the game's version and exit\n";
+           "  -h, --help         print this text and exit\n"
+           "  -V, --version      print the game's version and licence and exit\n"
+           "A window run also writes what it prints to $XDG_STATE_HOME/hearthline/hearthline.log\n"
+           "(else ~/.local/state/hearthline/hearthline.log); the run before it is kept as hearthline.log.1.\n"
+           "Report bugs to: " HEARTHLINE_BUG_REPORT " (attach the log).\n";
+}
+
+std::string VersionText(const std::string& program, const std::string& version) {
+    return program + " " + version + "\n" +
+           "Copyright (C) 2026-2027 the Hearthline developers\n"
+           "License MIT: <https://opensource.org/license/mit>; the fonts keep their own licences.\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
 }  // namespace hl::app

@@ -1,11 +1,17 @@
 #pragma once
 // The game's command line. Parsing never exits; the caller prints usage and exits 2 on error.
+// An option's value may follow it or be joined to it (`--seed 7`, `--seed=7`); -h and -V are
+// --help and --version; an option given twice is refused.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace hl::app {
+
+// The longest run --seconds and --max-minutes may ask for (about eleven and a half days of play):
+// far beyond any real session, and small enough that its frame count cannot overflow.
+constexpr int kMaxRunSeconds = 1000000;
 
 struct Options {
     bool headless = false;
@@ -19,6 +25,7 @@ struct Options {
     std::string quality = "high";     // window: "low" (contact shadows) or "high" (shadow map)
     int width = 540;                  // window size in window units
     int height = 960;
+    bool sizeGiven = false;           // --size was on the line (else the last size, fitted to the screen)
     std::uint32_t seed = 1;
     std::optional<std::string> saveDir;
     std::optional<std::string> dataDir;
@@ -29,11 +36,12 @@ struct Options {
     bool autoplay = false;                  // the autoplayer takes the player's part
     bool untilComplete = false;             // stop once every technology is at its last level
     std::optional<double> maxMinutes;       // simulated minutes at most; missing the goal fails
+    std::optional<std::string> balanceFile; // the autoplayer's balance report, one CSV row a minute
     bool devRecipes = false;                // play the quick test recipes
     std::optional<std::string> inputScript; // taps, drags and keys to play from this file
-    bool dumpUi = false;
+    bool dumpUi = false;                    // print the visible widgets at the end of the run
     bool dumpWorld = false;                 // print the drawn objects at the end of the run
-    bool showFps = false;                   // the developers' frame-rate label on the overlay                    // print the visible widgets at the end of the run
+    bool showFps = false;                   // the developers' frame-rate label on the overlay
 };
 
 struct ParseResult {
@@ -44,5 +52,7 @@ struct ParseResult {
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 std::string Usage(const std::string& program);
+// What --version prints: the version, the copyright and the licence, as GNU programs do.
+std::string VersionText(const std::string& program, const std::string& version);
 
 }  // namespace hl::app

@@ -24,7 +24,7 @@ DataSearch LocateData(const std::optional<std::string>& explicitDir, const fs::p
     }
     fs::path dir = executable.parent_path();
     consider(dir / "data");
-    consider(dir.parent_path() / "share" / "hearthline" / "data");
+    consider(dir.parent_path() / "share" / "games" / "hearthline");
     for (const fs::path& p : builtInCandidates) consider(p);
     return s;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Finds the game's data folder: the --data-dir option, beside the executable, the installed share
-// folder, then the source tree the binary was built from. A folder counts when it has scenes/.
+// folder (games/hearthline beside share/games/hearthline), then the source tree the binary was
+// built from. A folder counts when it has scenes/.
 #include <filesystem>
 #include <optional>
 #include <string>

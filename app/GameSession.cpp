@@ -8,6 +8,7 @@
 #include "game/audio/VibrationController.h"
 #include "game/player/PlayerStorage.h"
 #include "game/tools/Metrica.h"
+#include "game/player/SaveFailureBanner.h"
 #include "game/tools/ViewFPS.h"
 
 namespace hl::app {
@@ -90,6 +91,18 @@ void GameSession::LoadScene() {
     }
     if (config_.showFps)
         for (game::ViewFPS* fps : scene_->FindAll<game::ViewFPS>()) fps->SetEnabled(true);
+    // The flow loads and saves the camp through its save store at every step; a scene that does
+    // not name one is a data error, told here rather than as a crash at the first save.
+    for (game::GameManager* flow : scene_->FindAll<game::GameManager>())
+        if (!flow->playerStorageSO)
+            throw LoadError(config_.scenePath, flow->gameObject().Name() + ": GameManager.playerStorageSO",
+                            "is not set; the game flow needs the save store");
+    // Every camp, whatever its scene, tells its player when the saves stop reaching the disk.
+    for (game::GameManager* flow : scene_->FindAll<game::GameManager>()) {
+        scene_->CreateObject("SaveFailureBanner")->AddComponent<game::SaveFailureBanner>()->playerStorageSO =
+            flow->playerStorageSO;
+        break;
+    }
     // A scene without walkable ground (the interface-only camp of early builds) simply has no
     // navigation; a scene that has ground but cannot build is a data error.
     if (!scene_->FindAll<NavSurface>().empty()) {

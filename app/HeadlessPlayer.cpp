@@ -5,10 +5,12 @@
 #include <stdexcept>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/Autoplayer.h"
+#include "app/BalanceReport.h"
 #include "app/DataLocator.h"
 #include "app/GameSession.h"
 #include "app/InputPlayback.h"
@@ -69,9 +71,16 @@ int RunHeadless(const HeadlessRun& run) {
                 << config.saveDir.string() << ", seed " << run.options.seed << "\n";
         session.LoadScene();
         std::optional<Autoplayer> player;
+        std::ofstream balanceFile;
+        std::optional<BalanceReport> balance;
         if (o.autoplay) {
             player.emplace();
             player->Attach(session);
+            if (o.balanceFile) {
+                balanceFile.open(*o.balanceFile, std::ios::out | std::ios::trunc);
+                if (!balanceFile) throw std::runtime_error(*o.balanceFile + ": cannot write the balance report there");
+                balance.emplace(balanceFile);
+            }
         }
 
         FixedClock clock(step);
@@ -94,6 +103,7 @@ int RunHeadless(const HeadlessRun& run) {
                 continue;
             }
             player->AfterFrame(dt);
+            if (balance) balance->AfterFrame(session, *player, dt);
             if (!player->Failure().empty()) break;
             if (f % 60 == 0 && o.untilComplete) reached = player->GoalReached();
             if (f % 3600 == 0 || reached) {
@@ -112,6 +122,10 @@ int RunHeadless(const HeadlessRun& run) {
         std::string failure;
         if (player) {
             if (!reached) reached = player->GoalReached();
+            if (balance) {
+                balance->Finish(*player);
+                if (!balanceFile.flush()) throw std::runtime_error(*o.balanceFile + ": the balance report could not be written");
+            }
             run.out << player->Summary();
             double minutes = player->Clock() / 60.0;
             char pace[160];

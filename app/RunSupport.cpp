@@ -95,7 +95,21 @@ int RunExitStatus(Scene& scene, const RunEnd& end, std::ostream& err) {
             << end.boundSeconds / 60.0 << " simulated minutes\n";
         return 1;
     }
+    // The quit has saved (or tried to): a run that ends with the camp not on the disk must not
+    // look like one that ended well, or the next start is silently back where saving stopped.
+    if (const std::string reason = LastSaveFailure(scene); !reason.empty()) {
+        err << "hearthline: the camp is not saved: " << reason << "\n";
+        return 1;
+    }
     return 0;
+}
+
+std::string LastSaveFailure(Scene& scene) {
+    for (game::GameManager* flow : scene.FindAll<game::GameManager>()) {
+        if (!flow->PlayerIsLoaded() || !flow->playerStorageSO) continue;
+        if (const std::string& reason = flow->playerStorageSO->NotSavedReason(); !reason.empty()) return reason;
+    }
+    return {};
 }
 
 }  // namespace hl::app

@@ -56,6 +56,11 @@ struct RunEnd {
     bool goalMissed = false;
     double boundSeconds = 0;
 };
+// 0 for a run that ended well and left the camp saved; otherwise the status, with one line on
+// `err` saying why.
 int RunExitStatus(Scene& scene, const RunEnd& end, std::ostream& err);
+// Why the last save of a loaded camp in `scene` did not reach the disk ("not saved: ..."), or
+// empty when it did.
+std::string LastSaveFailure(Scene& scene);
 
 }  // namespace hl::app

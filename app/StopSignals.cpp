@@ -20,11 +20,15 @@ StopSignals::StopSignals() {
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, &previousInterrupt_);
     sigaction(SIGTERM, &action, &previousTerminate_);
+    sigaction(SIGHUP, &action, &previousHangUp_);
+    // Started under nohup: the one who started it asked for the game to outlive the terminal.
+    if (previousHangUp_.sa_handler == SIG_IGN) sigaction(SIGHUP, &previousHangUp_, nullptr);
 }
 
 StopSignals::~StopSignals() {
     sigaction(SIGINT, &previousInterrupt_, nullptr);
     sigaction(SIGTERM, &previousTerminate_, nullptr);
+    sigaction(SIGHUP, &previousHangUp_, nullptr);
 }
 
 int StopSignals::Signal() const { return gStopSignal; }

@@ -1,6 +1,6 @@
 #pragma once
-// StopSignals: SIGINT (Ctrl-C) and SIGTERM (a logout, a shutdown, a plain `kill`) ask the game to
-// stop instead of killing it, so that it ends as a normal run does and saves. The handler only
+// StopSignals: SIGINT (Ctrl-C), SIGTERM (a shutdown, a plain `kill`) and SIGHUP (the terminal or
+// the session that started the game went away) ask the game to stop instead of killing it, so that it ends as a normal run does and saves. The handler only
 // notes the signal; the frame loop asks Requested() once a frame and ends the run itself, where
 // saving is safe. Only SIGKILL, which no program can catch, skips the save.
 //
@@ -20,12 +20,14 @@ public:
     bool Requested() const { return Signal() != 0; }
     // The signal that asked to stop, 0 while none has.
     int Signal() const;
-    // The status a shell gives a program ended by `signal`: 130 for SIGINT, 143 for SIGTERM.
+    // The status a shell gives a program ended by `signal`: 129 for SIGHUP, 130 for SIGINT, 143 for
+    // SIGTERM.
     static int ExitStatus(int signal) { return 128 + signal; }
 
 private:
     struct sigaction previousInterrupt_{};
     struct sigaction previousTerminate_{};
+    struct sigaction previousHangUp_{};
 };
 
 }  // namespace hl::app

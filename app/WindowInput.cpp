@@ -43,6 +43,12 @@ WindowInput::WindowInput(Scene& scene, HeadlessKeyboard& keyboard)
     : scene_(scene), keyboard_(keyboard), gesture_(scene) {}
 
 void WindowInput::Press(Vec2 pixel, double now) {
+    const bool resuming = resumedAt_ >= 0 && now - resumedAt_ < kResumeSwallowSeconds;
+    resumedAt_ = -1;
+    if (resuming) {
+        last_ = "press dropped: it brought the window back";
+        return;
+    }
     gesture_.Press(pixel);
     lastPoint_ = pixel;
     lastTime_ = now;
@@ -112,7 +118,9 @@ const GameObject* WindowInput::HeldWidget() const {
 void WindowInput::Handle(const SDL_Event& event, double now, InputResult& result) {
     auto pixel = [&](float x, float y) { return Vec2(x * pixelScale_.x, y * pixelScale_.y); };
     switch (event.type) {
-    case SDL_QUIT: result.quit = true; break;
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING: result.quit = true; break;
+    case SDL_APP_LOWMEMORY: result.saveNow = true; break;
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT)
             Press(pixel(static_cast<float>(event.button.x), static_cast<float>(event.button.y)), now);
@@ -140,6 +148,9 @@ void WindowInput::Handle(const SDL_Event& event, double now, InputResult& result
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
+        // A phone's SDL also makes touches out of a real mouse's clicks; the mouse events above
+        // have them already, and taking both would tap twice.
+        if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
         // Fingers come in 0..1 of the window.
         Vec2 size = {0, 0};
         if (SDL_Window* window = SDL_GetWindowFromID(event.tfinger.windowID)) {
@@ -191,6 +202,7 @@ void WindowInput::Handle(const SDL_Event& event, double now, InputResult& result
         if (paused != wasPaused) {
             result.pauseChanged = true;
             result.paused = paused;
+            resumedAt_ = paused ? -1 : now;
         }
         break;
     }
@@ -206,6 +218,7 @@ void WindowInput::Handle(const SDL_Event& event, double now, InputResult& result
             minimised_ = false;
             result.pauseChanged = true;
             result.paused = !focused_;
+            if (focused_) resumedAt_ = now;
         }
         break;
     default: break;

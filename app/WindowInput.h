@@ -9,6 +9,10 @@
 // Positions arrive in window units and are turned into drawable pixels, the units of the cameras
 // and canvases. A touch also arrives as a synthetic mouse event; those are dropped, so a finger
 // taps once.
+//
+// The click that gives the window its focus back only resumes the game: a press within
+// kResumeSwallowSeconds of the resume is dropped with its release, so coming back to the window
+// never also taps whatever lay under the pointer.
 #include <SDL.h>
 
 #include <string>
@@ -29,13 +33,16 @@ namespace hl::app {
 std::string KeyName(SDL_Keycode key);
 
 struct InputResult {
-    bool quit = false;         // the window was closed
+    bool quit = false;         // the window was closed, or the system is ending the app
+    bool saveNow = false;      // the system is short of memory and may end the app next
     bool pauseChanged = false; // focus or minimised state changed: see `paused`
     bool paused = false;
 };
 
 class WindowInput {
 public:
+    static constexpr double kResumeSwallowSeconds = 0.5;
+
     WindowInput(Scene& scene, HeadlessKeyboard& keyboard);
 
     // Pixels per window unit on each axis (the drawable over the window size).
@@ -64,6 +71,7 @@ private:
     Vec2 velocity_{0, 0};  // pixels a second, smoothed over the last moves
     bool focused_ = true;
     bool minimised_ = false;
+    double resumedAt_ = -1;  // when the last resume came, until a press has been dropped for it
     std::string last_;
     Vec2 hoverPoint_{0, 0};      // where the mouse is, for the wheel
     DoubleTapWatch doubleTap_;

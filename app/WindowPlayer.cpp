@@ -7,25 +7,31 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
 #include "app/Autoplayer.h"
+#include "app/BackKey.h"
 #include "app/DataLocator.h"
 #include "app/GameSession.h"
 #include "app/GameView.h"
 #include "app/InputPlayback.h"
+#include "app/RunLog.h"
 #include "app/RunSupport.h"
 #include "app/SaveFolderAccess.h"
 #include "app/StopSignals.h"
 #include "app/UiDump.h"
 #include "app/WorldDump.h"
 #include "app/WindowInput.h"
+#include "app/WindowPlacement.h"
 #include "app/gl/GlShader.h"
 #include "app/gl/Screenshot.h"
 #include "app/sdl/ClipFolders.h"
+#include "app/sdl/ErrorBox.h"
 #include "app/sdl/GlWindow.h"
 #include "app/sdl/MixerAudioBackend.h"
+#include "app/sdl/PlatformFolders.h"
 #include "app/sdl/SdlHaptics.h"
 #include "app/sdl/SdlUrlOpener.h"
 #include "engine/assets/LoadError.h"
@@ -54,6 +60,34 @@ struct Pacer {
     std::chrono::steady_clock::time_point next;
 };
 
+// Where the window opens when the command line does not say: where it was last closed, else a
+// portrait window fitted to the first screen. A window on a driver nobody sees keeps its size, so
+// pictures and tests come out the same on every machine.
+sdl::ScreenArea ChoosePlacement(const Options& o, const std::vector<sdl::ScreenArea>& screens,
+                                const std::optional<std::filesystem::path>& placementFile) {
+    const int centred = static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    sdl::ScreenArea chosen{centred, centred, o.width, o.height};
+    if (o.sizeGiven || screens.empty() || sdl::GlWindow::VirtualDisplay()) return chosen;
+    std::vector<ScreenRect> usable;
+    for (const auto& a : screens) usable.push_back({a.x, a.y, a.w, a.h});
+    std::optional<ScreenRect> last;
+    if (placementFile) last = LoadPlacement(*placementFile);
+    ScreenRect r = RestorablePlacement(last, usable.data(), static_cast<int>(usable.size()))
+                       .value_or(FitToScreen(o.width, o.height, usable.front()));
+    return {r.x, r.y, r.w, r.h};
+}
+
+bool IsBackKey(const SDL_Event& event) {
+    return event.type == SDL_KEYDOWN && !event.key.repeat &&
+           (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK);
+}
+
+bool TogglesFullscreen(const SDL_Event& event) {
+    if (event.type != SDL_KEYDOWN || event.key.repeat) return false;
+    const SDL_Keycode key = event.key.keysym.sym;
+    return key == SDLK_F11 || ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT));
+}
+
 }  // namespace
 
 void PrepareWindowEnvironment(const Options& options) {
@@ -65,6 +99,8 @@ WindowStart RunWindow(const WindowRun& run, int& status, std::string& reason) {
     const Options& o = run.options;
     const bool screenshotRun = o.screenshot.has_value();
     std::unique_ptr<sdl::GlWindow> window;
+    std::optional<std::filesystem::path> placementFile;
+    if (auto state = DefaultStateFolder(); state && !screenshotRun) placementFile = *state / "window.json";
     try {
         sdl::GlWindowOptions w;
         w.width = o.width;
@@ -72,6 +108,9 @@ WindowStart RunWindow(const WindowRun& run, int& status, std::string& reason) {
         w.es = sdl::GlWindow::EnvironmentWantsEs();
         w.swapInterval = (o.fpsCap == 0 || screenshotRun) ? 0 : 1;
         w.hidden = screenshotRun;
+        // An invisible window is what a picture needs, or what the environment asked for by name.
+        w.allowVirtualDisplay = screenshotRun || std::getenv("SDL_VIDEODRIVER");
+        w.place = [&](const std::vector<sdl::ScreenArea>& screens) { return ChoosePlacement(o, screens, placementFile); };
         window = std::make_unique<sdl::GlWindow>(w);
     } catch (const sdl::WindowError& e) {
         reason = e.what();
@@ -85,13 +124,21 @@ WindowStart RunWindow(const WindowRun& run, int& status, std::string& reason) {
     try {
         std::optional<std::filesystem::path> dir;
         if (o.saveDir) dir = *o.saveDir;
+        else dir = sdl::PlatformSaveFolder();
         config.saveDir = SaveDirectory::Prepare(dir);
-        lock = LockSaveFolder(config.saveDir, run.err);
-        if (!lock) return WindowStart::Ran;
+        std::ostringstream refusal;
+        lock = LockSaveFolder(config.saveDir, refusal);
+        if (!lock) {
+            run.err << refusal.str();
+            sdl::ShowErrorBox(refusal.str().substr(std::string("hearthline: ").size()), window->handle());
+            return WindowStart::Ran;
+        }
     } catch (const StoreError& e) {
         run.err << "hearthline: " << e.what() << "\n";
+        sdl::ShowErrorBox(e.what(), window->handle());
         return WindowStart::Ran;
     }
+    window->SetIcon((run.dataDir / "ui/window-icon.png").string());
     std::optional<InputPlayback> input;
     if (o.inputScript) {
         InputScriptResult script = LoadInputScript(*o.inputScript);
@@ -168,8 +215,9 @@ WindowStart RunWindow(const WindowRun& run, int& status, std::string& reason) {
                     view.Draw(static_cast<int>(d.x), static_cast<int>(d.y));
                     if (f == frames) {
                         gl::Pixels pixels = gl::ReadFramebuffer(static_cast<int>(d.x), static_cast<int>(d.y));
-                        if (!gl::WritePng(*o.screenshot, pixels)) {
-                            run.err << "hearthline: the screenshot could not be written to " << *o.screenshot << "\n";
+                        if (const FileWriteResult written = gl::WritePng(*o.screenshot, pixels); !written) {
+                            run.err << "hearthline: the screenshot could not be written to " << *o.screenshot << ": "
+                                    << written.reason << "\n";
                             failure = "screenshot";
                         } else {
                             run.out << "screenshot: " << *o.screenshot << " (" << pixels.width << "x" << pixels.height
@@ -188,12 +236,25 @@ WindowStart RunWindow(const WindowRun& run, int& status, std::string& reason) {
             while (!quit && !stop.Requested()) {
                 SDL_Event event;
                 InputResult events;
-                while (SDL_PollEvent(&event)) {
+                // A pause is acted on before the next poll: a phone's SDL blocks in it while the app
+                // is in the background, and the save must be written before that.
+                while (!events.quit && !events.pauseChanged && SDL_PollEvent(&event)) {
                     if (event.type == SDL_CONTROLLERDEVICEADDED || event.type == SDL_CONTROLLERDEVICEREMOVED)
                         haptics.Rescan();
+                    if (TogglesFullscreen(event)) {
+                        window->ToggleFullscreen();
+                        continue;
+                    }
+                    if (IsBackKey(event)) {
+                        const std::string closed = CloseTopPanel(session.scene());
+                        if (!closed.empty()) run.out << "window: the back key closed " << closed << std::endl;
+                        continue;
+                    }
                     pointer.Handle(event, clock.SinceStartup(), events);
                 }
                 if (events.quit) break;
+                if (events.saveNow && CampSaveAfterQuit(session.scene()) == CampSave::NotSaved)
+                    run.err << "hearthline: short of memory; the camp could not be saved now\n";
                 haptics.Update();
                 if (events.pauseChanged && events.paused != paused) {
                     paused = events.paused;
@@ -201,6 +262,13 @@ WindowStart RunWindow(const WindowRun& run, int& status, std::string& reason) {
                     session.scene().ApplicationPause(paused);
                     if (mixer) mixer->Pause(paused);
                     run.out << (paused ? "window: paused" : "window: resumed") << std::endl;
+                    if (paused) {
+                        // One frame with the pause sign over the camp as it stood; nothing moves
+                        // under it until the window is back.
+                        Vec2 d = fit();
+                        view.Draw(static_cast<int>(d.x), static_cast<int>(d.y));
+                        window->Swap();
+                    }
                 }
                 if (paused) {
                     SDL_WaitEventTimeout(nullptr, 100);
@@ -236,6 +304,10 @@ WindowStart RunWindow(const WindowRun& run, int& status, std::string& reason) {
         if (input) run.out << input->Summary() << "\n";
         if (o.dumpUi) PrintUi(session.scene(), run.out);
         if (o.dumpWorld) PrintWorld(session.scene(), MeshLibrary::Load(session.assets()), run.out);
+        if (placementFile && !window->Fullscreen() && !sdl::GlWindow::VirtualDisplay()) {
+            const sdl::ScreenArea at = window->Placement();
+            SavePlacement(*placementFile, {at.x, at.y, at.w, at.h});
+        }
         session.Quit();
         double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         char summary[200];
@@ -247,14 +319,11 @@ WindowStart RunWindow(const WindowRun& run, int& status, std::string& reason) {
                                {stoppedBy, failure, o.autoplay && (o.untilComplete || o.maxMinutes) && !reached, bound},
                                run.err);
         return WindowStart::Ran;
-    } catch (const LoadError& e) {
-        run.err << "hearthline: " << e.what() << "\n";
-    } catch (const StoreError& e) {
-        run.err << "hearthline: " << e.what() << "\n";
-    } catch (const gl::GlError& e) {
-        run.err << "hearthline: " << e.what() << "\n";
     } catch (const std::runtime_error& e) {
+        // Bad data, a save that cannot be opened, shaders the driver refuses: a player who started
+        // the game from the launcher sees only the window vanish unless the box says why.
         run.err << "hearthline: " << e.what() << "\n";
+        if (!screenshotRun) sdl::ShowErrorBox(e.what(), window->handle());
     }
     return WindowStart::Ran;
 }

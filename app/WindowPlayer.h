@@ -22,15 +22,17 @@ struct WindowRun {
     std::ostream& err;
 };
 
-// Whether a window can be tried at all here; sets SDL's offscreen driver for a screenshot run on a
-// machine without a display, since that needs no display to draw.
+// Sets SDL's offscreen driver for a screenshot run on a machine without a display, since a picture
+// needs no display to draw. Nothing else may use a driver that shows nothing unless the
+// environment names it (SDL_VIDEODRIVER): a game window nobody can see is a failure.
 void PrepareWindowEnvironment(const Options& options);
 
 enum class WindowStart { Ran, NoDisplay };
 
-// Opens the window and runs. Answers NoDisplay (with `reason` set, nothing else done) when no
-// window can be opened, so the caller can run headless instead; otherwise the exit status is in
-// `status`.
+// Opens the window and runs. Answers NoDisplay (with `reason` set, nothing else done: the save
+// folder is not even opened) when no window can be opened or it would show nothing; otherwise the
+// exit status is in `status`. The window opens where it was last closed (or fitted to the screen),
+// F11 and Alt+Enter toggle fullscreen, Escape and Back close the panel on top.
 WindowStart RunWindow(const WindowRun& run, int& status, std::string& reason);
 
 }  // namespace hl::app

@@ -1,14 +1,17 @@
 // hearthline: the game's executable. Parses the command line, finds the data and runs the game.
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/DataLocator.h"
 #include "app/HeadlessPlayer.h"
+#include "app/RunLog.h"
 #include "app/SaveCommands.h"
 #include "app/WindowPlayer.h"
+#include "app/sdl/ErrorBox.h"
 
 namespace {
 
@@ -35,32 +38,46 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.version) {
-        std::cout << program << " " << HEARTHLINE_VERSION << "\n";
+        std::cout << VersionText(program, HEARTHLINE_VERSION);
         return 0;
     }
 
     if (WantsSaveTool(options)) return RunSaveTool(options, std::cout, std::cerr);
 
+    // A window run may have been started from the launcher, with nobody reading stderr: it keeps a
+    // log file, and a failure before the window shows is also said in a box.
+    const bool launched = !options.headless && !options.screenshot;
+    std::unique_ptr<RunLog> log;
+    if (launched)
+        if (auto folder = DefaultStateFolder()) log = RunLog::Open(*folder);
+
     DataSearch data = LocateData(options.dataDir, ExecutablePath(argv[0]),
                                  {HEARTHLINE_SOURCE_DATA_DIR, HEARTHLINE_INSTALL_DATA_DIR});
     if (!data.found) {
-        std::cerr << program << ": no game data found (a folder with scenes/); looked in:\n";
-        for (auto& p : data.tried) std::cerr << "  " << p.string() << "\n";
+        std::string where;
+        for (auto& p : data.tried) where += "  " + p.string() + "\n";
+        std::cerr << program << ": no game data found (a folder with scenes/); looked in:\n" << where;
+        if (launched) hl::sdl::ShowErrorBox("Hearthline found no game data; it looked in:\n" + where);
         return options.dataDir ? 2 : 1;
     }
 
-    if (!options.headless) {
-        PrepareWindowEnvironment(options);
-        int status = 0;
-        std::string reason;
-        if (RunWindow(WindowRun{options, *data.found, HEARTHLINE_VERSION, std::cout, std::cerr}, status, reason) ==
-            WindowStart::Ran)
-            return status;
-        if (options.window || options.screenshot) {
-            std::cerr << program << ": " << reason << "\n";
-            return 1;
-        }
-        std::cout << program << ": " << reason << "; running headless\n";
-    }
-    return RunHeadless(HeadlessRun{options, *data.found, HEARTHLINE_VERSION, std::cout, std::cerr});
+    if (options.headless)
+        return RunHeadless(HeadlessRun{options, *data.found, HEARTHLINE_VERSION, std::cout, std::cerr});
+
+    PrepareWindowEnvironment(options);
+    int status = 0;
+    std::string reason;
+    if (RunWindow(WindowRun{options, *data.found, HEARTHLINE_VERSION, std::cout, std::cerr}, status, reason) ==
+        WindowStart::Ran)
+        return status;
+    // No window means no game: playing on unseen (and saving) would look like nothing happened.
+    // The save is not opened before the window, so it is as it was.
+    const std::string line =
+        "cannot open the game window: " + reason + "; the save is untouched (--headless plays without a window)";
+    std::cerr << program << ": " << line << "\n";
+    if (launched)
+        hl::sdl::ShowErrorBox("Hearthline cannot open its window.\n\n" + reason +
+                              ".\n\nYour saved camp is untouched. Started with --headless, the game plays without a "
+                              "window.");
+    return 1;
 }

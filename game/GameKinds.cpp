@@ -32,6 +32,13 @@
 #include "game/tools/ViewFPS.h"
 #include "game/ui/GamePanelController.h"
 #include "game/ui/InfoBarController.h"
+#include "game/ui/DeliveryFlights.h"
+#include "game/ui/LevelNotes.h"
+#include "game/ui/PauseSign.h"
+#include "game/ui/TapFeedback.h"
+#include "game/ui/TapNote.h"
+#include "game/ui/ToastView.h"
+#include "game/ui/TopBarHint.h"
 #include "game/ui/PromoPanelController.h"
 #include "game/ui/RateUsPanelController.h"
 #include "game/ui/ResourceViewer.h"
@@ -133,6 +140,14 @@ void RegisterGameKinds(AssetKinds& assets, ComponentKinds& components) {
     components.Register<AudioSourceObject>("AudioSourceObject");
     components.Register<SoundManager>("SoundManager");
     components.Register<InfoBarController>("InfoBarController");
+    // What answers the player's taps and announces gains.
+    components.Register<ToastView>("ToastView");
+    components.Register<TapFeedback>("TapFeedback");
+    components.Register<TapNote>("TapNote");
+    components.Register<PauseSign>("PauseSign");
+    components.Register<TopBarHint>("TopBarHint");
+    components.Register<LevelNotes>("LevelNotes");
+    components.Register<DeliveryFlights>("DeliveryFlights");
     components.Register<TutorialSystem>("TutorialSystem");
     components.Register<VideoMaker>("VideoMaker");
     components.Register<HotKeyReader>("HotKeyReader");

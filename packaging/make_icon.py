@@ -3,7 +3,8 @@
 
     python3 packaging/make_icon.py [OUT_DIR]     (default: packaging/icons)
 
-Writes hearthline-<size>.png for each size in SIZES. Every size is drawn from the shapes themselves
+Writes hearthline-<size>.png for each size in SIZES, and the 64-pixel one again as the window's
+own icon, data/ui/window-icon.png (the game reads it from its data; the desktop reads the others). Every size is drawn from the shapes themselves
 (not scaled down from the largest), with each shape's edge smoothed over one pixel, so the small
 sizes stay sharp; the stars and sparks are left out where they would be under a pixel. Uses only
 the standard library (zlib for the PNG), so the icons can be made again on any machine with
@@ -16,6 +17,7 @@ import sys
 import zlib
 
 SIZES = (16, 32, 48, 64, 128, 256)
+WINDOW_ICON_SIZE = 64
 
 NIGHT_TOP = (0.05, 0.09, 0.20)
 NIGHT_BOTTOM = (0.11, 0.22, 0.42)
@@ -235,6 +237,11 @@ def main():
         with open(path, "wb") as f:
             f.write(to_png(render(size), size))
         print(path)
+    window_icon = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "data", "ui",
+                               "window-icon.png")
+    with open(window_icon, "wb") as f:
+        f.write(to_png(render(WINDOW_ICON_SIZE), WINDOW_ICON_SIZE))
+    print(window_icon)
 
 
 if __name__ == "__main__":

@@ -219,6 +219,9 @@ def game_panel():
             node("Count", [at(90, 0, slot - 130, 100), text("0/0", 40, WHITE, alignment=0)]),
         ]) for i, res in enumerate(stored)])
 
+    add_top_bar_hint(top, bar_w, stored, base)
+    add_delivery_flights(top, stored, base)
+
     # The two list buttons at the bottom-left, each with its tutorial marker above it.
     buttons = node("ListButtons", [rect((0, 1), (1, 1), (0.5, 1), (0, -40), (-80, LIST_BUTTON))], [
         button_node("BuildingButton", at(0, 0, LIST_BUTTON, LIST_BUTTON), "ui/buildings", "Build",
@@ -308,12 +311,104 @@ def game_panel():
     return node("Game", [full(), {"kind": "GamePanelController", "fields": fields}], [container])
 
 
+# ---- feedback: answers to taps, news of gains, the pause sign ------------------------------------
+# Their own children of the interface's root, after every panel and dialog, so they draw on top;
+# none of them catches a tap except the pause sign, which lies over everything while it shows.
+
+FEEDBACK = "Feedback"
+PAUSE = "Pause"
+RIPPLES, NOTES = 4, 3
+NOTE_COLOUR = [0.93, 0.5, 0.12, 1]
+TOAST_COLOUR = [0.12, 0.13, 0.16, 0.92]
+BANNER_COLOUR = [0.93, 0.52, 0.24, 0.95]
+# By resource type, from None: how a reason names what is missing ("Needs 6 logs: 3 stored").
+RESOURCE_NAMES = ["resources", "logs", "stones", "ore", "iron", "food", "hides", "details", "animals"]
+# By world stage: what a stage rise opens, after the camp's layout (tools/make_camp.py).
+STAGE_TEXTS = ["", "", "Stage 2: ore in the hills", "Stage 3: boars to hunt", "Stage 4: far woods and a quarry",
+               "Stage 5: a deep vein and a far herd"]
+TOP_BAR_HINT = "Build a wood store to keep your logs"
+
+
+def add_top_bar_hint(top, bar_w, stored, base):
+    """A line in the top bar while no warehouse counter shows."""
+    top["children"].append(node("Hint", [at(40, 0, bar_w - 80, 140), text(TOP_BAR_HINT, 34, WHITE)], active=False))
+    top["components"].append({"kind": "TopBarHint", "fields": {
+        "hint": ref(base + "/TopBar/Hint"),
+        "counters": [ref(base + "/TopBar/WH_%d" % res, "WHViewer") for res in stored]}})
+
+
+def add_delivery_flights(top, stored, base):
+    """Each unit put into a warehouse flies to its counter's icon, through the info bar's coins."""
+    top["components"].append({"kind": "DeliveryFlights", "fields": {
+        "playerStorageSO": PLAYER, "resourceStorageSO": RESOURCES, "dependencyContainerSO": REGISTRY,
+        "counters": [ref(base + "/TopBar/WH_%d" % res, "WHViewer") for res in stored],
+        "targets": [ref(base + "/TopBar/WH_%d/Icon" % res, "RectTransform") for res in stored],
+        "rise": 2.0}})
+
+
+def toast_node(name, y, colour, show_seconds, path):
+    return node(name, [at(60, y, 960, 120), image(colour, "ui/bar", raycast=False),
+                       {"kind": "ToastView", "fields": {
+                           "background": ref(path + "/" + name, "Image"),
+                           "label": ref(path + "/" + name + "/Text", "Text"),
+                           "showSeconds": show_seconds, "fadeSeconds": 0.4}}], [
+        node("Text", [rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (-40, 0)), text("", 38, WHITE)])], active=False)
+
+
+def feedback_layer():
+    path = FEEDBACK
+    ripples = [node("Ripple%d" % i, [at(0, 0, 180, 180, pivot=(0.5, 0.5)), image([1, 1, 1, 0.9], "ui/ripple", raycast=False)],
+                    active=False) for i in range(RIPPLES)]
+    notes = [node("Note%d" % i, [at(0, 0, 600, 80, pivot=(0.5, 1)), text("", 52, NOTE_COLOUR)], active=False)
+             for i in range(NOTES)]
+    fields = {
+        "technologyStorageSO": TECHS,
+        "toast": ref(path + "/Toast", "ToastView"),
+        "ripples": [ref(path + "/Ripple%d" % i, "RectTransform") for i in range(RIPPLES)],
+        "notes": [ref(path + "/Note%d" % i, "Text") for i in range(NOTES)],
+        "popScale": 1.12, "popSeconds": 0.16,
+        "rippleSeconds": 0.4, "rippleStartScale": 0.3,
+        "noteSeconds": 1.2, "noteRise": 140,
+        "beingBuiltText": "The {0} is being built",
+        "buildFirstText": "Build a {0} first",
+        "raiseFirstText": "Raise the {0} to level {1} first",
+        "needsResourceText": "Needs {0} {1}: {2} stored",
+        "notYetText": "Not available yet",
+        "resourceNames": RESOURCE_NAMES,
+    }
+    notes_fields = {
+        "playerStorageSO": PLAYER, "technologyStorageSO": TECHS, "dependencyContainerSO": REGISTRY,
+        "banner": ref(path + "/Banner", "ToastView"),
+        "builtText": "{0} level {1} is built", "learnedText": "{0} level {1} learned",
+        "stageTexts": STAGE_TEXTS,
+        "dustParticle": 3, "sparkParticle": 4, "nudgeDegrees": 0.8,
+        "skillCards": [ref("Game/Container/SkillList/Window/Scroll/Content/Card_" + t["TechnologyName"].replace(" ", ""),
+                           "SkillViewer") for t in load(TECHS)["techs"] if t["GetTechnologyClass"] == SKILL],
+        "flashColour": [1.0, 0.85, 0.4, 1], "flashSeconds": 0.5,
+    }
+    # Both in the lower half, near the thumb that tapped: the toast just above the list buttons, the
+    # banner above it. Neither covers the top bar (whose counters pulse with deliveries) nor a
+    # list's title and close button.
+    return node(FEEDBACK, [full(), {"kind": "TapFeedback", "fields": fields}, {"kind": "LevelNotes", "fields": notes_fields}],
+                ripples + notes + [toast_node("Toast", 1330, TOAST_COLOUR, 1.6, path),
+                                   toast_node("Banner", 1170, BANNER_COLOUR, 2.6, path)])
+
+
+def pause_sign():
+    return node(PAUSE, [full(), {"kind": "PauseSign", "fields": {"sign": ref(PAUSE + "/Sign")}}], [
+        node("Sign", [full(), image(SHADE)], [
+            node("Text", [rect((0, 0.5), (1, 0.5), (0.5, 0.5), (0, 0), (0, 200)), text("Paused", 96, WHITE)])],
+             active=False)])
+
+
 def main():
     with open(UI_PREFAB) as f:
         prefab = json.load(f)
-    children = [c for c in prefab["root"]["children"] if c.get("name") != "Game"]
-    # First among the panels, so the dialogs and the info bar draw over it.
-    prefab["root"]["children"] = [game_panel()] + children
+    made = ("Game", FEEDBACK, PAUSE)
+    children = [c for c in prefab["root"]["children"] if c.get("name") not in made]
+    # The game panel first among the panels, so the dialogs and the info bar draw over it; the
+    # feedback and the pause sign last, over everything.
+    prefab["root"]["children"] = [game_panel()] + children + [feedback_layer(), pause_sign()]
     with open(UI_PREFAB, "w") as f:
         json.dump(prefab, f, indent=1)
 

@@ -3,7 +3,7 @@
 #include <stb_image_write.h>
 
 #include <cstring>
-#include <system_error>
+#include <string>
 
 #include "app/gl/GlApi.h"
 
@@ -29,13 +29,17 @@ Pixels ReadFramebuffer(int width, int height) {
     return p;
 }
 
-bool WritePng(const std::filesystem::path& file, const Pixels& pixels) {
-    if (pixels.width <= 0 || pixels.height <= 0) return false;
-    if (stbi_write_png(file.string().c_str(), pixels.width, pixels.height, 4, pixels.rgba.data(), pixels.width * 4))
-        return true;
-    std::error_code ec;
-    std::filesystem::remove(file, ec);
-    return false;
+FileWriteResult WritePng(const std::filesystem::path& file, const Pixels& pixels) {
+    if (pixels.width <= 0 || pixels.height <= 0) return {false, "there is no frame to write", false};
+    // Encoded in memory first, then put in place the way an exported save is: never through a
+    // link, never onto a directory, a device or a FIFO, and done only once it is on the disk.
+    std::string png;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, pixels.width, pixels.height, 4, pixels.rgba.data(), pixels.width * 4))
+        return {false, "the frame could not be encoded as PNG", false};
+    return WriteFileAtomically(file, png);
 }
 
 }  // namespace hl::gl

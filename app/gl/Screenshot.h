@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/platform/AtomicFileWrite.h"
+
 namespace hl::gl {
 
 struct Pixels {
@@ -14,7 +16,9 @@ struct Pixels {
 
 // Reads the current framebuffer (call before the swap).
 Pixels ReadFramebuffer(int width, int height);
-// Writes a PNG; false (and nothing left behind) when it cannot be written.
-bool WritePng(const std::filesystem::path& file, const Pixels& pixels);
+// Writes a PNG as WriteFileAtomically puts a file in place: a new file or a regular file replaced
+// whole, and success only once it is on the disk; anything else at the path is left untouched
+// and the result says why.
+FileWriteResult WritePng(const std::filesystem::path& file, const Pixels& pixels);
 
 }  // namespace hl::gl

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "app/gl/UiFonts.h"
 #include "engine/assets/LoadError.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -104,7 +105,8 @@ UiPass::UiPass(const std::filesystem::path& dataDir) {
     icons_ = IconNames::Load(dataDir / kIconList, kIconList);
     for (const auto& [icon, where] : sheet_->IconUses())
         if (!icons_.Find(icon)) throw LoadError(kSpriteSheet, where + "/icon", "no icon named \"" + icon + "\" in " + kIconList);
-    atlas_ = std::make_unique<FontAtlas>(dataDir / "fonts/DejaVuSans-Bold.ttf", dataDir / "fonts/MaterialIcons-Regular.ttf");
+    const UiFontFiles fonts = FindUiFonts(dataDir);
+    atlas_ = std::make_unique<FontAtlas>(fonts.text, fonts.icons);
     batch_ = std::make_unique<UiBatch>(*atlas_, *sheet_, icons_);
 
     program_ = GlProgram("interface", kVertexShader, kFragmentShader);

@@ -35,8 +35,8 @@ namespace hl::gl {
 
 class UiPass {
 public:
-    // Reads fonts/DejaVuSans-Bold.ttf, fonts/MaterialIcons-Regular.ttf with its name list, and
-    // ui/sprites.json under `dataDir`. Throws LoadError naming the file and the place (an icon
+    // Reads the two fonts (FindUiFonts), fonts/MaterialIcons-codepoints.txt and ui/sprites.json
+    // under `dataDir`. Throws LoadError naming the file and the place (an icon
     // name the list lacks included), or GlError when the shaders do not build.
     explicit UiPass(const std::filesystem::path& dataDir);
     ~UiPass();

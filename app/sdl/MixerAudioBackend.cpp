@@ -7,9 +7,12 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/MasterBus.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
@@ -27,6 +30,15 @@ void OnChannelFinished(int channel) {
 }
 
 void OnMusicFinished() { musicEnded.store(true, std::memory_order_release); }
+
+// The mixer has summed every voice into `stream` (S16 stereo, checked at opening).
+void OnMixed(void* bus, Uint8* stream, int bytes) {
+    static_cast<MasterBus*>(bus)->Process(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(bytes) / 4);
+}
+
+// Long enough for the audio thread to mix the fade into a buffer or two; a device that has stalled
+// is paused anyway.
+constexpr auto kLongestFade = std::chrono::milliseconds(120);
 
 constexpr int kFirstChannels = 16;
 
@@ -63,6 +75,19 @@ std::unique_ptr<MixerAudioBackend> OpenMixerAudio(Scene& scene, MixerAudioOption
 }
 
 MixerAudioBackend::MixerAudioBackend(Scene& scene, MixerAudioOptions options) : scene_(scene), options_(std::move(options)) {
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&frequency, &format, &channels) == 1 && format == AUDIO_S16SYS && channels == 2) {
+        bus_ = std::make_unique<MasterBus>(frequency);
+        Mix_SetPostMix(OnMixed, bus_.get());
+    } else {
+        log::Info("audio", "the device took another format than 16-bit stereo; mixing without the master bus's limiter");
+    }
+    if (const char* path = std::getenv("HEARTHLINE_SOUND_LOG"); path && *path) {
+        playLog_.open(path, std::ios::trunc);
+        if (!playLog_) log::Info("audio", std::string("cannot write the sound log ") + path);
+    }
+    opened_ = std::chrono::steady_clock::now();
     Mix_AllocateChannels(kFirstChannels);
     channels_.resize(kFirstChannels);
     Mix_ChannelFinished(OnChannelFinished);
@@ -75,6 +100,7 @@ MixerAudioBackend::~MixerAudioBackend() {
     // Nothing may still be mixing from a chunk or stream when it is freed.
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_ChannelFinished(nullptr);
     Mix_HookMusicFinished(nullptr);
     for (auto& [path, chunk] : chunks_) Mix_FreeChunk(chunk);
@@ -102,6 +128,8 @@ Mix_Chunk* MixerAudioBackend::Chunk(const AudioClip& clip) {
     if (auto it = chunks_.find(path); it != chunks_.end()) return it->second;
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (!chunk) throw AudioError("clip \"" + clip.name + "\": cannot read \"" + path + "\": " + Mix_GetError());
+    // The mixer sums the voices with the bus's headroom; the channel volumes stay the requests'.
+    Mix_VolumeChunk(chunk, MixVolume(Headroom()));
     chunks_.emplace(path, chunk);
     return chunk;
 }
@@ -161,6 +189,23 @@ AudioVoice MixerAudioBackend::Play(const AudioPlayRequest& request) {
     if (clip.length >= options_.streamFromSeconds) return PlayStream(request);
 
     Mix_Chunk* chunk = Chunk(clip);
+    auto now = std::chrono::steady_clock::now();
+    if (!request.loop) {
+        // Several requests in one frame (clicks, blows) would otherwise stack sample-aligned copies
+        // that only add level and clip; they are one sound, so they are one voice.
+        if (auto it = lastStart_.find(chunk); it != lastStart_.end() && now - it->second.at < kMergeWindow) {
+            int channel = ChannelOf(it->second.voice);
+            if (channel >= 0) {
+                Channel& c = channels_[static_cast<std::size_t>(channel)];
+                if (request.volume > c.volume) {
+                    c.volume = std::clamp(request.volume, 0.0f, 1.0f);
+                    Place(channel);
+                }
+                LogPlay(clip, c.placement.volume, now, "merged");
+                return c.voice;
+            }
+        }
+    }
     int channel = FreeChannel();
     if (channel < 0) return kNoVoice;
     Channel& c = channels_[static_cast<std::size_t>(channel)];
@@ -176,6 +221,8 @@ AudioVoice MixerAudioBackend::Play(const AudioPlayRequest& request) {
         c.voice = kNoVoice;
         return kNoVoice;
     }
+    if (!request.loop) lastStart_[chunk] = {c.voice, now};
+    LogPlay(clip, c.placement.volume, now, request.loop ? "loop" : "start");
     return c.voice;
 }
 
@@ -185,13 +232,14 @@ AudioVoice MixerAudioBackend::PlayStream(const AudioPlayRequest& request) {
     Mix_HaltMusic();
     music_.voice = kNoVoice;
     musicEnded.store(false, std::memory_order_release);
-    Mix_VolumeMusic(MixVolume(request.volume));
+    Mix_VolumeMusic(MixVolume(request.volume * Headroom()));
     if (Mix_PlayMusic(stream, request.loop ? -1 : 1) != 0) {
         musicEnded.store(true, std::memory_order_release);
         log::Info("audio", "clip \"" + request.clip->name + "\" did not start: " + Mix_GetError());
         return kNoVoice;
     }
     music_.voice = nextVoice_++;
+    LogPlay(*request.clip, request.volume, std::chrono::steady_clock::now(), "music");
     return music_.voice;
 }
 
@@ -239,13 +287,30 @@ void MixerAudioBackend::SetListener(Vec3 focus, Vec3 right) {
         if (!Ended(i) && channels_[static_cast<std::size_t>(i)].spatial) Place(i);
 }
 
+void MixerAudioBackend::LogPlay(const AudioClip& clip, float volume, std::chrono::steady_clock::time_point at, const char* how) {
+    if (!playLog_.is_open()) return;
+    playLog_ << std::chrono::duration<double>(at - opened_).count() << ' ' << (bus_ ? bus_->FramesProcessed() : 0) << ' '
+             << clip.name << ' ' << volume << ' ' << how << '\n';
+    playLog_.flush();
+}
+
+float MixerAudioBackend::Headroom() const { return bus_ ? MasterBus::kHeadroom : 1.0f; }
+
 void MixerAudioBackend::Pause(bool paused) {
     if (paused) {
+        // Cut mid-wave, the output would click: fade first, then hold the voices where they are.
+        if (bus_) {
+            bus_->FadeOut();
+            auto start = std::chrono::steady_clock::now();
+            while (!bus_->Silent() && std::chrono::steady_clock::now() - start < kLongestFade)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
         Mix_Pause(-1);
         Mix_PauseMusic();
     } else {
         Mix_Resume(-1);
         Mix_ResumeMusic();
+        if (bus_) bus_->FadeIn();
     }
 }
 

@@ -19,6 +19,14 @@
 // channels are doubled (up to kMaxChannels, then a play answers kNoVoice). Ids are never reused:
 // IsPlaying of an old id is false, Stop of one does nothing, even when its channel has moved on.
 //
+// A one-shot requested again within kMergeWindow of its last start is not started twice: the
+// request answers the voice already playing, raised to the louder of the two volumes. Loops are
+// never merged, since each belongs to a source that stops it.
+//
+// The mix: voices are summed with the master bus's headroom and leave through its soft limiter
+// (engine/audio/MasterBus.h), so no mix of the game's sounds reaches full scale. Pause fades the
+// output out over a few milliseconds before it holds the voices, and Resume fades it back in.
+//
 // Music: a clip of `streamFromSeconds` or longer (the main melody) is streamed from its file
 // rather than decoded whole into memory. There is one stream: a second one replaces the first,
 // whose voice then reports not playing. The stream is not spatial.
@@ -28,12 +36,20 @@
 // `fullVolumeDistance`, falling as fullVolumeDistance / distance beyond it. The position is the one
 // the play request gave; the listener moves every frame, so playing voices follow it.
 //
+// With HEARTHLINE_SOUND_LOG=FILE in the environment, every play is written to FILE as a line
+// "<seconds since the device opened> <frames mixed by then> <clip> <volume placed> start|merged|loop|music",
+// so a recording of the output (SDL's disk driver) can be read against what was asked for
+// (scripts/sound-check): the sound begins in the recording at about that frame (a buffer later),
+// whereas the driver's own pace drifts from the clock.
+//
 // SDL calls its channel-finished hooks on the audio thread. They only count endings in atomics that
 // the main thread reads; nothing there touches the mixer or the game. Everything else is main
 // thread only.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -45,6 +61,7 @@ struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
 
 namespace hl {
+class MasterBus;
 class Scene;
 }
 
@@ -61,6 +78,7 @@ struct MixerAudioOptions {
 };
 
 inline constexpr int kMaxChannels = 256;
+inline constexpr std::chrono::milliseconds kMergeWindow{40};
 
 class MixerAudioBackend final : public AudioBackend {
 public:
@@ -75,7 +93,8 @@ public:
     // Where the sounds are heard from (the camera's focus on the ground), and which way is right on
     // the screen (a unit vector on the ground). Re-pans the spatial voices playing when it moved.
     void SetListener(Vec3 focus, Vec3 right = Vec3(1, 0, 0));
-    // Holds every voice and the music where they are (they keep answering IsPlaying) or lets them go on.
+    // Holds every voice and the music where they are (they keep answering IsPlaying) or lets them go
+    // on. Pausing waits for the fade-out, at most about a tenth of a second.
     void Pause(bool paused);
 
     // Mixer channels allocated now, and the ones a voice is playing on.
@@ -113,6 +132,8 @@ private:
     Mix_Chunk* Chunk(const AudioClip& clip);
     Mix_Music* Stream(const AudioClip& clip);
     AudioVoice PlayStream(const AudioPlayRequest& request);
+    float Headroom() const;  // the bus's, 1 without a bus
+    void LogPlay(const AudioClip& clip, float volume, std::chrono::steady_clock::time_point at, const char* how);
 
     Scene& scene_;
     MixerAudioOptions options_;
@@ -120,6 +141,14 @@ private:
     Music music_;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;   // by resolved path
     std::unordered_map<std::string, Mix_Music*> streams_;  // by resolved path
+    struct Start {
+        AudioVoice voice = kNoVoice;
+        std::chrono::steady_clock::time_point at;
+    };
+    std::unordered_map<const Mix_Chunk*, Start> lastStart_;  // one-shots, by chunk
+    std::unique_ptr<MasterBus> bus_;
+    std::ofstream playLog_;
+    std::chrono::steady_clock::time_point opened_;
     Vec3 listener_{0, 0, 0};
     Vec3 right_{1, 0, 0};
     AudioVoice nextVoice_ = 1;

@@ -99,7 +99,11 @@ const Camera* MainCamera(const Scene& scene) {
     return nullptr;
 }
 
-TapResult TapAt(Scene& scene, Vec2 screenPoint, const Camera* camera) { return Route(scene, screenPoint, camera, true); }
+TapResult TapAt(Scene& scene, Vec2 screenPoint, const Camera* camera) {
+    TapResult r = Route(scene, screenPoint, camera, true);
+    if (TapObserver* observer = scene.GetService<TapObserver>()) observer->TapLanded(r);
+    return r;
+}
 
 TapResult ProbeTap(const Scene& scene, Vec2 screenPoint, const Camera* camera) {
     return Route(scene, screenPoint, camera, false);

@@ -42,6 +42,15 @@ struct TapResult {
     std::string Describe() const;
 };
 
+// Whatever shows the player that a tap landed (a pressed button's pop, a ripple where a tap met
+// nothing, a note saying why a grey button did nothing). Offered as a scene service; TapAt tells
+// it about every delivered tap after the tap has acted, ProbeTap never does.
+class TapObserver {
+public:
+    virtual ~TapObserver() = default;
+    virtual void TapLanded(const TapResult& tap) = 0;
+};
+
 // The camera world taps are cast through when none is named: the first active, enabled camera in
 // creation order, or null.
 const Camera* MainCamera(const Scene& scene);

@@ -133,8 +133,16 @@ std::string CheckAligned(const unsigned char* data, std::int64_t size) {
         }
         if (!border) return "the detail mesh of polygon " + std::to_string(p) + " has no border edge";
     }
-    for (int n = 0; n < h->bvNodeCount; ++n)
+    for (int n = 0; n < h->bvNodeCount; ++n) {
         if (bv[n].i >= h->polyCount) return Of("bounding volume", n, "polygon", bv[n].i, h->polyCount);
+        // An inner node holds the negated count of nodes to skip past its subtree. Detour jumps by
+        // it unchecked, and the negation of the least int is itself: a jump backwards, walking
+        // memory before the tree for ever.
+        const std::int64_t skip = -std::int64_t{bv[n].i};
+        if (bv[n].i < 0 && n + skip > h->bvNodeCount)
+            return "bounding volume " + std::to_string(n) + " skips " + std::to_string(skip) + " nodes, past the last of " +
+                   std::to_string(h->bvNodeCount);
+    }
     return {};
 }
 

@@ -1,5 +1,9 @@
 #include "engine/platform/JsonLinesAnalyticsSink.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <nlohmann/json.hpp>
@@ -10,9 +14,26 @@
 namespace hl {
 
 JsonLinesAnalyticsSink::JsonLinesAnalyticsSink(std::filesystem::path path) : path_(std::move(path)) {
-    file_ = std::fopen(path_.c_str(), "a");
+    // Appended to in place, so it cannot be written whole elsewhere and renamed; instead only a
+    // regular file of its own name is ever opened: a link planted there is not followed, and a
+    // FIFO is opened without waiting for a reader and then refused, like a device or a folder.
+    const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    if (fd < 0) {
+        const char* why = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
+        log::Info("analytics", "cannot open " + path_.string() + " (" + why + "); events are dropped");
+        return;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        log::Info("analytics", "cannot open " + path_.string() + " (it is not a regular file); events are dropped");
+        return;
+    }
+    ::fcntl(fd, F_SETFL, O_APPEND);  // a regular file never blocks; writes wait for the disk as usual
+    file_ = ::fdopen(fd, "a");
     if (file_ == nullptr) {
         log::Info("analytics", "cannot open " + path_.string() + " (" + std::strerror(errno) + "); events are dropped");
+        ::close(fd);
     }
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace hl {
 
@@ -57,6 +58,8 @@ public:
     virtual std::string GetString(const std::string& key, const std::string& fallback = "") const = 0;
     virtual std::optional<std::string> Find(const std::string& key) const = 0;
     virtual bool HasKey(const std::string& key) const = 0;
+    // Every key that starts with `prefix`, in byte order.
+    virtual std::vector<std::string> KeysStartingWith(const std::string& prefix) const = 0;
     // Durable when it returns; throws StoreError when the write cannot be made.
     virtual void SetString(const std::string& key, const std::string& value) = 0;
     // Writes every entry or none of them, durable when it returns: after a crash either all keys

@@ -13,6 +13,13 @@ std::optional<std::string> MemoryStore::Find(const std::string& key) const {
     return it->second;
 }
 
+std::vector<std::string> MemoryStore::KeysStartingWith(const std::string& prefix) const {
+    std::vector<std::string> keys;
+    for (auto it = entries_.lower_bound(prefix); it != entries_.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it)
+        keys.push_back(it->first);
+    return keys;
+}
+
 bool MemoryStore::HasKey(const std::string& key) const { return entries_.contains(key); }
 
 void MemoryStore::SetString(const std::string& key, const std::string& value) {

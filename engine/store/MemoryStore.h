@@ -15,6 +15,7 @@ public:
     std::string GetString(const std::string& key, const std::string& fallback = "") const override;
     std::optional<std::string> Find(const std::string& key) const override;
     bool HasKey(const std::string& key) const override;
+    std::vector<std::string> KeysStartingWith(const std::string& prefix) const override;
     // All three throw StoreError (and change nothing) while failing writes are switched on.
     void SetString(const std::string& key, const std::string& value) override;
     void SetStrings(std::span<const StoreEntry> entries) override;

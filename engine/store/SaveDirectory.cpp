@@ -1,5 +1,8 @@
 #include "engine/store/SaveDirectory.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <system_error>
@@ -46,7 +49,14 @@ std::filesystem::path SaveDirectory::Resolve(const std::optional<std::filesystem
 std::filesystem::path SaveDirectory::Prepare(const std::optional<std::filesystem::path>& overrideDirectory) {
     std::filesystem::path directory = Resolve(overrideDirectory);
     std::error_code error;
-    std::filesystem::create_directories(directory, error);
+    // The folders above it as the system makes them; the save folder itself private to its user,
+    // so that nobody else can read the camp or hold its lock. A folder that is already there
+    // keeps the permissions its owner gave it.
+    if (!std::filesystem::exists(directory, error)) {
+        if (directory.has_parent_path()) std::filesystem::create_directories(directory.parent_path(), error);
+        if (!error && ::mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST)
+            error = std::error_code(errno, std::generic_category());
+    }
     if (error) throw StoreError(directory.string(), "cannot create the save directory: " + error.message());
     if (!std::filesystem::is_directory(directory, error)) {
         throw StoreError(directory.string(), "the save directory exists and is not a directory");

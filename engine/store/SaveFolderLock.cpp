@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/store/KeyValueStore.h"
@@ -19,9 +20,16 @@ int OpenLockFile(const std::filesystem::path& file) {
     // other file (whose lock would then mean nothing to the next copy of the game).
     int fd;
     do {
-        fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+        fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     } while (fd < 0 && errno == EINTR);
-    if (fd >= 0 || (errno != EACCES && errno != EROFS)) return fd;
+    if (fd >= 0) {
+        // flock needs no more than a descriptor open for reading: anyone who can open the file
+        // can hold the lock and keep its owner out. A lock file of an earlier build was readable
+        // by all; the owner makes it theirs alone (no failure if the file is someone else's).
+        ::fchmod(fd, 0600);
+        return fd;
+    }
+    if (errno != EACCES && errno != EROFS) return fd;
     // A folder or lock file the user made read-only still locks: flock needs no write access.
     // What cannot be written is then refused by the database itself, with its own message.
     const int writeError = errno;

@@ -113,7 +113,11 @@ std::string WalHeaderProblem(std::string_view header) {
 
 void RepairImage(std::string& image) {
     if (image.size() < kHeaderSize) image.resize(kHeaderSize, '\0');
-    const std::uint32_t pageSize = PageSizeOf(image) != 0 ? PageSizeOf(image) : GuessPageSize(image);
+    std::uint32_t pageSize = PageSizeOf(image);
+    // A valid size may still be a flipped one: trust it only when the page after the schema's
+    // starts where that size puts it.
+    if (pageSize == 0 || image.size() <= pageSize || !StartsLikeABtreePage(Byte(image, pageSize)))
+        pageSize = GuessPageSize(image);
     image.replace(0, kMagic.size(), kMagic);
     PutBigEndian16(image, 16, pageSize == 65536 ? 1 : pageSize);
     image[18] = 1;  // the in-memory copy is read without a write-ahead log

@@ -234,14 +234,19 @@ PageScan ScanPagesOfSize(std::string_view image, std::uint32_t pageSize, std::ui
 PageScan ScanPages(std::string_view image) {
     const bool headerIntact = image.size() >= sqlite_files::kHeaderSize && image.substr(0, sqlite_files::kMagic.size()) == sqlite_files::kMagic &&
                               sqlite_files::PageSizeOf(image) != 0;
+    std::uint32_t first = 4096;
+    PageScan best;
     if (headerIntact) {
-        const std::uint32_t pageSize = sqlite_files::PageSizeOf(image);
+        first = sqlite_files::PageSizeOf(image);
         const auto reserved = static_cast<std::uint8_t>(image[20]);
-        return ScanPagesOfSize(image, pageSize, reserved <= pageSize - kMinUsableSize ? reserved : 0, true);
+        best = ScanPagesOfSize(image, first, reserved <= first - kMinUsableSize ? reserved : 0, true);
+    } else {
+        best = ScanPagesOfSize(image, 4096, 0);
     }
-    PageScan best = ScanPagesOfSize(image, 4096, 0);
+    // A flip can turn the header's page size into another valid one; the header then looks
+    // whole and every page is read at the wrong offsets. The size that finds more rows wins.
     for (std::uint32_t size = 512; size <= 65536; size *= 2) {
-        if (size == 4096) continue;
+        if (size == first) continue;
         PageScan scan = ScanPagesOfSize(image, size, 0);
         if (scan.rows.size() > best.rows.size()) best = std::move(scan);
     }

@@ -10,6 +10,7 @@
 #include "engine/store/DatabaseFiles.h"
 #include "engine/store/SqliteFileChecks.h"
 #include "engine/store/SqliteRecovery.h"
+#include "engine/store/SqliteWalFrames.h"
 
 namespace hl {
 namespace fs = std::filesystem;
@@ -78,6 +79,7 @@ SqliteStore::SqliteStore(const fs::path& path)
     // Absolute, so a relative name starting with "file:" is never taken for an SQLite URI.
     : path_(AbsolutePathOf(path)) {
     SetAsideOddEntries();
+    ForgetAnUnfinishedFirstStart();
     const bool existed = files::TypeOf(path_) == files::EntryType::File;
     // Opening creates an empty log and its index; only what was there before belongs to the file.
     std::vector<fs::path> companionsFound;
@@ -88,9 +90,9 @@ SqliteStore::SqliteStore(const fs::path& path)
     }
     Connect();
     if (existed) {
-        bool fromImage = false;
-        const std::string problem = FindDamage(fromImage);
-        if (!problem.empty()) Rebuild(problem, fromImage, companionsFound);
+        ReadFrom from = ReadFrom::Sqlite;
+        const std::string problem = FindDamage(from);
+        if (!problem.empty()) Rebuild(problem, from, companionsFound);
     }
     // Checked and whole: closing may fold the log into the file again.
     sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
@@ -128,6 +130,29 @@ void SqliteStore::SetAsideOddEntries() {
                            (main == files::EntryType::File ? "" : "; starting a new database"));
 }
 
+void SqliteStore::ForgetAnUnfinishedFirstStart() {
+    // A first start killed while it made the file leaves it empty with a rollback journal beside
+    // it: the game's databases use one only while the very first start turns the log mode on. An
+    // empty file held nothing, and a journal only holds what the file held before; only a log can
+    // hold commits the file does not, and then the file is damaged, not new. An empty file
+    // without a journal is a camp cut to nothing, which is told as damage.
+    if (files::TypeOf(path_) != files::EntryType::File || files::SizeOf(path_) != 0) return;
+    const std::vector<fs::path> companions = files::CompanionsOf(path_);
+    const fs::path& wal = companions[0];
+    if (files::TypeOf(wal) == files::EntryType::File && files::SizeOf(wal) > 0) return;
+    if (files::TypeOf(companions[2]) != files::EntryType::File) return;
+    for (const fs::path& companion : companions) {
+        if (files::TypeOf(companion) != files::EntryType::File) continue;
+        std::error_code error;
+        if (!fs::remove(companion, error) && error)
+            throw StoreError(companion.string(), "cannot clear what an unfinished first start left: " + error.message(),
+                             StoreErrorKind::Io);
+    }
+    std::error_code error;
+    if (!fs::remove(path_, error) && error)
+        throw StoreError(path_.string(), "cannot clear the empty database file: " + error.message(), StoreErrorKind::Io);
+}
+
 void SqliteStore::Connect() {
     sqlite3* raw = nullptr;
     const int opened = sqlite3_open_v2(OpenablePath(path_).c_str(), &raw,
@@ -149,25 +174,37 @@ void SqliteStore::Connect() {
     sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
 }
 
-std::string SqliteStore::FindDamage(bool& fromImage) {
+std::string SqliteStore::FindDamage(ReadFrom& from) {
     const fs::path wal = files::CompanionsOf(path_)[0];
     const std::uintmax_t walSize = files::SizeOf(wal);
-    fromImage = true;
+    from = ReadFrom::Image;
     std::string problem = sqlite_files::FileProblem(files::ReadStart(path_, sqlite_files::kHeaderSize),
                                                     files::SizeOf(path_), walSize > 0);
     if (!problem.empty()) return problem;
-    fromImage = false;
     if (walSize > 0) {
-        problem = sqlite_files::WalHeaderProblem(files::ReadStart(wal, sqlite_files::kWalHeaderSize));
-        // SQLite would take it for an empty log and wipe it at the next write.
-        if (!problem.empty()) return "the write-ahead log beside it is damaged: " + problem;
+        // SQLite would take a log with a broken header for an empty one, and stop a replay at a
+        // bad frame, dropping the commits after either without a word; the next write wipes them.
+        const sqlite_wal::WalReading reading = sqlite_wal::ReadWal(files::ReadWhole(wal));
+        from = ReadFrom::Log;
+        if (!reading.problem.empty()) return "the write-ahead log beside it is damaged: " + reading.problem;
     }
+    from = ReadFrom::Sqlite;
     return sqlite_recovery::DamageSeenBySqlite(db_.get(), path_.string());
 }
 
-void SqliteStore::Rebuild(const std::string& problem, bool fromImage, const std::vector<fs::path>& companionsFound) {
-    const sqlite_recovery::Salvage salvage = fromImage ? sqlite_recovery::SalvageImage(files::ReadWhole(path_))
-                                                       : sqlite_recovery::SalvageRecords(db_.get());
+void SqliteStore::Rebuild(const std::string& problem, ReadFrom from, const std::vector<fs::path>& companionsFound) {
+    sqlite_recovery::Salvage salvage;
+    if (from == ReadFrom::Sqlite) {
+        salvage = sqlite_recovery::SalvageRecords(db_.get());
+    } else {
+        // The commits a log holds are part of the file's records, whichever of the two is damaged.
+        const fs::path log = files::CompanionsOf(path_)[0];
+        const std::string wal = files::TypeOf(log) == files::EntryType::File && files::SizeOf(log) > 0
+                                    ? files::ReadWhole(log)
+                                    : std::string();
+        salvage = sqlite_recovery::SalvageImage(
+            sqlite_wal::ImageWithLog(files::ReadWhole(path_), wal, sqlite_wal::ReadWal(wal)));
+    }
     db_.reset();
 
     const std::string stamp = files::FileStamp(std::chrono::system_clock::now());
@@ -218,8 +255,8 @@ void SqliteStore::Rebuild(const std::string& problem, bool fromImage, const std:
     log::Info("store", line + " and rebuilt the database");
 
     Connect();
-    bool stillFromImage = false;
-    if (const std::string left = FindDamage(stillFromImage); !left.empty()) {
+    ReadFrom stillFrom = ReadFrom::Sqlite;
+    if (const std::string left = FindDamage(stillFrom); !left.empty()) {
         throw StoreError(path_.string(), "the rebuilt database is damaged too: " + left, StoreErrorKind::Damaged);
     }
 }
@@ -257,6 +294,8 @@ void SqliteStore::Configure() {
     }
 
     get_ = Prepare("SELECT value FROM kv WHERE key = ?1");
+    // Compared as bytes, so a prefix holding LIKE's wild cards means itself.
+    keys_ = Prepare("SELECT key FROM kv WHERE substr(CAST(key AS BLOB), 1, length(CAST(?1 AS BLOB))) = CAST(?1 AS BLOB) ORDER BY CAST(key AS BLOB)");
     set_ = Prepare("INSERT INTO kv (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value");
     delete_ = Prepare("DELETE FROM kv WHERE key = ?1");
     begin_ = Prepare("BEGIN IMMEDIATE");
@@ -281,6 +320,18 @@ std::optional<std::string> SqliteStore::Find(const std::string& key) const {
 }
 
 bool SqliteStore::HasKey(const std::string& key) const { return Find(key).has_value(); }
+
+std::vector<std::string> SqliteStore::KeysStartingWith(const std::string& prefix) const {
+    StatementUse use(keys_.get());
+    if (BindText(keys_.get(), 1, prefix) != SQLITE_OK) Fail("cannot list keys starting with " + Quoted(prefix));
+    std::vector<std::string> keys;
+    for (int stepped = sqlite3_step(keys_.get()); stepped != SQLITE_DONE; stepped = sqlite3_step(keys_.get())) {
+        if (stepped != SQLITE_ROW) Fail("cannot list keys starting with " + Quoted(prefix));
+        const auto* text = static_cast<const char*>(sqlite3_column_blob(keys_.get(), 0));
+        keys.emplace_back(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(keys_.get(), 0)));
+    }
+    return keys;
+}
 
 void SqliteStore::SetString(const std::string& key, const std::string& value) {
     const StoreEntry entry{key, value};
@@ -320,8 +371,14 @@ void SqliteStore::StepWrite(sqlite3_stmt* write, const std::string& doing) {
 }
 
 void SqliteStore::Commit(const std::string& doing) {
-    StatementUse use(commit_.get());
-    if (sqlite3_step(commit_.get()) != SQLITE_DONE) RollBackAndFail(doing);
+    {
+        StatementUse use(commit_.get());
+        if (sqlite3_step(commit_.get()) != SQLITE_DONE) RollBackAndFail(doing);
+    }
+    // The commit is durable in the log already; folding it into the file and emptying the log
+    // leaves nothing a damaged log could hide. A checkpoint that cannot run now (a reader of
+    // another program holds the log) is no failed save: the next commit tries again.
+    sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
 void SqliteStore::RollBackAndFail(const std::string& doing) {

@@ -3,7 +3,8 @@
 //
 // Every write (SetString, SetStrings, DeleteKey) is its own transaction, committed with a full
 // sync before the call returns, so a power cut or a killed process leaves each key with its old
-// or its new value, never a mix. Saves are rare and phones lose power without warning, so
+// or its new value, never a mix. Each commit is then folded into the database file and the
+// write-ahead log emptied, so a log damaged later holds nothing that is not also in the file. Saves are rare and phones lose power without warning, so
 // durability wins over write speed here.
 //
 // Opening checks the file and repairs what it can, and never loses a file:
@@ -11,7 +12,8 @@
 //     log or journal file left without its database) is moved aside under a timed name, and a
 //     new database starts; nothing is written through a symbolic link;
 //   - a database that is damaged (cut short, a broken header, pages or a key index that SQLite
-//     finds damaged, a broken write-ahead log beside it, or a file that is not a database at all)
+//     finds damaged, a write-ahead log beside it with a broken header or a damaged frame before
+//     its last commit, or a file that is not a database at all)
 //     is copied aside with its log files under "<file>.damaged-<UTC time>", every record that can
 //     still be read (the newest row of each key) is written into a new file built beside it,
 //     and that file is renamed into place;
@@ -52,6 +54,7 @@ public:
     std::string GetString(const std::string& key, const std::string& fallback = "") const override;
     std::optional<std::string> Find(const std::string& key) const override;
     bool HasKey(const std::string& key) const override;
+    std::vector<std::string> KeysStartingWith(const std::string& prefix) const override;
     void SetString(const std::string& key, const std::string& value) override;
     void SetStrings(std::span<const StoreEntry> entries) override;
     void DeleteKey(const std::string& key) override;
@@ -70,14 +73,22 @@ private:
 
     // Moves entries that cannot belong to a database file aside; one log line when it does.
     void SetAsideOddEntries();
+    // An empty database file with nothing but a journal or an empty log beside it (a first start
+    // killed before its first commit) goes, so that the new one is made in its place untold.
+    void ForgetAnUnfinishedFirstStart();
     // Opens the connection, refusing a read-only file.
     void Connect();
-    // What is wrong with the open database, or empty. `fromImage` says the file is too broken for
-    // SQLite to read in place, so its records are read from a repaired copy of its bytes.
-    std::string FindDamage(bool& fromImage);
+    // Where the records of a damaged database are read from.
+    enum class ReadFrom {
+        Sqlite,  // SQLite reads the file in place
+        Image,   // the file is too broken for that: a repaired copy of its bytes
+        Log,     // the log is damaged: the file's bytes with every commit of the log laid over them
+    };
+    // What is wrong with the open database, or empty, and where its records are read from.
+    std::string FindDamage(ReadFrom& from);
     // Copies the damaged database aside (with the companions that held something before it was
     // opened), rebuilds it from its readable records and reconnects.
-    void Rebuild(const std::string& problem, bool fromImage, const std::vector<std::filesystem::path>& companionsFound);
+    void Rebuild(const std::string& problem, ReadFrom from, const std::vector<std::filesystem::path>& companionsFound);
     // Journal mode, sync level, the table, a first write, the statements.
     void Configure();
 
@@ -96,6 +107,7 @@ private:
     // Declared before the statements so it is closed after they are finalized.
     std::unique_ptr<sqlite3, ConnectionCloser> db_;
     Statement get_;
+    Statement keys_;
     Statement set_;
     Statement delete_;
     Statement begin_;

@@ -41,6 +41,11 @@ public:
     float InjuredForgingTimeBonus() const { return injuredForgingTimeBonus_; }
     // Most sub-tasks of the global task out at the same time.
     int MaxBusyInjured() const { return maxBusyInjured_; }
+    // Survivors of the camp kept for filling the warehouses while a building runs, so skills can
+    // be bought before the camp is big: the global task takes at most all the taken-in survivors
+    // but these (and always one, and never more than MaxBusyInjured). A kept survivor with no
+    // warehouse to fill helps at the site after all. 0 keeps nobody back.
+    int WarehouseKeepers() const { return warehouseKeepers_; }
     // Seconds of play between two saves of a camp that runs by itself; 0 or less saves only at
     // technology and stage changes, pauses and quitting.
     float AutoSaveInterval() const { return autoSaveInterval_; }
@@ -66,6 +71,7 @@ public:
         v("InjuredForgingTime", injuredForgingTime_);
         v("InjuredForgingTimeBonus", injuredForgingTimeBonus_);
         v("MaxBusyInjured", maxBusyInjured_);
+        v("WarehouseKeepers", warehouseKeepers_);
         v("AutoSaveInterval", autoSaveInterval_);
     }
 
@@ -89,6 +95,7 @@ private:
     float injuredForgingTime_ = 5.0f;
     float injuredForgingTimeBonus_ = 0.3f;
     int maxBusyInjured_ = 5;
+    int warehouseKeepers_ = 0;
     float autoSaveInterval_ = 30.0f;
 };
 

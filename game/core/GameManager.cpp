@@ -49,7 +49,10 @@ void GameManager::OnFirstUpdate() {
 
 void GameManager::OnUpdate() {
     if (!playerIsLoaded) return;
-    if (playerStorageSO) playerStorageSO->ReportFinishedSaves();
+    if (playerStorageSO) {
+        playerStorageSO->ReportFinishedSaves();
+        playerStorageSO->CountPlayTime(scene().time().deltaTime);
+    }
     // A camp that runs by itself changes all the time; a killed process loses at most one
     // interval. The store skips the write when the record has not changed since the last one.
     const float interval = AutoSaveInterval();

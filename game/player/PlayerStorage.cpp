@@ -1,6 +1,8 @@
 #include "game/player/PlayerStorage.h"
 
 #include <exception>
+#include <iterator>
+#include <optional>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -9,6 +11,7 @@
 #include "game/core/GameEvents.h"
 #include "game/player/CampCounts.h"
 #include "game/player/SaveBackup.h"
+#include "game/player/SaveChecksum.h"
 #include "game/player/SaveFormat.h"
 #include "game/tools/Metrica.h"
 
@@ -52,56 +55,84 @@ void PlayerStorage::LoadFromStore() {
         StartNewPlayer();
         return;
     }
-    const std::string previousKey = PreviousSaveKey(saveKeyString);
-    // The store may be fine and only busy: never overwrite what could not be read.
-    auto readFailed = [&](const std::string& key, const std::exception& e) {
-        noSaveReason_ = "the stored player could not be read from the store";
-        return "could not read " + Quoted(key) + " from the store (" + e.what() + "); starting a new player and not saving this run";
-    };
-
-    std::string newest;
-    try {
-        newest = store_->GetString(saveKeyString, "");
-    } catch (const std::exception& e) {
-        log::Info("save", readFailed(saveKeyString, e));
-        StartNewPlayer();
-        return;
-    }
+    // Newest first. A generation is taken only when it checks: its checksum matches (or it has
+    // none, as every save of earlier builds) and it holds every member the game writes.
+    const std::string keys[] = {saveKeyString, PreviousSaveKey(saveKeyString), OlderSaveKey(saveKeyString)};
+    const char* const names[] = {"the saved player", "the save before it", "the older save"};
     std::string story;  // what happened, for the one line this load logs
-    if (!newest.empty()) {
-        PlayerReadResult read = ReadPlayerSave(newest);
-        if (read) {
-            InstallPlayer(std::move(read.player), newest, true, std::move(read.repairs));
+    auto tell = [&story](const std::string& part) { story += (story.empty() ? "" : "; ") + part; };
+    // A generation that reads but does not check: loaded only when none checks, since a camp
+    // that may be slightly wrong is still better than starting the player over.
+    struct Fallback {
+        std::string key;
+        std::string text;
+        PlayerReadResult read;
+    };
+    std::optional<Fallback> damaged;
+    bool anyText = false;
+    for (std::size_t g = 0; g < std::size(keys); ++g) {
+        const std::string& key = keys[g];
+        std::string text;
+        std::optional<std::string> checksum;
+        try {
+            text = store_->GetString(key, "");
+            checksum = store_->Find(ChecksumKey(key));
+        } catch (const std::exception& e) {
+            // The store may be fine and only busy: never overwrite what could not be read.
+            noSaveReason_ = "the stored player could not be read from the store";
+            tell("could not read " + Quoted(key) + " from the store (" + e.what() +
+                 "); starting a new player and not saving this run");
+            log::Info("save", story);
+            StartNewPlayer();
             return;
         }
-        story = "the saved player under " + Quoted(saveKeyString) + " cannot be read (" + read.error + "); " +
-                KeepAside(saveKeyString, newest);
+        const std::string named = std::string(names[g]) + " under " + Quoted(key);
+        if (text.empty()) {
+            if (g == 0) {
+                if (checksum && !checksum->empty() && *checksum != SaveChecksum(""))
+                    tell("the saved player under " + Quoted(key) + " is missing though its checksum is there");
+                else if (HasOlderGeneration(keys)) tell("there is no saved player under " + Quoted(key));
+            }
+            continue;
+        }
+        const bool newerFailed = anyText;
+        anyText = true;
+        const bool checksumFails = CheckSaveText(text, checksum) == ChecksumVerdict::Mismatch;
+        PlayerReadResult read = ReadPlayerSave(text);
+        if (read && !checksumFails && read.missing.empty()) {
+            if (g > 0) tell("loaded " + std::string(names[g]) + " from " + Quoted(key));
+            if (!story.empty()) log::Info("save", story);
+            InstallPlayer(std::move(read.player), text, g == 0, std::move(read.repairs));
+            return;
+        }
+        if (!read) {
+            tell(named + " cannot be read" + (newerFailed ? " either" : "") + " (" + read.error + "); " + KeepAside(key, text, "unreadable"));
+            continue;
+        }
+        const std::string why = checksumFails ? "its text does not match its checksum"
+                                              : "it lacks " + read.missing.front() +
+                                                    (read.missing.size() > 1
+                                                         ? " and " + std::to_string(read.missing.size() - 1) + " more members"
+                                                         : std::string());
+        tell(named + " is damaged (" + why + "); " + KeepAside(key, text, "damaged"));
+        if (!damaged) damaged = Fallback{key, text, std::move(read)};
     }
-
-    std::string previous;
-    try {
-        previous = store_->GetString(previousKey, "");
-    } catch (const std::exception& e) {
-        log::Info("save", (story.empty() ? "" : story + "; ") + readFailed(previousKey, e));
-        StartNewPlayer();
+    if (damaged) {
+        tell("no save checks, so loaded the damaged one from " + Quoted(damaged->key) + " as it reads");
+        log::Info("save", story);
+        InstallPlayer(std::move(damaged->read.player), damaged->text, damaged->key == saveKeyString,
+                      std::move(damaged->read.repairs));
         return;
     }
-    if (previous.empty()) {
-        StartNewPlayer();
-        log::Info("save", story.empty() ? "no saved player yet; a new player starts" : story + "; started a new player");
-        return;
-    }
-    if (story.empty()) story = "there is no saved player under " + Quoted(saveKeyString);
-    PlayerReadResult read = ReadPlayerSave(previous);
-    if (read) {
-        log::Info("save", story + "; loaded the save before it from " + Quoted(previousKey));
-        InstallPlayer(std::move(read.player), previous, false, std::move(read.repairs));
-        return;
-    }
-    story += "; the save before it under " + Quoted(previousKey) + " cannot be read" +
-             (newest.empty() ? "" : " either") + " (" + read.error + "); " + KeepAside(previousKey, previous);
     StartNewPlayer();
-    log::Info("save", story + "; started a new player");
+    if (!anyText && story.empty()) log::Info("save", "no saved player yet; a new player starts");
+    else log::Info("save", (story.empty() ? std::string("no saved player") : story) + "; started a new player");
+}
+
+bool PlayerStorage::HasOlderGeneration(std::span<const std::string> keys) const {
+    for (std::size_t g = 1; g < keys.size(); ++g)
+        if (!store_->GetString(keys[g], "").empty()) return true;
+    return false;
 }
 
 void PlayerStorage::InstallPlayer(std::unique_ptr<Player> player, const std::string& text, bool fromNewestKey,
@@ -134,13 +165,13 @@ void PlayerStorage::StartNewPlayer() {
     concretePlayer_->AddInjured(0, true, *random_);
 }
 
-std::string PlayerStorage::KeepAside(const std::string& key, const std::string& text) {
+std::string PlayerStorage::KeepAside(const std::string& key, const std::string& text, std::string_view reason) {
     std::string backupKey;
     try {
-        backupKey = FreeBackupKey(*store_, key, "unreadable", utcNow_());
+        backupKey = FreeBackupKey(*store_, key, reason, utcNow_());
         store_->SetString(backupKey, text);
     } catch (const std::exception& e) {
-        noSaveReason_ = "an unreadable save could not be backed up";
+        noSaveReason_ = "a damaged or unreadable save could not be backed up";
         return "keeping a copy failed (" + std::string(e.what()) + ") and this run will not save over it";
     }
     return "kept it under " + Quoted(backupKey);
@@ -160,7 +191,8 @@ void PlayerStorage::RequestSave() {
     }
     if (!writer_) {
         try {
-            writer_ = std::make_unique<SaveWriterThread>(*store_, saveKeyString, lastGoodText_, newestIsLastGood_);
+            writer_ = std::make_unique<SaveWriterThread>(*store_, saveKeyString, lastGoodText_, newestIsLastGood_,
+                                                         playSeconds_);
         } catch (const std::system_error& e) {
             // Out of threads for now: nothing is written, and the next save starts it again.
             ReportNotSaved("not saved now: the save writer could not start (" + std::string(e.what()) +
@@ -171,7 +203,7 @@ void PlayerStorage::RequestSave() {
     lastRequestRefused_ = false;
     std::string text = writer_->TakeSpareBuffer();
     WritePlayerSave(*concretePlayer_, text);
-    writer_->Write(std::move(text));
+    writer_->Write(std::move(text), playSeconds_);
 }
 
 bool PlayerStorage::SavePlayer() {

@@ -12,10 +12,13 @@
 // Before LoadPlayer the asset holds a placeholder player that nobody should use. LoadPlayer
 // installs the real one; it is never replaced afterwards, so references to it stay valid.
 //
-// Two generations are kept: every save writes the new text under saveKeyString and, in the same
-// transaction, the text it replaces under "<saveKeyString>.previous". A save that cannot be read
-// is never thrown away: it is kept under a backup key and the one before it is loaded; only when
-// neither reads does a new player start. Each such start logs one line ("save" subsystem).
+// Three generations are kept: every save writes the new text under saveKeyString and, in the same
+// transaction, the text it replaces under "<saveKeyString>.previous", and now and then one from
+// ten minutes of play before under "<saveKeyString>.older"; each with its checksum. The load takes
+// the newest generation that checks (its checksum matches, or it has none, and it holds every
+// member the game writes). A save that cannot be read or does not check is never thrown away: it
+// is kept under a backup key first. When none checks, the newest that still reads is loaded; only
+// when none reads does a new player start. Each such start logs one line ("save" subsystem).
 //
 // Saves are written on a writer thread (SaveWriterThread), so the frame pays only for making the
 // text: RequestSave hands it over and returns, SavePlayer and WaitForSaves wait until it is in the
@@ -31,7 +34,9 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/assets/DataAsset.h"
@@ -87,6 +92,12 @@ public:
     // Logs the saves the writer has finished since the last look (a failure once); cheap when
     // there are none, so the game flow calls it every frame.
     void ReportFinishedSaves();
+    // Why the last save did not reach the store ("not saved: ..."); empty once a save went in.
+    // What a run that ends now tells its player.
+    const std::string& NotSavedReason() const { return lastNotSavedLine_; }
+    // Play time, for the older generation's ten minutes (SaveWriterThread); the game flow adds
+    // each frame's step while the camp plays.
+    void CountPlayTime(float seconds) { playSeconds_ += seconds; }
     // Music and sound switches of the sound manager, vibration switch of the vibration gate.
     void ApplyPlayerSettings();
 
@@ -111,7 +122,9 @@ private:
                        std::vector<std::string> repairs);
     void StartNewPlayer();
     // Copies an unreadable text under a backup key; answers what was done, for the log line.
-    std::string KeepAside(const std::string& key, const std::string& text);
+    std::string KeepAside(const std::string& key, const std::string& text, std::string_view reason);
+    // Whether a generation behind the newest holds a text.
+    bool HasOlderGeneration(std::span<const std::string> keys) const;
     void ReportNotSaved(const std::string& message);
     // Waits for the writer's last write and ends its thread, taking back what it committed.
     void StopWriter();
@@ -129,6 +142,7 @@ private:
     // in place of an unreadable newest one.
     bool newestIsLastGood_ = false;
     std::string lastNotSavedLine_;
+    double playSeconds_ = 0.0;
     // Whether the last save asked for was refused before it reached the writer.
     bool lastRequestRefused_ = false;
     // Started at the first save asked for; from then on it holds lastGoodText_ and

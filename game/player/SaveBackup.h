@@ -14,6 +14,10 @@ namespace hl::game {
 
 // "<saveKey>.previous": the generation the game falls back to when the newest save cannot be read.
 std::string PreviousSaveKey(std::string_view saveKey);
+// "<saveKey>.older": a generation from at least this much play before the newest (see
+// SaveWriterThread), the last one to fall back to.
+std::string OlderSaveKey(std::string_view saveKey);
+inline constexpr double kOlderGenerationPlaySeconds = 600.0;
 
 std::string FreeBackupKey(const hl::KeyValueStore& store, std::string_view saveKey, std::string_view reason,
                           std::chrono::system_clock::time_point now);

@@ -64,21 +64,26 @@ std::string Shown(const Json& value) {
 // damaged field costs that field and never the whole camp.
 class SaveReader {
 public:
-    SaveReader(const Json& object, std::string place, std::vector<std::string>& repairs)
-        : object_(object), place_(std::move(place)), repairs_(repairs) {}
+    SaveReader(const Json& object, std::string place, std::vector<std::string>& repairs,
+               std::vector<std::string>& missing)
+        : object_(object), place_(std::move(place)), repairs_(repairs), missing_(missing) {}
 
     template <class T>
     void operator()(const char* name, T& field) {
         std::string key = SaveKey(name);
+        std::string place = place_.empty() ? key : place_ + "." + key;
         auto it = object_.find(key);
-        if (it == object_.end()) return;  // keeps the new record's value
-        Read(*it, field, place_.empty() ? key : place_ + "." + key, name);
+        // The game writes every member; one that is gone was lost or renamed by damage. It keeps
+        // the new record's value, and the caller decides whether the camp may be trusted.
+        if (it == object_.end()) return missing_.push_back(std::move(place));
+        Read(*it, field, place, name);
     }
 
     template <class R>
-    static void ReadRecord(const Json& value, R& record, const std::string& place, std::vector<std::string>& repairs) {
+    static void ReadRecord(const Json& value, R& record, const std::string& place, std::vector<std::string>& repairs,
+                           std::vector<std::string>& missing) {
         if (!value.is_object()) return Kept(repairs, place, "an object", value);
-        SaveReader reader(value, place, repairs);
+        SaveReader reader(value, place, repairs, missing);
         record.Fields(reader);
     }
 
@@ -116,13 +121,16 @@ private:
             const char* axes[] = {"x", "y", "z"};
             for (int i = 0; i < 3; ++i) {
                 auto it = value.find(axes[i]);
-                if (it == value.end()) continue;
+                if (it == value.end()) {
+                    missing_.push_back(place + "." + axes[i]);
+                    continue;
+                }
                 if (std::optional<float> f = Float(*it)) field[i] = *f;
                 else Kept(repairs_, place + "." + axes[i], "a number within the range of a float", *it);
             }
         } else if constexpr (IsShared<T>::value) {
             auto record = std::make_shared<typename T::element_type>();
-            ReadRecord(value, *record, place, repairs_);
+            ReadRecord(value, *record, place, repairs_, missing_);
             field = std::move(record);
         } else if constexpr (IsSequence<T>::value) {
             if (!value.is_array()) return Kept(repairs_, place, "an array", value);
@@ -142,7 +150,7 @@ private:
             }
             field = std::move(list);
         } else if constexpr (Record<T>) {
-            ReadRecord(value, field, place, repairs_);
+            ReadRecord(value, field, place, repairs_, missing_);
         } else {
             static_assert(sizeof(T) == 0, "the save has no form for this field type");
         }
@@ -170,6 +178,7 @@ private:
     const Json& object_;
     std::string place_;
     std::vector<std::string>& repairs_;
+    std::vector<std::string>& missing_;
 };
 
 }  // namespace
@@ -193,13 +202,14 @@ PlayerReadResult ReadPlayerSaveChecked(std::string_view text) {
     }
     try {
         auto player = std::make_unique<Player>();
-        SaveReader::ReadRecord(document, *player, "", result.repairs);
+        SaveReader::ReadRecord(document, *player, "", result.repairs, result.missing);
         RepairRecordCounts(*player, result.repairs);
         result.player = std::move(player);
     } catch (const Json::exception& e) {
         // Every value's type is checked before it is taken; should one slip through, the text is
         // refused rather than the game stopped.
         result.repairs.clear();
+        result.missing.clear();
         result.error = std::string("(top): ") + e.what();
     }
     return result;

@@ -8,7 +8,8 @@
 // holds null.
 //
 // Reading starts from a new Player: a member that is present overwrites its field at any depth,
-// a missing member keeps the new record's value, and unknown members are ignored. Only a text
+// a missing member keeps the new record's value (and is listed: the game never writes a text
+// without one, so its absence is damage), and unknown members are ignored. Only a text
 // that cannot be read at all is refused (not JSON, not an object at the top, absurdly large or
 // deep). Everything else is repaired where the repair is plain, one line per repair: a value of
 // the wrong JSON type or an unknown enumeration number keeps the new record's value, a count
@@ -46,6 +47,9 @@ struct PlayerReadResult {
     std::unique_ptr<Player> player;    // null when the text was refused
     std::string error;                 // "<place>: <what is wrong>" when refused
     std::vector<std::string> repairs;  // "<place>: <what was wrong>; <what was done>", in text order
+    // Places of members the game always writes that the text lacks, in field order. Such a text
+    // still reads (each takes a new record's value), but it is damaged: a lost or renamed key.
+    std::vector<std::string> missing;
     explicit operator bool() const { return player != nullptr; }
 };
 

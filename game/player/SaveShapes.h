@@ -37,23 +37,24 @@ struct IsShared : std::false_type {};
 template <class T>
 struct IsShared<std::shared_ptr<T>> : std::true_type {};
 
-// Highest number of each saved enumeration; every one of them runs from 0 without gaps.
+// Highest number of each saved enumeration; every one of them runs from 0 without gaps. Inline,
+// so that each specialisation has one definition however many files include this.
 template <class E>
-constexpr int kEnumMax = -1;
+inline constexpr int kEnumMax = -1;
 template <>
-constexpr int kEnumMax<ResourceType> = 8;
+inline constexpr int kEnumMax<ResourceType> = 8;
 template <>
-constexpr int kEnumMax<TechnologyType> = 18;
+inline constexpr int kEnumMax<TechnologyType> = 18;
 template <>
-constexpr int kEnumMax<TaskStatus> = 2;
+inline constexpr int kEnumMax<TaskStatus> = 2;
 template <>
-constexpr int kEnumMax<UnitTaskType> = 3;
+inline constexpr int kEnumMax<UnitTaskType> = 3;
 template <>
-constexpr int kEnumMax<UnitTaskClass> = 2;
+inline constexpr int kEnumMax<UnitTaskClass> = 2;
 template <>
-constexpr int kEnumMax<InjuredType> = 4;
+inline constexpr int kEnumMax<InjuredType> = 4;
 template <>
-constexpr int kEnumMax<InjuredState> = 11;
+inline constexpr int kEnumMax<InjuredState> = 11;
 
 // The double whose shortest text is the float's shortest text, so the save says 0.1 for 0.1f
 // rather than 0.10000000149011612. Both forms read back to the same float; the short one is

@@ -26,6 +26,14 @@ bool KeyNames(std::string_view key, std::string_view name) {
     return plainName && key == name;
 }
 
+struct FieldCounter {
+    int count = 0;
+    template <class T>
+    void operator()(const char*, T&) {
+        ++count;
+    }
+};
+
 class PlainReader {
 public:
     explicit PlainReader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
@@ -39,7 +47,8 @@ public:
     template <class R>
     bool ReadRecord(R& record) {
         if (!Take('{')) return false;
-        if (Take('}')) return true;
+        // A record missing a member is damage the checking reader names; it is never plain.
+        if (Take('}')) return FieldCount(record) == 0;
         std::uint64_t seen = 0;
         int next = 0;  // the field expected next: the game writes them in field order
         do {
@@ -62,10 +71,17 @@ public:
             seen |= bit;
             next = index + 1;
         } while (Take(','));
-        return Take('}');
+        return Take('}') && seen == (std::uint64_t{1} << FieldCount(record)) - 1;
     }
 
 private:
+    template <class R>
+    static int FieldCount(R& record) {
+        FieldCounter counter;
+        record.Fields(counter);
+        return counter.count;
+    }
+
     // Finds the field a key names and reads its value. `only` >= 0 looks at that field alone.
     // A doubled member is read twice before it is noticed; the text then goes to the checking
     // reader, which starts over from a new Player.
@@ -143,7 +159,7 @@ private:
 
     bool Vector(Vec3& v) {
         if (!Take('{')) return false;
-        if (Take('}')) return true;
+        if (Take('}')) return false;
         unsigned seen = 0;
         do {
             std::string_view key;
@@ -153,7 +169,7 @@ private:
             seen |= 1u << axis;
             if (!Float(v[axis])) return false;
         } while (Take(','));
-        return Take('}');
+        return Take('}') && seen == 7u;
     }
 
     void SkipSpace() {

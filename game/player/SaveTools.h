@@ -33,7 +33,9 @@ SaveToolResult ImportSave(hl::KeyValueStore& store, std::string_view text, std::
                           std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
 
 // Keeps the current save under a backup key and removes it, so the next start creates a new
-// player. Succeeds without doing anything when there is no save.
+// player. Succeeds without doing anything when there is no save. Only the copies of the last
+// kKeptNewGameCopies new games are kept; older ones are removed.
+inline constexpr std::size_t kKeptNewGameCopies = 3;
 SaveToolResult NewGame(hl::KeyValueStore& store, std::string_view saveKey = kPlayerSaveKey,
                        std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
 

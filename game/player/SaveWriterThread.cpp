@@ -7,8 +7,10 @@
 #include <csignal>
 #include <exception>
 #include <utility>
+#include <vector>
 
 #include "game/player/SaveBackup.h"
+#include "game/player/SaveChecksum.h"
 
 namespace hl::game {
 namespace {
@@ -18,12 +20,15 @@ std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 }  // namespace
 
 SaveWriterThread::SaveWriterThread(hl::KeyValueStore& store, std::string saveKey, std::string committedText,
-                                   bool keyHoldsCommitted)
+                                   bool keyHoldsCommitted, double playSeconds)
     : store_(store),
       saveKey_(std::move(saveKey)),
       previousKey_(PreviousSaveKey(saveKey_)),
+      olderKey_(OlderSaveKey(saveKey_)),
       committedText_(std::move(committedText)),
-      keyHoldsCommitted_(keyHoldsCommitted) {
+      keyHoldsCommitted_(keyHoldsCommitted),
+      keeperText_(committedText_),
+      keeperSeconds_(playSeconds) {
     // Ctrl-C and SIGTERM belong to the frame loop's thread (app/StopSignals): the writer is started
     // with every signal blocked, so no handler ever runs on it and no write of it is interrupted.
     sigset_t all;
@@ -43,11 +48,12 @@ SaveWriterThread::~SaveWriterThread() {
     thread_.join();
 }
 
-void SaveWriterThread::Write(std::string text) {
+void SaveWriterThread::Write(std::string text, double playSeconds) {
     {
         std::lock_guard lock(mutex_);
         waiting_ = std::move(text);  // a text not yet started gives way to the newer one
         waitingNumber_ = ++handedOver_;
+        waitingSeconds_ = playSeconds;
     }
     wake_.notify_one();
 }
@@ -87,8 +93,9 @@ void SaveWriterThread::Run() {
         std::string text = std::move(*waiting_);
         waiting_.reset();
         const std::uint64_t number = waitingNumber_;
+        const double seconds = waitingSeconds_;
         lock.unlock();
-        SaveOutcome outcome = WriteNow(text);
+        SaveOutcome outcome = WriteNow(text, seconds);
         lock.lock();
         if (outcome.saved && !(keyHoldsCommitted_ && text == committedText_)) {
             committedText_.swap(text);  // `text` now holds the replaced one
@@ -103,15 +110,25 @@ void SaveWriterThread::Run() {
     }
 }
 
-SaveOutcome SaveWriterThread::WriteNow(const std::string& text) {
+SaveOutcome SaveWriterThread::WriteNow(const std::string& text, double playSeconds) {
     // Saves come often (every technology change, pause and timer tick); most change nothing.
     if (keyHoldsCommitted_ && text == committedText_) return {true, {}};
     // The text being replaced stays one generation back, in the same transaction, so a record
     // damaged later falls back one save instead of to a new player.
-    const std::array<hl::StoreEntry, 2> entries{hl::StoreEntry{saveKey_, text},
-                                                hl::StoreEntry{previousKey_, committedText_}};
+    std::vector<hl::StoreEntry> entries{
+        hl::StoreEntry{saveKey_, text}, hl::StoreEntry{ChecksumKey(saveKey_), SaveChecksum(text)},
+        hl::StoreEntry{previousKey_, committedText_}, hl::StoreEntry{ChecksumKey(previousKey_), SaveChecksum(committedText_)}};
+    const bool keeperIsDue = keeperText_.empty() || playSeconds - keeperSeconds_ >= kOlderGenerationPlaySeconds;
+    if (keeperIsDue && !keeperText_.empty()) {
+        entries.emplace_back(olderKey_, keeperText_);
+        entries.emplace_back(ChecksumKey(olderKey_), SaveChecksum(keeperText_));
+    }
     try {
         store_.SetStrings(entries);
+        if (keeperIsDue) {
+            keeperText_ = text;
+            keeperSeconds_ = playSeconds;
+        }
         return {true, {}};
     } catch (const hl::StoreError& e) {
         if (e.IsTemporary())

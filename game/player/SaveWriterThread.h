@@ -5,7 +5,11 @@
 // Every text handed over is written in the order it was handed over; a text still waiting when
 // a newer one comes is dropped for it (each text is the whole camp, so the newer holds everything
 // the older would have written). Each write puts the text under the save key and, in the same
-// transaction, the text it replaces under the previous key, as PlayerStorage always has. A text
+// transaction, the text it replaces under the previous key, each with its checksum
+// (SaveChecksum.h). A third generation, under the older key, is one from at least ten minutes of
+// play before the newest: a camp gone bad that is saved again and again still has a good one
+// behind it. It is replaced, by the newest save of ten or more minutes before, once per ten
+// minutes of play, so it is never less than ten minutes and seldom more than twenty behind. A text
 // equal to the one the key already holds is not written again. A write that fails leaves the
 // store as it was, and the next text handed over (even the same one) is tried again.
 //
@@ -38,14 +42,17 @@ public:
     // `committedText` is what the store holds as the newest good save (empty for none);
     // `keyHoldsCommitted` says whether `saveKey` holds it (not after an unreadable newest save
     // made the game load the previous one).
-    SaveWriterThread(hl::KeyValueStore& store, std::string saveKey, std::string committedText, bool keyHoldsCommitted);
+    // `playSeconds` is the play time at which the committed text was the camp (the load).
+    SaveWriterThread(hl::KeyValueStore& store, std::string saveKey, std::string committedText, bool keyHoldsCommitted,
+                     double playSeconds = 0.0);
     // Writes what is still waiting, then ends the thread.
     ~SaveWriterThread();
     SaveWriterThread(const SaveWriterThread&) = delete;
     SaveWriterThread& operator=(const SaveWriterThread&) = delete;
 
-    // Hands a text over and returns at once.
-    void Write(std::string text);
+    // Hands a text over and returns at once. `playSeconds` is the camp's play time now, counted
+    // by the owner; it only decides when the older generation moves on.
+    void Write(std::string text, double playSeconds = 0.0);
     // An empty string with the room of a text this thread is done with, to write the next text
     // into: a camp's text is hundreds of kilobytes, and fresh memory of that size comes back
     // from the system page by page, which the frame would pay for.
@@ -65,11 +72,12 @@ public:
 
 private:
     void Run();
-    SaveOutcome WriteNow(const std::string& text);
+    SaveOutcome WriteNow(const std::string& text, double playSeconds);
 
     hl::KeyValueStore& store_;
     const std::string saveKey_;
     const std::string previousKey_;
+    const std::string olderKey_;
 
     std::mutex mutex_;
     std::condition_variable wake_;  // the thread: a text waits, or stop
@@ -79,6 +87,7 @@ private:
     std::uint64_t handedOver_ = 0;  // texts handed over so far
     std::uint64_t finished_ = 0;    // the number of the last text written, skipped or failed
     std::uint64_t waitingNumber_ = 0;
+    double waitingSeconds_ = 0.0;
     bool lastSaved_ = true;
     bool stop_ = false;
     std::vector<SaveOutcome> outcomes_;
@@ -87,6 +96,10 @@ private:
     // with it (or once the thread is idle).
     std::string committedText_;
     bool keyHoldsCommitted_;
+    // The save that becomes the older generation once ten minutes of play have passed since it
+    // was the camp. The thread's alone.
+    std::string keeperText_;
+    double keeperSeconds_;
 
     std::thread thread_;  // last: started once everything above exists
 };

@@ -293,7 +293,7 @@ void InjuredController::PrepareButtons() {
         if (!button) continue;
         button->onClick.RemoveAllListeners();
         button->onClick.AddListener([this] {
-            PlaySound(SoundType::ButtonClick);
+            // The click is ActivateInjured's, so a tap on the button sounds once, as one on the body.
             VibrationController::Vibrate(30);
             ActivateInjured();
         });

@@ -1,11 +1,12 @@
 #include "game/tasks/TaskSystem.h"
 
-#include "game/core/DependencyContainer.h"
-#include "game/world/BuildingController.h"
-
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
+#include "game/core/DependencyContainer.h"
+#include "game/player/Injured.h"
+#include "game/world/BuildingController.h"
 #include "engine/core/Log.h"
 #include "engine/core/RecycledMemory.h"
 #include "game/core/GameEvents.h"
@@ -137,26 +138,46 @@ int TaskSystem::BackpackLimit(int backPackSize, ResourceType type) const {
 // Sub-tasks come from the recycled pool: every survivor takes one per trip.
 std::shared_ptr<UnitTask> TaskSystem::GetSubTask(int backPackSize) {
     GameTask* task = globalTask_.get();
-    if (task && task->GetTaskStatus() == TaskStatus::InProgress && task->BusySurvivors() < MaxBusyInjured()) {
-        // The survivor lowers it again when it has unloaded; builders stay counted.
-        task->SetBusySurvivors(task->BusySurvivors() + 1);
-        if (!task->CanReserve())
-            return MakeRecycled<UnitTask>(ResourceType::None, 0, task->ProductionPlace(), UnitTaskType::Construction,
-                                              UnitTaskClass::Global);
-        const auto& needed = task->NecessaryResources();
-        for (std::size_t i = 0; i < needed.size(); ++i) {
-            ResourceType type = needed[i].ResourceType();
-            int remaining = needed[i].ResourceCount() - task->ReservedResources().at(i).ResourceCount() -
-                            task->DeliveredResources().at(i).ResourceCount();
-            if (remaining < 1) continue;
-            int limit = BackpackLimit(backPackSize, type);
-            int count = remaining > limit ? limit : remaining;
-            task->ReservResource(type, count);
-            return MakeRecycled<UnitTask>(type, count, task->ProductionPlace(), UnitTaskType::DeliveryToConstruction,
-                                              UnitTaskClass::Global);
-        }
+    const bool globalWork = task && task->GetTaskStatus() == TaskStatus::InProgress && task->BusySurvivors() < MaxBusyInjured();
+    if (globalWork && task->BusySurvivors() < GlobalWorkersWanted()) {
+        if (auto sub = GetGlobalSubTask(*task, backPackSize)) return sub;
+        return GetSimplTask(backPackSize);
     }
-    return GetSimplTask(backPackSize);
+    std::shared_ptr<UnitTask> simple = GetSimplTask(backPackSize);
+    // A survivor kept for the warehouses that finds them full helps at the site instead of idling.
+    if (simple || !globalWork) return simple;
+    return GetGlobalSubTask(*task, backPackSize);
+}
+
+std::shared_ptr<UnitTask> TaskSystem::GetGlobalSubTask(GameTask& task, int backPackSize) {
+    // The survivor lowers it again when it has unloaded; builders stay counted.
+    task.SetBusySurvivors(task.BusySurvivors() + 1);
+    if (!task.CanReserve())
+        return MakeRecycled<UnitTask>(ResourceType::None, 0, task.ProductionPlace(), UnitTaskType::Construction,
+                                      UnitTaskClass::Global);
+    const auto& needed = task.NecessaryResources();
+    for (std::size_t i = 0; i < needed.size(); ++i) {
+        ResourceType type = needed[i].ResourceType();
+        int remaining = needed[i].ResourceCount() - task.ReservedResources().at(i).ResourceCount() -
+                        task.DeliveredResources().at(i).ResourceCount();
+        if (remaining < 1) continue;
+        int limit = BackpackLimit(backPackSize, type);
+        int count = remaining > limit ? limit : remaining;
+        task.ReservResource(type, count);
+        return MakeRecycled<UnitTask>(type, count, task.ProductionPlace(), UnitTaskType::DeliveryToConstruction,
+                                      UnitTaskClass::Global);
+    }
+    return nullptr;
+}
+
+int TaskSystem::GlobalWorkersWanted() const {
+    static const GameBaseParameters defaults{};
+    const int keepers = (gameStorageSO ? gameStorageSO->GameBaseParameters() : defaults).WarehouseKeepers();
+    if (keepers <= 0) return MaxBusyInjured();
+    int takenIn = 0;
+    for (const auto& survivor : ThePlayer().Injureds())
+        if (survivor && survivor->IsActive()) ++takenIn;
+    return std::max(1, takenIn - keepers);
 }
 
 std::shared_ptr<UnitTask> TaskSystem::GetSimplTask(int backPackSize) {

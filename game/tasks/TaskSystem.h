@@ -66,7 +66,9 @@ public:
 
     // A sub-task for a survivor with `backPackSize` size units of backpack, or null when there is
     // neither global work nor a warehouse with free space. Global work is handed out while the
-    // task is in progress and fewer than MaxBusyInjured survivors hold a part of it.
+    // task is in progress and fewer than MaxBusyInjured survivors hold a part of it; with
+    // WarehouseKeepers set, warehouses come first once that many fewer than the taken-in
+    // survivors hold global work, and global work again when no warehouse has room.
     std::shared_ptr<UnitTask> GetSubTask(int backPackSize);
     // Makes the global task from `recipe` (pass a copy: Recipe::GetRecipeCopy), shares it with
     // the player record and tells the site. Does not raise SelectNewGlobalTask.
@@ -93,6 +95,11 @@ private:
     bool StartNextLevelOf(TechnologyType type);
     void TargetBuildingReaction();
     std::shared_ptr<UnitTask> GetSimplTask(int backPackSize);
+    // A part of the running global task (counted busy); null in the case where no entry still
+    // needs units although the task can reserve.
+    std::shared_ptr<UnitTask> GetGlobalSubTask(GameTask& task, int backPackSize);
+    // How many survivors the global task may keep busy before the warehouses come first.
+    int GlobalWorkersWanted() const;
     // Units of `type` that fit in a backpack of `backPackSize`: 0 when a unit takes no space.
     int BackpackLimit(int backPackSize, ResourceType type) const;
     int MaxBusyInjured() const;

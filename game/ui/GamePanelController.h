@@ -26,6 +26,7 @@
 #include "engine/ui/Text.h"
 #include "game/player/Technology.h"
 #include "game/tasks/Recipe.h"
+#include "game/ui/DisabledReason.h"
 #include "game/ui/ResourceViewer.h"
 #include "game/ui/SimplePanel.h"
 #include "game/ui/SkillViewer.h"
@@ -41,7 +42,7 @@ class RecipeStorage;
 class TaskSystem;
 struct ActiveTutorialPoint;
 
-class GamePanelController : public SimplePanel {
+class GamePanelController : public SimplePanel, public ExplainsDisabledWidgets {
 public:
     // The marker floats this high above a building, and rises this much more per world stage as
     // the buildings grow: just over the site, so it reads as the site's.
@@ -93,6 +94,9 @@ public:
 
     // IInterfacePanel
     void Show() override { ConfigurePannel(); }
+    // The building-list button waits for the building under way; the skill-list button for
+    // `skillBlocker`.
+    DisabledReason WhyDisabled(const GameObject& widget) const override;
     void Hide() override;
 
     void OnCreated() override;

@@ -39,6 +39,7 @@ void InfoBarController::OnEnabled() {
     UIController::ShowUIPanelAloneAction.Subscribe<&InfoBarController::ReactPanel>(this);
     ShowMoneyAnimationAction.Subscribe<&InfoBarController::ShowAnimation>(this);
     ShowMoneyAtPositionAction.Subscribe<&InfoBarController::ShowFromPosition>(this);
+    FlyToCounterAction.Subscribe<&InfoBarController::FlyToCounter>(this);
 }
 
 void InfoBarController::OnDisabled() {
@@ -46,6 +47,8 @@ void InfoBarController::OnDisabled() {
     UIController::ShowUIPanelAloneAction.Unsubscribe<&InfoBarController::ReactPanel>(this);
     ShowMoneyAnimationAction.Unsubscribe<&InfoBarController::ShowAnimation>(this);
     ShowMoneyAtPositionAction.Unsubscribe<&InfoBarController::ShowFromPosition>(this);
+    FlyToCounterAction.Unsubscribe<&InfoBarController::FlyToCounter>(this);
+    EndFlights();
 }
 
 void InfoBarController::ReactPanel(UIPanelType type) {

@@ -19,6 +19,13 @@
 //                ShowMoneyAnimationAction scatters the first animCount coins around `animSource`;
 //                ShowMoneyAtPositionAction shows one coin at the main camera's projection of a
 //                world point. Shown coins stay shown.
+//   flights      FlyToCounterAction sends a coin, wearing the given icon, from the screen point of
+//                a world position to a counter; it flies there in `coinFlightSeconds` at an even
+//                speed while shrinking towards `movingScale`, hides on arrival and pulses the
+//                counter (to `coinScaler` and back, a third of TimeToInteractUI each way; a counter
+//                already pulsing is left alone). Flights take coins from the same pool, which they
+//                grow only up to `maxFlightCoins`: past that a flight is skipped, the counter still
+//                counts. Disabling the bar ends every flight and pulse and hides their coins.
 //
 // Needs the scene's TweenManager for the window's scaling; without one the window keeps its authored
 // size and only shows and hides. Main thread only.
@@ -26,6 +33,8 @@
 #include <vector>
 
 #include "engine/assets/CountLimit.h"
+#include "engine/async/Routine.h"
+#include "engine/async/RoutineSet.h"
 #include "engine/assets/Prefab.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -53,6 +62,9 @@ public:
     static inline Event<> ShowMoneyAnimationAction;
     static inline Event<Vec3, int> ShowMoneyAtPositionAction;
     static inline Event<> FillUserInfoPanelAction;
+    // A unit on its way to a counter: from a world position, to a rectangle of the interface,
+    // showing a sprite (a resource's icon).
+    static inline Event<Vec3, RectTransform*, const std::string&> FlyToCounterAction;
 
     PlayerStorage* playerStorageSO = nullptr;
     const GameStorage* gameStorageSO = nullptr;
@@ -75,6 +87,10 @@ public:
     Ref<GameObject> animContainer;
     Ref<RectTransform> animSource;
     float deltaPosition = 150.0f;  // half-width of the square the coins scatter in, screen pixels
+    Vec3 movingScale{0.75f, 0.75f, 0.75f};  // a flying coin's scale on arrival
+    Vec3 coinScaler{1.2f, 1.2f, 1.2f};      // a counter's scale at the top of its pulse
+    float coinFlightSeconds = 0.6f;
+    int maxFlightCoins = 12;
 
     template <class V>
     void Fields(V& v) {
@@ -99,6 +115,10 @@ public:
         v("animContainer", animContainer);
         v("animSource", animSource);
         v("deltaPosition", deltaPosition);
+        v("movingScale", movingScale);
+        v("coinScaler", coinScaler);
+        v("coinFlightSeconds", coinFlightSeconds);
+        v("maxFlightCoins", maxFlightCoins, CountLimit{kMaxStartingCoins});
     }
 
     // The coin pool, in creation order.
@@ -113,6 +133,7 @@ public:
     void SetCurrencyCounter() {}
     void ShowAnimation();
     void ShowFromPosition(Vec3 position, int count);
+    void FlyToCounter(Vec3 from, RectTransform* counter, const std::string& icon);
 
     void OnCreated() override;
     void OnEnabled() override;
@@ -129,9 +150,26 @@ private:
     void ScaleSettings(const Vec3& end, bool hideWhenDone);
     float TimeToInteractUI() const;
     RectTransform* AddCoin();
+    RectTransform* GetFlightCoin();
+    Routine MoveCoin(Ref<RectTransform> coin, Ref<RectTransform> target, std::string sprite);
+    Routine PulseCounter(Ref<RectTransform> counter);
+    void EndFlights();
 
     std::vector<Ref<RectTransform>> animsList;
     TweenHandle settingsTween_;
+    RoutineSet flights_;
+    // Coins out on a flight with the sprite to give back, and counters in a pulse, so that ending
+    // the flights early leaves every coin hidden as it was and every counter at rest.
+    struct Flight {
+        Ref<RectTransform> coin;
+        std::string sprite;
+    };
+    std::vector<Flight> flying_;
+    struct Pulse {
+        Ref<RectTransform> counter;
+        Vec2 rest;
+    };
+    std::vector<Pulse> pulsing_;
 };
 
 }  // namespace hl::game

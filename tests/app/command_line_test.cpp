@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
+#include <vector>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -63,12 +67,36 @@ TEST(CommandLine, RefusesWhatItCannotUse) {
         {{"--input", ""}, "--input expects a path"},
         {{"--input", "moves.txt", "--import-save", "camp.json"}, "--input runs the game; it cannot be combined"},
         {{"--dump-ui", "--export-save", "camp.json"}, "--dump-ui runs the game; it cannot be combined"},
+        {{"--headless", "--balance", "pace.csv"}, "--balance needs --autoplay"},
+        {{"--autoplay", "--balance", "pace.csv"}, "--balance reports a headless autoplayed game"},
+        {{"--headless", "--autoplay", "--balance"}, "--balance needs a value"},
+        // Values that parse but would make a run of no frames, or one that never ends.
+        {{"--seconds", "99999999999999999999999"}, "at most 1000000"},
+        {{"--headless", "--autoplay", "--max-minutes", "1e300"}, "at most 16666"},
+        // A second copy would silently win over the first, whatever its spelling.
+        {{"--seed", "1", "--seed=2"}, "--seed is given more than once"},
+        {{"-h", "--help"}, "--help is given more than once"},
+        {{"--headless", "--headless"}, "--headless is given more than once"},
+        {{"--headless=yes"}, "'--headless' takes no value"},
     };
     for (const Case& c : cases) {
         ParseResult r = ParseCommandLine(c.args);
         EXPECT_FALSE(r.ok()) << c.args[0];
         EXPECT_NE(r.error.find(c.errorPart), std::string::npos) << r.error;
     }
+}
+
+TEST(CommandLine, TakesJoinedValuesAndTheShortSpellings) {
+    ParseResult r = ParseCommandLine({"--seed=7", "--save-dir=/tmp/a=b", "--seconds=", "-V"});
+    EXPECT_FALSE(r.ok());  // an empty joined value is still a value, and not a number
+    EXPECT_NE(r.error.find("--seconds expects a positive number"), std::string::npos) << r.error;
+
+    r = ParseCommandLine({"--seed=7", "--save-dir=/tmp/a=b", "-V", "-h"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.options.seed, 7u);
+    EXPECT_EQ(r.options.saveDir.value(), "/tmp/a=b");  // only the first '=' splits
+    EXPECT_TRUE(r.options.version);
+    EXPECT_TRUE(r.options.help);
 }
 
 TEST(DataLocator, PrefersTheExplicitFolderThenBesideTheExecutableThenTheSharedFolderBesideItThenBuiltIn) {
@@ -82,11 +110,11 @@ TEST(DataLocator, PrefersTheExplicitFolderThenBesideTheExecutableThenTheSharedFo
     DataSearch beside = LocateData(std::nullopt, root / "bin" / "hearthline", {root / "src" / "data"});
     EXPECT_EQ(beside.found.value(), root / "bin" / "data");
 
-    // An installed tree: bin/hearthline beside share/hearthline/data, wherever the prefix is.
+    // An installed tree: games/hearthline beside share/games/hearthline, wherever the prefix is.
     fs::remove_all(root / "bin" / "data");
-    fs::create_directories(root / "share" / "hearthline" / "data" / "scenes");
+    fs::create_directories(root / "share" / "games" / "hearthline" / "scenes");
     DataSearch installed = LocateData(std::nullopt, root / "bin" / "hearthline", {root / "src" / "data"});
-    EXPECT_EQ(installed.found.value(), root / "share" / "hearthline" / "data");
+    EXPECT_EQ(installed.found.value(), root / "share" / "games" / "hearthline");
 
     fs::remove_all(root / "share");
     DataSearch built = LocateData(std::nullopt, root / "bin" / "hearthline", {root / "src" / "data"});
@@ -225,6 +253,51 @@ TEST(HeadlessPlayer, AnAutoplayRunThatMissesItsGoalSaysSoAndFails) {
               std::string::npos)
         << r.output;
     std::filesystem::remove_all(dir);
+}
+
+// The balance report: a header, one row per simulated minute and one for the last part-minute,
+// shares of survivor time that add up, and the camp's state as the player record holds it.
+TEST(HeadlessPlayer, TheBalanceReportHasARowAMinuteWhoseSharesAddUp) {
+    std::string dir = TempSaveDir("balance");
+    const std::string report = dir + ".csv";
+    ProcessRun r = RunGame("--headless --autoplay --max-minutes 3.5 --dev-recipes --save-dir " + dir + " --balance " + report);
+    EXPECT_EQ(r.exitCode, 1) << r.output;  // the goal is not reached in 3.5 minutes
+    std::ifstream in(report);
+    std::string header;
+    ASSERT_TRUE(std::getline(in, header)) << "no report at " << report;
+    std::vector<std::string> names;
+    for (std::stringstream h(header); h.good();) {
+        std::string name;
+        std::getline(h, name, ',');
+        names.push_back(name);
+    }
+    auto column = [&](const std::string& name) {
+        auto it = std::find(names.begin(), names.end(), name);
+        return it == names.end() ? std::size_t(-1) : std::size_t(it - names.begin());
+    };
+    ASSERT_NE(column("share_working"), std::size_t(-1)) << header;
+    ASSERT_NE(column("tutorial"), std::size_t(-1)) << header;
+    std::vector<std::vector<std::string>> rows;
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> cells;
+        std::stringstream l(line);
+        for (std::string cell; std::getline(l, cell, ',');) cells.push_back(cell);
+        if (line.back() == ',') cells.emplace_back();
+        ASSERT_EQ(cells.size(), names.size()) << line;
+        rows.push_back(cells);
+    }
+    ASSERT_EQ(rows.size(), 4u) << "minutes 1, 2, 3 and the half minute after";
+    EXPECT_EQ(rows[0][column("minute")], "1.000");
+    EXPECT_EQ(rows[3][column("minute")], "3.500");
+    for (const auto& row : rows) {
+        double sum = 0;
+        for (std::size_t i = column("share_working"); i <= column("share_no_task"); ++i) sum += std::stod(row[i]);
+        EXPECT_NEAR(sum, 1.0, 1e-3) << row[column("minute")];
+        EXPECT_GE(std::stoi(row[column("taken_in")]), 1);
+    }
+    EXPECT_NE(rows.back()[column("levels")].find("WoodWarehouse1"), std::string::npos) << "the first building stands";
+    std::filesystem::remove_all(dir);
+    std::filesystem::remove(report);
 }
 
 TEST(HeadlessPlayer, AnUnreadableDatabaseIsKeptAsideAndTheGameStartsAnew) {

@@ -1,4 +1,4 @@
-// The game as a desktop program: a Ctrl-C or a SIGTERM saves before it quits, a second copy on the
+// The game as a desktop program: a Ctrl-C, a SIGTERM or a hang-up saves before it quits, a second copy on the
 // same save folder is refused, and --version names the build. These run the real executable.
 #include <gtest/gtest.h>
 
@@ -75,7 +75,7 @@ TEST_F(SaveFolder, InterruptingOrTerminatingTheGameSavesAndExitsAsAShellExpects)
         int signal;
         int status;
     };
-    for (const Case c : {Case{SIGTERM, 143}, Case{SIGINT, 130}}) {
+    for (const Case c : {Case{SIGTERM, 143}, Case{SIGINT, 130}, Case{SIGHUP, 129}}) {
         SCOPED_TRACE(c.signal);
         // A folder of its own, so the save exported is the one this run left.
         const std::filesystem::path folder = dir_ / std::to_string(c.signal);
@@ -108,6 +108,26 @@ TEST_F(SaveFolder, AnInterruptedGameThatCannotWriteItsSaveSaysSo) {
     EXPECT_NE(game.Output().find("[save] not saved now: the database is locked"), std::string::npos) << game.Output();
     EXPECT_NE(game.Output().find("hearthline: interrupted; the camp could not be saved\n"), std::string::npos)
         << game.Output();
+}
+
+TEST_F(SaveFolder, ARunWhoseLastSaveFailedEndsWithTheReasonAndAFailingStatus) {
+    const std::vector<std::string> run = {"--headless", "--seconds", "20", "--save-dir", dir_.string(), "--data-dir",
+                                          HEARTHLINE_SOURCE_DATA_DIR};
+    // Another writer holds the database through the whole run: the new player is never written.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir_ / "hearthline.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA journal_mode=WAL; CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL); "
+                           "BEGIN EXCLUSIVE",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db);
+    auto [status, output] = RunToEnd(run);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    EXPECT_EQ(status, 1) << output;
+    EXPECT_NE(output.find("hearthline: the camp is not saved: not saved now: the database is locked"), std::string::npos)
+        << output;
 }
 
 TEST_F(SaveFolder, ASecondCopyIsRefusedAndTouchesNothingWhileTheFirstPlays) {
@@ -149,10 +169,11 @@ TEST_F(SaveFolder, AKilledCopyLeavesNothingThatBlocksTheNext) {
     EXPECT_EQ(output.find("another copy"), std::string::npos) << output;
 }
 
-TEST(Version, PrintsTheProjectVersion) {
+TEST(Version, PrintsTheProjectVersionAndItsLicence) {
     auto [status, output] = RunToEnd({"--version"});
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(output, "hearthline " HEARTHLINE_VERSION "\n");
+    EXPECT_EQ(output.rfind("hearthline " HEARTHLINE_VERSION "\nCopyright (C) ", 0), 0u) << output;
+    EXPECT_NE(output.find("\nLicense MIT"), std::string::npos) << output;
     auto [helpStatus, help] = RunToEnd({"--help"});
     EXPECT_EQ(helpStatus, 0);
     EXPECT_NE(help.find("--version"), std::string::npos) << help;

@@ -32,6 +32,11 @@
 #include "game/survivors/InjuredController.h"
 #include "game/tasks/GameTask.h"
 #include "game/tasks/UnitTask.h"
+#include "game/ui/TutorialPoint.h"
+#include "game/ui/TutorialStorage.h"
+#include "game/ui/TutorialSystem.h"
+#include "game/GameKinds.h"
+#include "engine/assets/AssetDatabase.h"
 
 namespace hl::app {
 namespace {
@@ -171,6 +176,24 @@ private:
     std::map<const game::Injured*, Seen> watched_;
 };
 
+// The tutorial points in the order the player is shown them, each once.
+class TutorialWatch {
+public:
+    void AfterFrame(hl::Scene& scene) {
+        for (game::TutorialSystem* tutorial : scene.FindAll<game::TutorialSystem>()) {
+            const game::TutorialPoint* point = tutorial->GetActiveTutorial();
+            if (!point) continue;
+            const game::Technology& t = point->PointTechnology();
+            const std::pair<game::TechnologyType, int> key{t.TechnologyType(), t.TechnologyLevel()};
+            if (shown_.empty() || shown_.back() != key) shown_.push_back(key);
+        }
+    }
+    const std::vector<std::pair<game::TechnologyType, int>>& Shown() const { return shown_; }
+
+private:
+    std::vector<std::pair<game::TechnologyType, int>> shown_;
+};
+
 std::map<game::TechnologyType, int> Levels(game::Player& player) {
     std::map<game::TechnologyType, int> levels;
     for (const game::Technology& t : player.PlayerTechnologies())
@@ -181,7 +204,7 @@ std::map<game::TechnologyType, int> Levels(game::Player& player) {
 // Plays until the goal or the bound; with restartEverySeconds > 0 the game is quit and started
 // again every that many simulated seconds. Fails the test at the first broken count.
 std::map<game::TechnologyType, int> PlayToTheEnd(const std::string& name, int restartEverySeconds,
-                                                 int* restarts = nullptr) {
+                                                 int* restarts = nullptr, TutorialWatch* tutorial = nullptr) {
     Camp camp(name);
     Autoplayer player;
     StallWatch stalls;
@@ -196,6 +219,7 @@ std::map<game::TechnologyType, int> PlayToTheEnd(const std::string& name, int re
             ADD_FAILURE() << name << " at " << player.Clock() << " s: " << broken << "\n" << player.ProgressLine();
             break;
         }
+        if (tutorial) tutorial->AfterFrame(camp.scene());
         if (frame % 60 == 0) reached = player.GoalReached();
         if (!reached && restartEverySeconds > 0 && frame % (restartEverySeconds * 60) == 0) {
             camp.Close(&player);
@@ -216,7 +240,28 @@ std::map<game::TechnologyType, int> PlayToTheEnd(const std::string& name, int re
 }
 
 TEST(Autoplay, TheCampCompletesEveryTechnologyAndKeepsItsCountsWhetherOrNotItIsRestarted) {
-    auto straight = PlayToTheEnd("straight", 0);
+    TutorialWatch tutorial;
+    auto straight = PlayToTheEnd("straight", 0, nullptr, &tutorial);
+    // The tutorial's points are shown in the order they are written, none stays up for want of
+    // something the camp never gives, and every one is met by the end. (A point already met when
+    // its turn comes, such as a skill the autoplayer bought early, is passed over.)
+    std::vector<std::pair<game::TechnologyType, int>> written;
+    {
+        hl::AssetKinds kinds;
+        hl::ComponentKinds components;
+        game::RegisterGameKinds(kinds, components);
+        hl::AssetDatabase db(HEARTHLINE_SOURCE_DATA_DIR, kinds, components);
+        for (const game::TutorialPoint& p : db.Load<game::TutorialStorage>("ui/tutorial.json")->GetTutorial())
+            written.emplace_back(p.PointTechnology().TechnologyType(), p.PointTechnology().TechnologyLevel());
+    }
+    ASSERT_GE(tutorial.Shown().size(), written.size() - 2) << "most points should have had their turn";
+    std::ptrdiff_t last = -1;
+    for (const auto& point : tutorial.Shown()) {
+        const std::ptrdiff_t at = std::find(written.begin(), written.end(), point) - written.begin();
+        EXPECT_GT(at, last) << "point " << at << " shown out of turn";
+        last = at;
+    }
+    for (const auto& [type, level] : written) EXPECT_GE(straight[type], level) << "a tutorial point never met";
     // An interval that matches no work cycle, so that restarts fall in the middle of every kind
     // of work: walking, collecting, smelting, unloading, building.
     int restarts = 0;

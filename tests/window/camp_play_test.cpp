@@ -152,6 +152,9 @@ TEST_F(CampPlay, AClickOnTheNewcomersButtonTakesItInAndItStandsWhereItIsDrawn) {
     Click(at);
     Step(2);
     EXPECT_FALSE(ScreenReader(session_->scene()).Shows(path)) << "the take-in button goes once clicked: " << path << "; the click: " << input_->LastGesture();
+    // The take-in's burst and its rising note lie over the newcomer for a moment: look once they
+    // have gone.
+    Step(90);
 
     // Every survivor on the screen, drawn with and without its figure: where one is not hidden
     // behind a building, the difference lies at its projected chest.

@@ -149,6 +149,19 @@ TEST_F(MixerAudio, VoicesAtOnceTakeChannelsOfTheirOwnAndTheChannelsGrow) {
     for (AudioVoice v : voices) EXPECT_FALSE(audio->IsPlaying(v));
 }
 
+TEST_F(MixerAudio, MergesARepeatedOneShotWithinTheWindowIntoOneVoice) {
+    AudioVoice first = Play("button_click", false, 0.3f);
+    AudioVoice again = Play("button_click", false, 0.6f);
+    AudioVoice other = Play("axe_1", false, 0.3f);
+    EXPECT_EQ(again, first) << "one click, not two copies stacked";
+    EXPECT_EQ(Mix_Volume(audio->ChannelOf(first), -1), 77) << "at the louder request's volume";
+    EXPECT_NE(other, first) << "another clip is another voice";
+    std::this_thread::sleep_for(kMergeWindow + 20ms);
+    AudioVoice later = Play("button_click", false, 0.3f);
+    EXPECT_NE(later, first) << "outside the window it is a new sound";
+    EXPECT_NE(audio->ChannelOf(later), -1);
+}
+
 TEST_F(MixerAudio, AnOldIdStaysEndedWhenItsChannelPlaysSomethingElse) {
     AudioVoice stopped = Play("axe_1", true);
     int channel = audio->ChannelOf(stopped);
@@ -216,7 +229,7 @@ TEST_F(MixerAudio, StreamsTheMainMelodyAndStopsIt) {
     EXPECT_EQ(audio->ChannelOf(melody), -1) << "music is not a sound-effect channel";
     EXPECT_TRUE(audio->IsPlaying(melody));
     EXPECT_EQ(Mix_PlayingMusic(), 1);
-    EXPECT_EQ(Mix_VolumeMusic(-1), 58);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 29) << "0.45 of full volume, under the master bus's headroom";
     std::this_thread::sleep_for(100ms);
     EXPECT_TRUE(audio->IsPlaying(melody));
 

@@ -60,17 +60,19 @@ TEST_F(WindowApp, AnInputScriptTapsTheWindowsInterfaceAtItsOwnSize) {
     EXPECT_NE(output.find("(line 1): widget UI/Game/Container/ListButtons/BuildingButton"), std::string::npos) << output;
 }
 
-TEST_F(WindowApp, WithoutADisplayThePlainStartPlaysHeadlessAndAnInsistedWindowFails) {
+TEST_F(WindowApp, WithoutADisplayAWindowStartFailsAndOnlyHeadlessPlays) {
+    // Playing on unseen would look to the player like a launch that did nothing, and save.
     setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
-    auto [plain, plainOut] = RunToEnd(Args({"--seconds", "1"}));
-    EXPECT_EQ(plain, 0) << plainOut;
-    EXPECT_NE(plainOut.find("running headless"), std::string::npos) << plainOut;
-    EXPECT_NE(plainOut.find("headless run done"), std::string::npos) << plainOut;
-
-    auto [insisted, insistedOut] = RunToEnd(Args({"--window", "--seconds", "1"}));
-    EXPECT_EQ(insisted, 1) << insistedOut;
-    EXPECT_NE(insistedOut.find("no display for a window"), std::string::npos) << insistedOut;
-    EXPECT_EQ(insistedOut.find("headless run done"), std::string::npos) << insistedOut;
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--seconds", "1"}, {"--window", "--seconds", "1"}}) {
+        auto [status, output] = RunToEnd(Args(args));
+        EXPECT_EQ(status, 1) << output;
+        EXPECT_NE(output.find("hearthline: cannot open the game window: no display for a window"), std::string::npos)
+            << output;
+        EXPECT_EQ(output.find("headless run done"), std::string::npos) << output;
+    }
+    auto [headless, headlessOut] = RunToEnd(Args({"--headless", "--seconds", "1"}));
+    EXPECT_EQ(headless, 0) << headlessOut;
+    EXPECT_NE(headlessOut.find("headless run done"), std::string::npos) << headlessOut;
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
 }
 

@@ -309,10 +309,22 @@ bool NoteFrequency(const std::string& name, double& hz) {
 Recipe LoadRecipe(const std::filesystem::path& dataDir, const std::string& recipePath) {
     Json json = ParseJsonFile(dataDir / recipePath, recipePath);
     Node top(json, recipePath, "");
-    top.Allow({"sampleRate", "quality", "clips"});
+    top.Allow({"sampleRate", "quality", "categories", "clips"});
     Recipe recipe;
     recipe.sampleRate = static_cast<int>(top.Number("sampleRate", recipe.sampleRate, 8000, 96000));
     recipe.quality = top.Number("quality", recipe.quality, -0.1, 1.0);
+    if (!top.Has("categories")) top.Fail("a recipe needs the loudness of each category of clip", "categories");
+    if (!top.At("categories").is_object()) top.Fail("expected an object of categories, got " + DescribeJsonType(top.At("categories")), "categories");
+    for (auto it = top.At("categories").begin(); it != top.At("categories").end(); ++it) {
+        Node c(it.value(), recipePath, top.PathOf("categories") + "/" + it.key());
+        c.Allow({"loudness", "truePeak"});
+        if (!c.Has("loudness")) c.Fail("a category needs its loudness (LUFS)", "loudness");
+        Category category;
+        category.name = it.key();
+        category.loudness = c.Number("loudness", category.loudness, -60.0, 0.0);
+        category.truePeak = c.Number("truePeak", category.truePeak, -20.0, 0.0);
+        recipe.categories.push_back(category);
+    }
 
     AssetKinds assetKinds;
     ComponentKinds componentKinds;
@@ -321,13 +333,19 @@ Recipe LoadRecipe(const std::filesystem::path& dataDir, const std::string& recip
     std::vector<Node> entries = top.Children("clips");
     if (entries.empty()) top.Fail("a recipe needs at least one clip", "clips");
     for (const Node& n : entries) {
-        n.Allow({"clip", "loop", "peak", "seed", "layers"});
+        n.Allow({"clip", "loop", "category", "seed", "layers"});
         ClipRecipe clip;
         clip.clipAsset = n.String("clip", "");
         if (clip.clipAsset.empty()) n.Fail("each entry names the clip asset it makes", "clip");
         clip.loop = n.Bool("loop", false);
         bool loops = clip.loop;
-        clip.peak = n.Number("peak", clip.peak, 0.01, 0.95);
+        std::string category = n.String("category", "");
+        std::string known;
+        for (const Category& c : recipe.categories) {
+            if (c.name == category) clip.category = c;
+            known += (known.empty() ? "" : ", ") + c.name;
+        }
+        if (clip.category.name.empty()) n.Fail("\"" + category + "\" is none of the categories (" + known + ")", "category");
         clip.seed = static_cast<std::uint64_t>(n.Number("seed", 1, 0, 1e15));
         for (const Node& layer : n.Children("layers")) clip.layers.push_back(ReadLayer(layer, false, loops));
         if (clip.layers.empty()) n.Fail("a clip needs at least one layer", "layers");

@@ -90,10 +90,19 @@ struct Layer {
     std::shared_ptr<Layer> instrument;                    //   plays every note
 };
 
+// How loud the clips of one kind are made. Clips are levelled by loudness, not by their peaks, so a
+// click and a long rumble of one category sound equally loud; the catalogue's volumes then set how
+// the kinds sit against each other in the game.
+struct Category {
+    std::string name;         // "work"
+    double loudness = -20.0;  // LUFS the clip is scaled to (see ClipLoudness in Loudness.h)
+    double truePeak = -1.0;   // dBTP it may not pass; a clip whose peak stops it short misses its target
+};
+
 struct ClipRecipe {
     std::string clipAsset;  // "audio/clips/axe_1.json", relative to the data folder
     bool loop = false;      // played looping: its end must join its start
-    double peak = 0.8;      // the finished clip is scaled so its loudest sample is this
+    Category category;
     std::uint64_t seed = 1;
     std::vector<Layer> layers;
 
@@ -106,6 +115,7 @@ struct ClipRecipe {
 struct Recipe {
     int sampleRate = 44100;
     double quality = 0.4;  // Vorbis quality, -0.1..1
+    std::vector<Category> categories;
     std::vector<ClipRecipe> clips;
 };
 

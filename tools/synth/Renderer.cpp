@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/assets/LoadError.h"
+#include "tools/synth/Loudness.h"
 
 namespace hl::synth {
 namespace {
@@ -241,12 +242,18 @@ private:
             std::size_t fade = std::min(s.size(), SampleCount(0.010, sr_));
             for (std::size_t i = 0; i < fade; ++i) s[s.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
         }
-        float peak = 0.0f;
-        for (float x : s) peak = std::max(peak, std::fabs(x));
-        if (!(peak > 1e-6f) || !std::isfinite(peak))
+        Loudness raw = MeasureLoudness(s, sr_);
+        if (!(raw.samplePeak > -120.0) || !std::isfinite(raw.samplePeak))
             throw LoadError(clip_.clipAsset, "/", "the recipe for clip \"" + clip_.name + "\" renders to silence");
-        float scale = static_cast<float>(clip_.peak) / peak;
-        for (float& x : s) x *= scale;
+        // To the category's loudness, unless that would push the true peak past its ceiling. The
+        // absolute gate lets more of a quiet tail count once the clip is louder, so measure again.
+        for (int pass = 0; pass < 3; ++pass) {
+            Loudness l = pass == 0 ? raw : MeasureLoudness(s, sr_);
+            double gainDb = std::min(clip_.category.loudness - ClipLoudness(l), clip_.category.truePeak - l.truePeak);
+            if (pass > 0 && std::fabs(gainDb) < 0.01) break;
+            auto scale = static_cast<float>(FromDecibels(gainDb));
+            for (float& x : s) x *= scale;
+        }
     }
 
     const ClipRecipe& clip_;

@@ -1,6 +1,7 @@
 #pragma once
 // Renders a clip recipe into samples: mono, at the recipe's sample rate, exactly the clip asset's
-// length (rounded to the nearest sample), scaled so its loudest sample is the recipe's `peak`.
+// length (rounded to the nearest sample), scaled to its category's loudness (ClipLoudness) or, when
+// that would take its true peak past the category's ceiling, to the ceiling.
 //
 // One-shot clips: whatever still sounds at the end is faded out over the last 10 ms, so the clip
 // never ends on a click.

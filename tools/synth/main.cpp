@@ -1,10 +1,14 @@
 // hearthline_synth: makes the game's sound clips from their recipes.
 //
-//   hearthline_synth --data DIR --recipe audio/synth.json --out OUT [--clip audio/clips/axe_1.json]...
+//   hearthline_synth --data DIR --recipe audio/synth.json [--out OUT] [--clip audio/clips/axe_1.json]...
 //
 // Renders every clip of the recipe (or only the named ones) and writes each as Ogg Vorbis to
-// OUT/<the clip asset's fileName>. The build runs it; see tools/synth/CMakeLists.txt.
+// OUT/<the clip asset's fileName>; without --out it only measures. Either way it prints what it
+// measured, one line a clip: length, sample and true peak, the loudness the clip is held to (see
+// ClipLoudness), its category's target and the integrated and momentary levels behind it. The
+// build runs it; see tools/synth/CMakeLists.txt.
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -12,6 +16,7 @@
 
 #include "engine/assets/LoadError.h"
 #include "tools/synth/OggVorbisWriter.h"
+#include "tools/synth/Loudness.h"
 #include "tools/synth/Recipe.h"
 #include "tools/synth/Renderer.h"
 
@@ -35,8 +40,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (dataDir.empty() || recipePath.empty() || outDir.empty()) {
-        std::cerr << "usage: hearthline_synth --data DIR --recipe FILE --out DIR [--clip CLIP]...\n";
+    if (dataDir.empty() || recipePath.empty()) {
+        std::cerr << "usage: hearthline_synth --data DIR --recipe FILE [--out DIR] [--clip CLIP]...\n";
         return 2;
     }
     try {
@@ -49,10 +54,17 @@ int main(int argc, char** argv) {
                 return 1;
             }
         }
+        std::printf("%-16s %-10s %7s %8s %8s %8s %8s %8s %8s\n", "clip", "category", "seconds", "peak", "truePeak",
+                    "level", "target", "integr.", "moment.");
         for (const auto& clip : recipe.clips) {
             if (!only.empty() && std::find(only.begin(), only.end(), clip.clipAsset) == only.end()) continue;
             std::vector<float> samples = hl::synth::RenderClip(clip, recipe.sampleRate);
-            hl::synth::WriteOggVorbis(fs::path(outDir) / clip.fileName, samples, recipe.sampleRate, recipe.quality);
+            hl::synth::Loudness l = hl::synth::MeasureLoudness(samples, recipe.sampleRate);
+            std::printf("%-16s %-10s %7.2f %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f\n", clip.name.c_str(),
+                        clip.category.name.c_str(), l.seconds, l.samplePeak, l.truePeak, hl::synth::ClipLoudness(l),
+                        clip.category.loudness, l.integrated, l.momentaryMax);
+            if (!outDir.empty())
+                hl::synth::WriteOggVorbis(fs::path(outDir) / clip.fileName, samples, recipe.sampleRate, recipe.quality);
         }
     } catch (const std::exception& e) {
         std::cerr << "synth: " << e.what() << "\n";

@@ -5,6 +5,7 @@
 
 #include <recastnavigation/DetourNavMesh.h>
 
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -237,7 +238,26 @@ INSTANTIATE_TEST_SUITE_P(
                        std::memcpy(&t[BvAt(h) + offsetof(dtBVNode, i)], &bad, sizeof bad);
                    });
                },
-               "bounding volume 0 names polygon"}),
+               "bounding volume 0 names polygon"},
+        // The least int negates to itself: Detour would jump backwards out of the tree.
+        Damage{"BoundingVolumeSkipsBackwards",
+               [] {
+                   return RetiledFile([](auto& t) {
+                       auto h = HeaderOf(t);
+                       int bad = INT_MIN;
+                       std::memcpy(&t[BvAt(h) + offsetof(dtBVNode, i)], &bad, sizeof bad);
+                   });
+               },
+               "bounding volume 0 skips"},
+        Damage{"BoundingVolumeSkipsPastTheEnd",
+               [] {
+                   return RetiledFile([](auto& t) {
+                       auto h = HeaderOf(t);
+                       int bad = -(h.bvNodeCount + 4);
+                       std::memcpy(&t[BvAt(h) + offsetof(dtBVNode, i)], &bad, sizeof bad);
+                   });
+               },
+               "past the last of"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -101,6 +104,44 @@ TEST(JsonLinesAnalyticsSink, UnwritableDestinationLogsOnceThenDropsEvents) {
         EXPECT_EQ(log.lines[0].rfind("[analytics] ", 0), 0u) << log.lines[0];
         EXPECT_NE(log.lines[0].find(destination.string()), std::string::npos) << log.lines[0];
     }
+}
+
+TEST(JsonLinesAnalyticsSink, OnlyARegularFileOfItsOwnNameIsEverWritten) {
+    // A link planted under the file's name, a FIFO (opening it would wait for a reader for ever),
+    // a folder: each is refused, untouched, with one line, and the game plays on without events.
+    testing::TempDirectory directory;
+    const fs::path target = directory / "elsewhere.txt";
+    std::ofstream(target) << "kept\n";
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> plant;
+    };
+    const Case cases[] = {
+        {"a symbolic link", [&](const fs::path& at) { fs::create_symlink(target, at); }},
+        {"a FIFO", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+        {"a folder", [](const fs::path& at) { fs::create_directory(at); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path path = directory / (std::string("analytics-") + std::to_string(&c - cases) + ".jsonl");
+        c.plant(path);
+        LogCapture log;
+        {
+            JsonLinesAnalyticsSink sink(path);
+            sink.ReportEvent("level_start", {{"level", "1"}});
+        }
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find(path.string()), std::string::npos) << log.lines[0];
+        EXPECT_NE(log.lines[0].find("events are dropped"), std::string::npos) << log.lines[0];
+    }
+    EXPECT_EQ(LinesOf(target), std::vector<std::string>{"kept"});
+}
+
+TEST(JsonLinesAnalyticsSink, ANewFileIsTheOwnersAlone) {
+    testing::TempDirectory directory;
+    const fs::path path = directory / "analytics.jsonl";
+    { JsonLinesAnalyticsSink sink(path); }
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 }
 
 }  // namespace

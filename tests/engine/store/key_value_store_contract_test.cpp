@@ -76,6 +76,17 @@ TEST_P(KeyValueStoreContract, SetStringsWritesEveryEntryAndALaterEntryOfAKeyWins
     EXPECT_EQ(store->GetString("_playerSave"), "new");
 }
 
+TEST_P(KeyValueStoreContract, KeysStartingWithAPrefixComeInByteOrderAndWildCardsMeanThemselves) {
+    for (const char* key : {"_playerSave", "_playerSave.newgame.2", "_playerSave.newgame.1", "_playerSave.previous.newgame.1",
+                            "_playerSave_newgame.x", "%wild", "other"})
+        store->SetString(key, "v");
+    EXPECT_EQ(store->KeysStartingWith("_playerSave.newgame."),
+              (std::vector<std::string>{"_playerSave.newgame.1", "_playerSave.newgame.2"}));
+    EXPECT_EQ(store->KeysStartingWith("%"), std::vector<std::string>{"%wild"});
+    EXPECT_EQ(store->KeysStartingWith("none"), std::vector<std::string>{});
+    EXPECT_EQ(store->KeysStartingWith("").size(), 7u);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Stores, KeyValueStoreContract,
     ::testing::Values(StoreKind{"Memory", [](const std::filesystem::path&) -> std::unique_ptr<KeyValueStore> {

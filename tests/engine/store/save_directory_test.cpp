@@ -93,7 +93,13 @@ TEST_F(SaveDirectoryTest, PrepareCreatesTheMissingDirectoryAndItsParents) {
     const fs::path directory = SaveDirectory::Prepare(std::nullopt);
     EXPECT_EQ(directory, temp / "deep" / "er" / "share" / "hearthline");
     EXPECT_TRUE(fs::is_directory(directory));
+    EXPECT_EQ(fs::status(directory).permissions() & fs::perms::all, fs::perms::owner_all)
+        << "nobody else may read the camp or open its lock";
+    fs::permissions(directory, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
     EXPECT_EQ(SaveDirectory::Prepare(std::nullopt), directory) << "an existing directory is fine";
+    EXPECT_EQ(fs::status(directory).permissions() & fs::perms::all,
+              fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec)
+        << "a folder that was there keeps its owner's permissions";
     EXPECT_EQ(SaveDirectory::DatabasePath(directory), directory / "hearthline.db");
 }
 

@@ -39,8 +39,8 @@ TEST(SaveFolderLock, OneHolderAtATimeAndTheFileOutlivesIt) {
     ::umask(oldMask);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->File(), file);
-    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    // Anyone who can open the file can hold the lock: it is its owner's alone.
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_FALSE(OpenWithoutCloseOnExec(file));
 
     EXPECT_FALSE(SaveFolderLock::TryTake(folder.Path()));  // a second open of the file is another holder
@@ -51,6 +51,15 @@ TEST(SaveFolderLock, OneHolderAtATimeAndTheFileOutlivesIt) {
     { SaveFolderLock gone = std::move(moved); }
     EXPECT_TRUE(fs::exists(file));
     EXPECT_TRUE(SaveFolderLock::TryTake(folder.Path()));
+}
+
+TEST(SaveFolderLock, ALockFileOfAnEarlierBuildReadableByAllBecomesTheOwnersAlone) {
+    testing::TempDirectory folder;
+    const fs::path file = folder / std::string(kSaveFolderLockFileName);
+    ::close(::open(file.c_str(), O_CREAT | O_WRONLY, 0644));
+    ::chmod(file.c_str(), 0644);
+    ASSERT_TRUE(SaveFolderLock::TryTake(folder.Path()));
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST(SaveFolderLock, AHolderKilledWithoutCleaningUpReleasesIt) {

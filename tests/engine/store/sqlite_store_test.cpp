@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -285,7 +286,16 @@ TEST(SqliteStore, ALiveWriteAheadLogIsNotTakenForDamage) {
     testing::TempDirectory directory;
     const fs::path database = directory / "hearthline.db";
     SqliteStore first(database);
-    first.SetString("_playerSave", "only in the log so far");
+    first.SetString("_playerSave", "folded into the file");
+    EXPECT_EQ(fs::file_size(directory / "hearthline.db-wal"), 0u) << "a commit should leave the log empty";
+    // A log that another connection keeps alive (its checkpoint held off) is a live one.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(database.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_db_config(other, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA wal_autocheckpoint=0; UPDATE kv SET value = 'only in the log so far'", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
     ASSERT_GT(fs::file_size(directory / "hearthline.db-wal"), 0u);
     std::vector<std::string> lines;
     const log::Sink previous = log::SetSink([&](std::string_view line) { lines.emplace_back(line); });
@@ -325,6 +335,85 @@ TEST(SqliteStore, ALockHeldElsewhereFailsTheWriteAtOnceAsBusyAndChangesNothing) 
     store.SetStrings(entries);
     EXPECT_EQ(store.GetString("_playerSave"), "new");
     EXPECT_EQ(store.GetString("_playerSave.previous"), "old");
+}
+
+}  // namespace
+}  // namespace hl
+
+namespace hl {
+namespace {
+
+TEST(SqliteStore, AFirstStartKilledBeforeItsFirstCommitIsForgottenNotReportedAsDamage) {
+    struct Case {
+        const char* what;
+        bool journal;
+        bool told;  // an empty file without the first start's journal is a camp cut to nothing
+    };
+    for (const Case c : {Case{"an empty file and its journal", true, false}, Case{"an empty file alone", false, true}}) {
+        SCOPED_TRACE(c.what);
+        testing::TempDirectory directory;
+        const fs::path database = directory / "hearthline.db";
+        std::ofstream(database).close();
+        if (c.journal) std::ofstream(directory / "hearthline.db-journal") << std::string(512, '\xd9');
+        std::vector<std::string> lines;
+        const log::Sink previous = log::SetSink([&](std::string_view line) { lines.emplace_back(line); });
+        for (int start = 0; start < 2; ++start) {
+            SqliteStore store(database);
+            EXPECT_EQ(store.HasKey("_playerSave"), start > 0);
+            store.SetString("_playerSave", "a camp");
+        }
+        log::SetSink(previous);
+        EXPECT_EQ(lines.size(), c.told ? 1u : 0u) << (lines.empty() ? "" : lines[0]);
+        EXPECT_FALSE(fs::exists(directory / "hearthline.db-journal"));
+        std::size_t copies = 0;
+        for (const auto& entry : fs::directory_iterator(directory.Path()))
+            copies += entry.path().filename().string().find(".damaged-") != std::string::npos;
+        EXPECT_EQ(copies, c.told ? 1u : 0u) << "nothing is copied aside again and again";
+    }
+}
+
+}  // namespace
+}  // namespace hl
+
+namespace hl {
+namespace {
+
+TEST(SqliteStore, AWriteTheDiskHasNoRoomForFailsAsAnIoErrorAndLeavesEveryOldValue) {
+    // A file-size limit stands in for a full disk: past it every write fails as it would there.
+    testing::TempDirectory directory;
+    const fs::path database = directory / "hearthline.db";
+    {
+        SqliteStore store(database);
+        store.SetStrings(std::vector<StoreEntry>{{"_playerSave", "camp"}, {"_playerSave.previous", "older camp"}});
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64 * 1024, 64 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        int status = 3;
+        try {
+            SqliteStore store(database);
+            store.SetStrings(std::vector<StoreEntry>{{"_playerSave", std::string(512 * 1024, 'x')},
+                                                     {"_playerSave.previous", "camp"}});
+            status = 1;  // the write claimed to go in
+        } catch (const StoreError& error) {
+            status = error.Kind() == StoreErrorKind::Io ? 0 : 2;
+        }
+        _exit(status);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the write claimed success; 2: another kind of error; 3: the open failed";
+    std::vector<std::string> lines;
+    const log::Sink previous = log::SetSink([&](std::string_view line) { lines.emplace_back(line); });
+    SqliteStore reopened(database);
+    log::SetSink(previous);
+    EXPECT_TRUE(lines.empty()) << lines.front();
+    EXPECT_EQ(reopened.GetString("_playerSave"), "camp");
+    EXPECT_EQ(reopened.GetString("_playerSave.previous"), "older camp");
 }
 
 }  // namespace

@@ -20,6 +20,8 @@
 #include "game/tasks/RecipeStorage.h"
 #include "game/tasks/ResourceStorage.h"
 #include "game/tasks/TechnologyStorage.h"
+#include "game/ui/TutorialPoint.h"
+#include "game/ui/TutorialStorage.h"
 #include "tests/game/content/CampLayoutReader.h"
 #include "tests/game/content/ContentRules.h"
 
@@ -65,6 +67,28 @@ protected:
 TEST_F(ShippedContent, KeepsEveryRule) {
     const Problems problems = CheckContent(Shipped());
     EXPECT_TRUE(problems.empty()) << Joined(problems);
+}
+
+// A skill point's bubble promises a price ("Store 8 logs here ..."): it must be the price the
+// recipe asks, or the player stores what was asked and still cannot buy.
+TEST_F(ShippedContent, EveryTutorialBubbleNamesThePriceItsSkillAsks) {
+    auto* tutorial = db->Load<TutorialStorage>("ui/tutorial.json");
+    int checked = 0;
+    for (const TutorialPoint& point : tutorial->GetTutorial()) {
+        const std::string& text = point.WorldDescription();
+        const std::size_t logs = text.find(" logs");
+        if (point.PointClass() != TechnologyClass::Skill || logs == std::string::npos) continue;
+        std::size_t start = text.rfind(' ', logs - 1);
+        const int promised = std::stoi(text.substr(start == std::string::npos ? 0 : start + 1, logs));
+        const Recipe* recipe = recipes->GetRecipe(point.PointTechnology());
+        ASSERT_NE(recipe, nullptr) << text;
+        int wood = 0;
+        for (const ResourceUnit& cost : recipe->NecessaryResorces())
+            if (cost.ResourceType() == R::Wood) wood = cost.ResourceCount();
+        EXPECT_EQ(promised, wood) << text;
+        ++checked;
+    }
+    EXPECT_GT(checked, 0) << "no bubble names a price; the rule checks nothing";
 }
 
 TEST_F(ShippedContent, TheCampReaderSeesWhatTheWorldHolds) {

@@ -54,6 +54,7 @@ TEST_F(DataCountBounds, EachPoolAndPileTakesUpToItsBoundAndRefusesOneMore) {
         {"ResourceController", "cellsInColumn", kMaxCellsAlongAnAxis},
         {"ResourceController", "levelsCount", kMaxCellsAlongAnAxis},
         {"InfoBarController", "animCount", kMaxStartingCoins},
+        {"InfoBarController", "maxFlightCoins", kMaxStartingCoins},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ReadError(c.kind, c.field, c.most), "no error") << c.field;

@@ -48,6 +48,7 @@ const std::vector<NamedValue> kDefaults = {
     {"InjuredForgingTime", 5.0f},
     {"InjuredForgingTimeBonus", 0.3f},
     {"MaxBusyInjured", 5},
+    {"WarehouseKeepers", 0},
     {"AutoSaveInterval", 30.0f},
 };
 
@@ -69,14 +70,23 @@ TEST(GameBaseParameters, AccessorsReadTheFieldsTheLoaderWrites) {
         p.WarmDistance(), p.InjuredAdditionalMoveSpeed(), p.InjuredAdditionalHarvestingSpeed(),
         p.InjuredAdditionalConstructionSpeed(), p.InjuredSmeltingTime(), p.InjuredSmeltingTimeBonus(),
         p.InjuredForgingTime(), p.InjuredForgingTimeBonus(), float(p.MaxBusyInjured()),
-        p.AutoSaveInterval()};
+        float(p.WarehouseKeepers()), p.AutoSaveInterval()};
     for (std::size_t i = 0; i < read.size(); ++i) EXPECT_EQ(read[i], float(100 + i)) << kDefaults[i].name;
 }
 
-TEST(GameStorage, ShippedConfigurationReadsCleanlyAndHoldsTheDefaults) {
+// The shipped camp is tuned for its pace on top of the defaults: a cold that lets a survivor work
+// longer between warmings, a fire that warms faster, and two survivors kept for the warehouses so
+// skills come early. Every other value is the default.
+TEST(GameStorage, ShippedConfigurationReadsCleanlyAndHoldsTheDefaultsBesideItsTuning) {
     GameStorage storage;
     testing::LoadAssetFile(testing::SourceData("config/game_storage.json"), "GameStorage", storage);
-    EXPECT_EQ(Flatten(storage.GameBaseParameters()), kDefaults);
+    std::vector<NamedValue> expected = kDefaults;
+    for (NamedValue& v : expected) {
+        if (v.name == "FullFreezing") v.value = 40;
+        if (v.name == "BaseWarmPoints") v.value = 3;
+        if (v.name == "WarehouseKeepers") v.value = 2;
+    }
+    EXPECT_EQ(Flatten(storage.GameBaseParameters()), expected);
 }
 
 }  // namespace

@@ -46,8 +46,8 @@ public:
         values.erase(key);
     }
 
-    // Keys starting with `prefix`, in order.
-    std::vector<std::string> KeysStartingWith(const std::string& prefix) const {
+    std::vector<std::string> KeysStartingWith(const std::string& prefix) const override {
+        if (failReads) throw hl::StoreError("fake store", "cannot list keys: disk I/O error", hl::StoreErrorKind::Io);
         std::vector<std::string> keys;
         for (const auto& [key, value] : values)
             if (key.rfind(prefix, 0) == 0) keys.push_back(key);

@@ -19,6 +19,7 @@
 #include "game/audio/SoundManagerEvents.h"
 #include "game/audio/VibrationController.h"
 #include "game/player/PlayerStorage.h"
+#include "game/player/SaveChecksum.h"
 #include "game/player/SaveFormat.h"
 #include "tests/engine/store/TempDirectory.h"
 
@@ -336,9 +337,15 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"IndexLosesTheNewestKeyAndASecondRowIsWritten",
                [](const fs::path& db, const Layout& l) {
                    LoseTheNewestKeyFromTheIndex(db, l);
+                   // Written as the game writes it: the text and its checksum together.
                    RunSql(db, "INSERT INTO kv (key, value) VALUES ('_playerSave', '" + l.newPlayer + "')");
+                   RunSql(db, "UPDATE kv SET value = '" + SaveChecksum(l.newPlayer) + "' WHERE key = '_playerSave.checksum'");
                },
                Loads::WrittenAfterTheDamage},
+        // A valid size, only not the file's: the header looks whole and every page is misread.
+        Damage{"PageSizeMadeAnotherValidSize", [](const fs::path& db, const Layout&) { FlipByte(db, 16); }, Loads::Newest},
+        Damage{"CampPageSizeMadeAnotherValidSize", [](const fs::path& db, const Layout&) { FlipByte(db, 17); },
+               Loads::Newest, true, Fixture::Camp},
         Damage{"IndexPageHeaderFlipped", [](const fs::path& db, const Layout& l) { FlipByte(db, l.Start(l.indexPage) + 5); }, Loads::Newest},
         Damage{"TablePageHeaderFlipped", [](const fs::path& db, const Layout& l) { FlipByte(db, l.Start(l.tablePage) + 5); }, Loads::Newest},
         // Inside the newest record's text: no page is broken, the save itself is.

@@ -94,10 +94,14 @@ void ExpectSameAnswer(const std::string& text, const std::string& what) {
     ASSERT_EQ(static_cast<bool>(quick), static_cast<bool>(checked)) << what << "\n" << quick.error << checked.error;
     EXPECT_EQ(quick.error, checked.error) << what;
     EXPECT_EQ(quick.repairs, checked.repairs) << what;
+    EXPECT_EQ(quick.missing, checked.missing) << what;
     if (quick && checked) {
         EXPECT_EQ(WritePlayerSave(*quick.player), WritePlayerSave(*checked.player)) << what;
     }
 }
+
+// The first survivor's position in end_of_game.json.
+constexpr const char* kFirstPosition = R"({"x":8.52079,"y":0.00010000169,"z":-10.0})";
 
 std::string EndOfGameWith(const std::string& from, const std::string& to) {
     std::string text = ReadFixture("end_of_game.json");
@@ -120,11 +124,9 @@ TEST(SaveText, TheOnePassReaderTakesWhatNeedsNoRepairAndReadsItAsTheCheckingRead
         {"500 survivors", CampWithSurvivors(500)},
         {"members in another order", reversed.dump()},
         {"white space of every kind", " \n" + spaced + "\t\r\n"},
-        {"nothing at all in the object", "{}"},
-        {"a survivor of no members", R"({"<Injureds>k__BackingField":[{},{}]})"},
-        {"an integer position, and -0 as an integer", R"({"<Injureds>k__BackingField":[{"<InjuredPosition>k__BackingField":{"z":3,"x":-0}}]})"},
-        {"a negative zero", R"({"<Injureds>k__BackingField":[{"<InjuredPosition>k__BackingField":{"y":-0.0}}]})"},
-        {"exponents and a float's edge", R"({"<Injureds>k__BackingField":[{"<InjuredPosition>k__BackingField":{"x":1E2,"y":3.4028235e38,"z":-2.5e-3}}]})"},
+        {"an integer position, and -0 as an integer", EndOfGameWith(kFirstPosition, R"({"z":3,"y":1,"x":-0})")},
+        {"a negative zero", EndOfGameWith(kFirstPosition, R"({"x":1,"y":-0.0,"z":2})")},
+        {"exponents and a float's edge", EndOfGameWith(kFirstPosition, R"({"x":1E2,"y":3.4028235e38,"z":-2.5e-3})")},
         {"the counts at their limits", EndOfGameWith("\"<WorldEtap>k__BackingField\":5", "\"<WorldEtap>k__BackingField\":10000")},
         {"a construction left at -1", EndOfGameWith("\"<RestConstructionPoint>k__BackingField\":0", "\"<RestConstructionPoint>k__BackingField\":-1")},
     };
@@ -135,6 +137,10 @@ TEST(SaveText, TheOnePassReaderTakesWhatNeedsNoRepairAndReadsItAsTheCheckingRead
 
     // Everything the checking reader must look at, and its neighbours that read plainly.
     const std::pair<const char*, std::string> checked[] = {
+        {"nothing at all in the object", "{}"},
+        {"a survivor of no members", R"({"<Injureds>k__BackingField":[{},{}]})"},
+        {"a position without an axis", EndOfGameWith(kFirstPosition, R"({"x":1,"z":2})")},
+        {"a renamed member", EndOfGameWith("<PlayerTechnologies>", "<playerTechnologies>")},
         {"an unknown member holding other scripts", R"({"note":"caf\u00e9 ☃ \ud83d\ude00 ü","<WorldEtap>k__BackingField":2})"},
         {"an unknown member holding bad UTF-8", "{\"note\":\"\xff\xfe\",\"<WorldEtap>k__BackingField\":2}"},
         {"a member named twice", R"({"<WorldEtap>k__BackingField":2,"<WorldEtap>k__BackingField":3})"},

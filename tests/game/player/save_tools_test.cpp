@@ -11,6 +11,7 @@
 
 #include "game/player/PlayerStorage.h"
 #include "game/player/PlayerWarehouse.h"
+#include "game/player/SaveChecksum.h"
 #include "game/player/SaveFormat.h"
 #include "tests/engine/store/TempDirectory.h"
 #include "tests/game/player/FakeKeyValueStore.h"
@@ -93,6 +94,28 @@ TEST(SaveTools, ImportRefusesATextThatDoesNotReadAndKeepsTheCurrentSave) {
     }
 }
 
+TEST(SaveTools, ImportRefusesATextThatLacksAMemberAndNamesTheFirst) {
+    // Values can be repaired; a member that is not there would start a camp that never moves.
+    std::string withoutTechnologies = CompactFixture("camp_in_progress.json");
+    nlohmann::ordered_json edited = nlohmann::ordered_json::parse(withoutTechnologies);
+    edited.erase("<PlayerTechnologies>k__BackingField");
+    nlohmann::ordered_json noAxis = nlohmann::ordered_json::parse(withoutTechnologies);
+    noAxis["<Injureds>k__BackingField"][0]["<InjuredPosition>k__BackingField"].erase("y");
+    const std::pair<std::string, std::string> cases[] = {
+        {"{}", "<WorldEtap>k__BackingField (and 12 more members)"},
+        {edited.dump(), "<PlayerTechnologies>k__BackingField"},
+        {noAxis.dump(), "<Injureds>k__BackingField[0].<InjuredPosition>k__BackingField.y"},
+    };
+    for (const auto& [text, first] : cases) {
+        FakeKeyValueStore store;
+        store.values["_playerSave"] = CompactFixture("new_player.json");
+        SaveToolResult result = ImportSave(store, text, kPlayerSaveKey, kNow);
+        EXPECT_FALSE(result.ok) << first;
+        EXPECT_NE(result.message.find("nothing was changed: it lacks " + first), std::string::npos) << result.message;
+        EXPECT_EQ(store.values.size(), 1u) << first;
+    }
+}
+
 TEST(SaveTools, ImportStoresTheGamesOwnFormAndKeepsTheReplacedSave) {
     FakeKeyValueStore store;
     store.values["_playerSave"] = CompactFixture("new_player.json");
@@ -101,8 +124,10 @@ TEST(SaveTools, ImportStoresTheGamesOwnFormAndKeepsTheReplacedSave) {
     EXPECT_EQ(store.values.at("_playerSave"), CompactFixture("camp_in_progress.json"));
     EXPECT_EQ(store.values.at("_playerSave.replaced.2024-03-01T08:00:00Z"), CompactFixture("new_player.json"));
     EXPECT_NE(result.message.find("_playerSave.replaced.2024-03-01T08:00:00Z"), std::string::npos);
-    // The camp it replaced is the save the game falls back to.
+    // The camp it replaced is the save the game falls back to, and both check.
     EXPECT_EQ(store.values.at("_playerSave.previous"), CompactFixture("new_player.json"));
+    EXPECT_EQ(store.values.at("_playerSave.checksum"), SaveChecksum(CompactFixture("camp_in_progress.json")));
+    EXPECT_EQ(store.values.at("_playerSave.previous.checksum"), SaveChecksum(CompactFixture("new_player.json")));
 }
 
 TEST(SaveTools, ImportRepairsWhatThePlayerWouldOtherwiseLoseAndSaysSo) {
@@ -129,10 +154,16 @@ TEST(SaveTools, ImportRepairsWhatThePlayerWouldOtherwiseLoseAndSaysSo) {
 TEST(SaveTools, NewGameSetsTheSaveAsideSoTheNextStartIsNew) {
     FakeKeyValueStore store;
     store.values["_playerSave"] = CompactFixture("camp_in_progress.json");
+    store.values["_playerSave.checksum"] = SaveChecksum(CompactFixture("camp_in_progress.json"));
+    // The generation ten minutes back would otherwise bring the old camp back at the next start.
+    store.values["_playerSave.older"] = CompactFixture("camp_in_progress.json");
     SaveToolResult result = NewGame(store, kPlayerSaveKey, kNow);
     ASSERT_TRUE(result.ok) << result.message;
     EXPECT_FALSE(store.HasKey("_playerSave"));
+    EXPECT_FALSE(store.HasKey("_playerSave.older"));
+    EXPECT_FALSE(store.HasKey("_playerSave.checksum"));
     EXPECT_EQ(store.values.at("_playerSave.newgame.2024-03-01T08:00:00Z"), CompactFixture("camp_in_progress.json"));
+    EXPECT_EQ(store.values.at("_playerSave.older.newgame.2024-03-01T08:00:00Z"), CompactFixture("camp_in_progress.json"));
 
     PlayerStorage storage;
     storage.SetStore(&store);
@@ -141,6 +172,23 @@ TEST(SaveTools, NewGameSetsTheSaveAsideSoTheNextStartIsNew) {
     EXPECT_EQ(storage.ConcretePlayer().Injureds().size(), 1u);
 
     EXPECT_TRUE(NewGame(store, kPlayerSaveKey, kNow).ok);  // nothing to set aside is fine
+}
+
+TEST(SaveTools, NewGamesKeepTheCopiesOfTheLastFewOnly) {
+    FakeKeyValueStore store;
+    const std::string camp = CompactFixture("camp_in_progress.json");
+    for (int day = 1; day <= 6; ++day) {
+        store.values["_playerSave"] = camp;
+        store.values["_playerSave.previous"] = camp;
+        const auto when = kNow + std::chrono::hours(24 * day);
+        SaveToolResult result = NewGame(store, kPlayerSaveKey, when);
+        ASSERT_TRUE(result.ok) << result.message;
+    }
+    EXPECT_EQ(store.KeysStartingWith("_playerSave.newgame.").size(), kKeptNewGameCopies);
+    EXPECT_EQ(store.KeysStartingWith("_playerSave.previous.newgame.").size(), kKeptNewGameCopies);
+    // The newest are the ones kept.
+    EXPECT_TRUE(store.HasKey("_playerSave.newgame.2024-03-07T08:00:00Z"));
+    EXPECT_FALSE(store.HasKey("_playerSave.newgame.2024-03-03T08:00:00Z"));
 }
 
 TEST(SaveTools, AFailingStoreIsReportedNotThrown) {

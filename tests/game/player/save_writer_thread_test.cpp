@@ -70,6 +70,10 @@ public:
         return inner_.Find(key);
     }
     bool HasKey(const std::string& key) const override { return Find(key).has_value(); }
+    std::vector<std::string> KeysStartingWith(const std::string& prefix) const override {
+        std::lock_guard lock(mutex_);
+        return inner_.KeysStartingWith(prefix);
+    }
     void SetString(const std::string& key, const std::string& value) override {
         std::lock_guard lock(mutex_);
         inner_.SetString(key, value);
@@ -82,7 +86,12 @@ public:
         changed_.wait(lock, [this] { return open_; });
         held_ = false;
         inner_.SetStrings(entries);
-        writes_.push_back({entries[0].second, entries[1].second});
+        Write write;
+        for (const auto& [key, value] : entries) {
+            if (key == "_playerSave") write.text = value;
+            if (key == "_playerSave.previous") write.previous = value;
+        }
+        writes_.push_back(std::move(write));
     }
     void DeleteKey(const std::string& key) override {
         std::lock_guard lock(mutex_);

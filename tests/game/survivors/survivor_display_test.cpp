@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/audio/SoundManagerEvents.h"
 #include "game/player/Injured.h"
 #include "game/survivors/state/UnitStepCatalogue.h"
 #include "game/survivors/state/UnitStateGraph.h"
@@ -101,7 +102,11 @@ TEST(SurvivorDisplay, ThePanelStandsOverTheSurvivorAndEitherWayOfTappingTakesItI
     const ScreenRect ok = byButton.controller->infoOk->gameObject().GetComponent<RectTransform>()->GetScreenRect();
     EXPECT_NEAR(ok.Center().x, camp.camera->WorldToScreenPoint({5, 2.3f, -3}).x - 50, 1e-3f);
 
+    std::vector<SoundType> sounds;
+    SoundManagerEvents::PlaySomeSoundOnce.SubscribeFn(&sounds, [&](SoundType t) { sounds.push_back(t); });
     TapResult onButton = TapAt(camp.scene, ok.Center());
+    SoundManagerEvents::PlaySomeSoundOnce.UnsubscribeFn(&sounds);
+    EXPECT_EQ(sounds, std::vector<SoundType>{SoundType::ButtonClick}) << "one click for one tap";
     EXPECT_EQ(onButton.path, "Survivor/InjuredUI/Anchor/InfoPanel/InfoOk");
     EXPECT_TRUE(byButton.record->IsActive());
     EXPECT_FALSE(Shown(byButton.controller->infoPanel));

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
+#include "game/player/Injured.h"
+#include "game/player/PlayerWarehouse.h"
+#include "engine/assets/FieldCodec.h"
 #include "game/core/DependencyContainer.h"
 #include "game/world/BuildingController.h"
 #include "game/audio/SoundManagerEvents.h"
@@ -194,6 +197,59 @@ TEST_F(TaskSystemTest, SubTasksFollowTheGlobalTaskThenTheWarehouses) {
         std::vector<int> free;
         for (auto& w : warehouses) free.push_back(w->FreeCells());
         EXPECT_EQ(free, c.freeCellsAfter) << c.name;
+    }
+}
+
+// With survivors kept for the warehouses, the global task takes the rest of the camp (at least
+// one survivor, never more than MaxBusyInjured); a kept survivor that finds every warehouse full
+// helps at the site rather than stand idle. 0 kept is the plain cap.
+TEST_F(TaskSystemTest, SurvivorsKeptForTheWarehousesFillThemAndHelpWhenTheyAreFull) {
+    struct Case {
+        int keepers, takenIn, waiting, busy;
+        bool warehouseRoom;
+        std::optional<UnitTaskClass> expected;
+    };
+    const Case cases[] = {
+        {0, 3, 0, 2, true, UnitTaskClass::Global},    // nobody kept: up to MaxBusyInjured
+        {2, 1, 0, 0, true, UnitTaskClass::Global},    // a camp of one always builds
+        {2, 2, 0, 1, true, UnitTaskClass::Simple},    // the second of two fills the store
+        {2, 5, 0, 2, true, UnitTaskClass::Global},    // five: three build
+        {2, 5, 0, 3, true, UnitTaskClass::Simple},    //       and two fill the stores
+        {2, 5, 0, 3, false, UnitTaskClass::Global},   // stores full: the kept one builds
+        {2, 5, 0, 5, false, std::nullopt},            // MaxBusyInjured still holds
+        {1, 1, 2, 0, true, UnitTaskClass::Global},    // newcomers not taken in do not count
+        {1, 1, 2, 1, true, UnitTaskClass::Simple},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "keepers " << c.keepers << ", " << c.takenIn << " taken in, " << c.waiting
+                                          << " waiting, " << c.busy << " busy, room " << c.warehouseRoom);
+        hl::ReadContext ctx("test");
+        hl::ReadFields(hl::Json::parse("{\"gameBaseParameters\": {\"MaxBusyInjured\": 5, \"WarehouseKeepers\": " +
+                                       std::to_string(c.keepers) + "}}"),
+                       config, ctx);
+        storage.LoadPlayer();
+        int already = 0;  // a new player comes with the first survivor
+        for (const auto& survivor : storage.ConcretePlayer().Injureds()) already += survivor->IsActive() ? 1 : 0;
+        for (int i = already; i < c.takenIn; ++i) storage.AddNewReadyInjured();
+        for (int i = 0; i < c.waiting; ++i) storage.AddNewInjured();
+        auto task = std::make_shared<GameTask>(Build(kSite, 1, 1, {{ResourceType::Wood, 30}}));
+        task->SetBusySurvivors(c.busy);
+        storage.ConcretePlayer().SetCurrentTask(task);
+        auto store = std::make_shared<PlayerWarehouse>(ResourceType::Wood, 10, TechnologyType::WoodWarehouse);
+        if (!c.warehouseRoom) store->ReserveSpace(10);
+        storage.ConcretePlayer().AddWarehouse(store);
+        if (!tasks) Start();
+        tasks->PlayerLoadingReaction();
+
+        std::shared_ptr<UnitTask> sub = tasks->GetSubTask(3);
+        if (!c.expected) {
+            EXPECT_EQ(sub, nullptr);
+            EXPECT_EQ(task->BusySurvivors(), c.busy);
+            continue;
+        }
+        ASSERT_NE(sub, nullptr);
+        EXPECT_EQ(sub->GetTaskClass(), *c.expected);
+        EXPECT_EQ(task->BusySurvivors(), c.busy + (*c.expected == UnitTaskClass::Global ? 1 : 0));
     }
 }
 

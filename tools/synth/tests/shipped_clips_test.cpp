@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/AssetDatabase.h"
+#include "tools/synth/Dsp.h"
+#include "tools/synth/Loudness.h"
 #include "tools/synth/Recipe.h"
 #include "tools/synth/Renderer.h"
 
@@ -69,16 +72,108 @@ TEST_F(ShippedClips, EachLastsItsAssetsLength) {
     }
 }
 
-TEST_F(ShippedClips, EachIsHeardAndKeepsHeadroom) {
+// A clip that misses its loudness is one whose peaks stopped it short: its recipe is too spiky
+// for its category, and the mix would hear it quieter than its kind.
+TEST_F(ShippedClips, EachMeetsItsCategorysLoudnessUnderItsPeakCeiling) {
     for (const ClipRecipe& clip : recipe->clips) {
         const std::vector<float>& s = rendered->at(clip.name);
-        float peak = 0.0f;
-        for (float x : s) peak = std::max(peak, std::fabs(x));
-        EXPECT_LT(peak, 0.9f) << clip.name;
-        EXPECT_GT(peak, 0.5f) << clip.name;
-        // -40 dB of full scale on average: quieter than that is a broken recipe, not a quiet sound.
-        EXPECT_GT(Rms(s), 0.01) << clip.name;
-        EXPECT_TRUE(std::all_of(s.begin(), s.end(), [](float x) { return std::isfinite(x); })) << clip.name;
+        ASSERT_TRUE(std::all_of(s.begin(), s.end(), [](float x) { return std::isfinite(x); })) << clip.name;
+        Loudness l = MeasureLoudness(s, recipe->sampleRate);
+        EXPECT_NEAR(ClipLoudness(l), clip.category.loudness, 0.2) << clip.name << " (" << clip.category.name << ")";
+        EXPECT_LE(l.truePeak, clip.category.truePeak + 0.05) << clip.name;
+    }
+}
+
+// How loud each sound of the catalogue plays: its clips' loudness and the catalogue's volume. The
+// balance is a design: the tools sound as loud as each other, the music sits under them without
+// hiding, the beast's steps are a soft background and a click is short and under the work.
+TEST_F(ShippedClips, TheCataloguesVolumesSetTheBalance) {
+    Json catalogue = ParseJsonFile(kData / "audio/sounds.json", "audio/sounds.json");
+    std::map<int, double> played;  // by sound type: the loudest of its clips, LUFS
+    for (const Json& sound : catalogue["fields"]["someSounds"]) {
+        double volumeDb = ToDecibels(sound["soundVolume"].get<double>());
+        double loudest = kSilentLufs;
+        for (const Json& asset : sound["audioClip"]) {
+            std::string name = fs::path(asset.get<std::string>()).stem().string();
+            ASSERT_TRUE(rendered->count(name)) << name;
+            loudest = std::max(loudest, ClipLoudness(MeasureLoudness(rendered->at(name), recipe->sampleRate)));
+        }
+        played[sound["soundType"].get<int>()] = loudest + volumeDb;
+    }
+    enum : int { kClick = 1, kMusic = 5, kHammer = 7, kAxe, kPick, kSpear, kKnife, kUnload, kBeastSteps = 16 };
+    double quietestWork = 0.0, loudestWork = kSilentLufs;
+    for (int work : {kHammer, kAxe, kPick, kSpear, kKnife, kUnload}) {
+        quietestWork = std::min(quietestWork, played.at(work));
+        loudestWork = std::max(loudestWork, played.at(work));
+    }
+    EXPECT_LE(loudestWork - quietestWork, 6.0) << "the work sounds keep within 3 LU of their middle";
+    double work = (loudestWork + quietestWork) / 2.0;
+    EXPECT_GE(work - played.at(kMusic), 6.0);
+    EXPECT_LE(work - played.at(kMusic), 8.0);
+    EXPECT_NEAR(work - played.at(kBeastSteps), 12.0, 2.0);
+    EXPECT_LT(played.at(kClick), quietestWork);
+    for (const ClipRecipe& clip : recipe->clips)
+        if (clip.name == "button_click") {
+            EXPECT_LE(clip.length, 0.15);
+        }
+}
+
+// The share of a clip's power between two frequencies, through two cascaded sections each side.
+double BandShare(const std::vector<float>& s, double lo, double hi, int sampleRate) {
+    Biquad high[2], low[2];
+    for (Biquad& f : high) f.Set(Biquad::Kind::Highpass, lo, 0.707, sampleRate);
+    for (Biquad& f : low) f.Set(Biquad::Kind::Lowpass, hi, 0.707, sampleRate);
+    double all = 0.0, band = 0.0;
+    for (float x : s) {
+        float y = x;
+        if (lo > 0.0) y = high[1].Process(high[0].Process(y));
+        if (hi < sampleRate / 2.0) y = low[1].Process(low[0].Process(y));
+        all += static_cast<double>(x) * x;
+        band += static_cast<double>(y) * y;
+    }
+    return band / all;
+}
+
+// A phone's speaker plays nothing under about 60 Hz: a heavy sound carries its weight above that,
+// and wood sounds like wood by its knock in the middle.
+TEST_F(ShippedClips, HeavySoundsWeighAboveTheRumbleAndTheAxeKnocks) {
+    struct Case {
+        const char* clip;
+        double lo, hi;
+        double atLeast;  // of the clip's power
+    };
+    const Case cases[] = {
+        {"beast_step_1", 60, 300, 0.45}, {"beast_step_2", 60, 300, 0.45}, {"train_run", 60, 300, 0.35},
+        {"train_explosion", 60, 300, 0.35}, {"axe_1", 400, 1000, 0.2}, {"axe_2", 400, 1000, 0.2},
+    };
+    for (const Case& c : cases) {
+        const std::vector<float>& s = rendered->at(c.clip);
+        EXPECT_GT(BandShare(s, c.lo, c.hi, recipe->sampleRate), c.atLeast) << c.clip;
+        EXPECT_LT(BandShare(s, 0, 25, recipe->sampleRate), 0.05) << c.clip << ": rumble under hearing";
+    }
+}
+
+// The mean frequency of a sound's tonal part, under the hiss of its strike (from how fast it
+// moves against how loud it is).
+double MeanFrequency(const std::vector<float>& s, int sampleRate) {
+    Biquad low[2];
+    for (Biquad& f : low) f.Set(Biquad::Kind::Lowpass, 4000.0, 0.707, sampleRate);
+    double moved = 0.0, level = 0.0, previous = 0.0;
+    for (float x : s) {
+        double y = low[1].Process(low[0].Process(x));
+        moved += (y - previous) * (y - previous);
+        level += y * y;
+        previous = y;
+    }
+    return std::sqrt(moved / level) * sampleRate / (2.0 * 3.14159265358979323846);
+}
+
+// Two takes that play in turn must be told apart, or the pair is one sound twice.
+TEST_F(ShippedClips, TheTakesOfASoundDifferInPitch) {
+    for (const char* pair : {"axe", "pick", "hammer", "beast_step"}) {
+        double first = MeanFrequency(rendered->at(std::string(pair) + "_1"), recipe->sampleRate);
+        double second = MeanFrequency(rendered->at(std::string(pair) + "_2"), recipe->sampleRate);
+        EXPECT_GT(std::max(first, second) / std::min(first, second), 1.1) << pair << ": " << first << " and " << second << " Hz";
     }
 }
 

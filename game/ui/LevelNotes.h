@@ -1,0 +1,74 @@
+#pragma once
+// The news of a level gained, where the work was: a finished building level throws dust and sparks
+// at its site, nudges the camera and names the level in the banner; a learned skill names its
+// level and flashes its card; a stage rise says in the banner what the new stage opens (the tower's own level then
+// gives way to it). Hears Player::ChangeTechAction and ChangeWorlEtapAction while enabled.
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "game/core/Types.h"
+#include "engine/ui/Image.h"
+#include "game/ui/SkillViewer.h"
+#include "game/ui/ToastView.h"
+
+namespace hl::game {
+
+class DependencyContainer;
+class PlayerStorage;
+class TechnologyStorage;
+
+class LevelNotes : public Component {
+public:
+    template <class V>
+    void Fields(V& v) {
+        v("playerStorageSO", playerStorageSO);
+        v("technologyStorageSO", technologyStorageSO);
+        v("dependencyContainerSO", dependencyContainerSO);
+        v("banner", banner);
+        v("builtText", builtText);
+        v("learnedText", learnedText);
+        v("stageTexts", stageTexts);
+        v("dustParticle", dustParticle);
+        v("sparkParticle", sparkParticle);
+        v("nudgeDegrees", nudgeDegrees);
+        v("skillCards", skillCards);
+        v("flashColour", flashColour);
+        v("flashSeconds", flashSeconds);
+    }
+
+    PlayerStorage* playerStorageSO = nullptr;
+    const TechnologyStorage* technologyStorageSO = nullptr;
+    DependencyContainer* dependencyContainerSO = nullptr;
+    Ref<ToastView> banner;
+    // {0} the technology's name, {1} its new level.
+    std::string builtText = "{0} level {1} is built";
+    std::string learnedText = "{0} level {1} learned";
+    std::vector<std::string> stageTexts;  // by stage; an empty or missing entry says nothing
+    ParticleType dustParticle = ParticleType::Puff;
+    ParticleType sparkParticle = ParticleType::HitOre;
+    float nudgeDegrees = 0.8f;  // strength of the camera's nudge; 0 for none
+    std::vector<Ref<SkillViewer>> skillCards;  // the cards that flash when their skill is learned
+    Color flashColour{1.0f, 0.85f, 0.4f, 1.0f};
+    float flashSeconds = 0.5f;  // to the flash colour and back
+
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void OnUpdate() override;
+
+private:
+    void TechReaction(TechnologyType type);
+    void StageReaction(int stage);
+    void Celebrate(TechnologyType building);
+    void Flash(TechnologyType skill);
+    void EndFlash();
+
+    int stageShown_ = 0;  // the stage whose banner the tower's own level must not replace
+    std::string line_;
+    Ref<Image> flashing_;  // the card being flashed, with its colour at rest
+    Color flashRest_{1, 1, 1, 1};
+    float flashAge_ = 0.0f;
+};
+
+}  // namespace hl::game
