@@ -175,6 +175,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.showFps = true;
         } else if (a == "--dump-ui") {
             o.dumpUi = true;
+        } else if (a == "--dump-world") {
+            o.dumpWorld = true;
         } else if (a == "--new-game") {
             o.newGame = true;
         } else {
@@ -193,8 +195,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         r.error = "--balance reports a headless autoplayed game; add --headless";
     else if (o.autoplay && saveTools > 0)
         r.error = "--autoplay runs the game; it cannot be combined with --export-save, --import-save or --new-game";
-    else if ((o.inputScript || o.dumpUi) && saveTools > 0)
-        r.error = std::string(o.inputScript ? "--input" : "--dump-ui") +
+    else if ((o.inputScript || o.dumpUi || o.dumpWorld) && saveTools > 0)
+        r.error = std::string(o.inputScript ? "--input" : o.dumpUi ? "--dump-ui" : "--dump-world") +
                   " runs the game; it cannot be combined with --export-save, --import-save or --new-game";
     return r;
 }
@@ -204,7 +206,7 @@ std::string Usage(const std::string& program) {
            " [--window | --headless] [--seconds N] [--seed S] [--biome B] [--save-dir D] [--data-dir P]\n"
            "       " + program + " --window [--fps-cap 30|60|0] [--quality low|high] [--size WxH] [--screenshot FILE] ...\n"
            "       " + program + " --headless --autoplay [--until-complete] [--max-minutes M] [--dev-recipes] ...\n"
-           "       " + program + " --headless [--input FILE] [--dump-ui] ...\n"
+           "       " + program + " --headless [--input FILE] [--dump-ui] [--dump-world] ...\n"
            "       " + program + " --export-save FILE | --import-save FILE | --new-game [--save-dir D]\n"
            "       " + program + " -h | --help | -V | --version\n"
            "A value may follow its option or be joined to it: --seed 7 or --seed=7.\n"
@@ -232,6 +234,7 @@ std::string Usage(const std::string& program) {
            "  --input FILE       play the timed taps, drags and keys in FILE (see README)\n"
            "  --show-fps         show the developers' frame-rate label\n"
            "  --dump-ui          at the end, print every visible widget with its rectangle and state\n"
+           "  --dump-world       at the end, print every drawn object with its kind, mesh and screen rectangle\n"
            "  -h, --help         print this text and exit\n"
            "  -V, --version      print the game's version and licence and exit\n"
            "A window run also writes what it prints to $XDG_STATE_HOME/hearthline/hearthline.log\n"

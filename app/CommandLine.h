@@ -40,6 +40,7 @@ struct Options {
     bool devRecipes = false;                // play the quick test recipes
     std::optional<std::string> inputScript; // taps, drags and keys to play from this file
     bool dumpUi = false;                    // print the visible widgets at the end of the run
+    bool dumpWorld = false;                 // print the drawn objects at the end of the run
     bool showFps = false;                   // the developers' frame-rate label on the overlay
 };
 

@@ -18,8 +18,10 @@
 #include "app/SaveFolderAccess.h"
 #include "app/StopSignals.h"
 #include "app/UiDump.h"
+#include "app/WorldDump.h"
 #include "engine/assets/LoadError.h"
 #include "engine/core/Time.h"
+#include "engine/render/MeshLibrary.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/GameManager.h"
@@ -136,6 +138,7 @@ int RunHeadless(const HeadlessRun& run) {
         }
         if (input) run.out << input->Summary() << "\n";
         if (o.dumpUi) PrintUi(session.scene(), run.out);
+        if (o.dumpWorld) PrintWorld(session.scene(), MeshLibrary::Load(session.assets()), run.out);
         session.Quit();
         double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         char summary[200];

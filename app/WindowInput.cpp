@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/input/WorldViewControl.h"
 #include "engine/platform/HeadlessKeyboard.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasSet.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Selectable.h"
 
@@ -71,10 +74,31 @@ void WindowInput::Release(Vec2 pixel, double now) {
     last_ = result.Describe();
     // The gesture itself keeps no clock; the window does, so it gives the view its fling. A finger
     // that stopped before lifting flings nothing.
-    if (!result.tapped && !result.scrollView.empty() && now - lastTime_ < 0.1) {
+    const bool moving = now - lastTime_ < 0.1;
+    if (!result.tapped && !result.scrollView.empty() && moving) {
         if (GameObject* object = scene_.Find(result.scrollView))
             if (auto* view = object->GetComponent<ScrollView>()) view->Fling(velocity_);
     }
+    WorldViewControl* world = scene_.GetService<WorldViewControl>();
+    if (result.panned && world) world->Release(moving && !pinching_ ? velocity_ : Vec2(0, 0));
+    if (result.tapped) {
+        const bool onWorld = result.tap.target == TapTarget::World || result.tap.target == TapTarget::Nothing;
+        if (doubleTap_.Tap(result.tap.screenPoint, now, onWorld, pixelScale_.x) && world) world->Home();
+    }
+}
+
+void WindowInput::Wheel(float clicks) {
+    WorldViewControl* world = scene_.GetService<WorldViewControl>();
+    // A wheel over the interface is not meant for the world.
+    if (!world || HitTestScreen(scene_, hoverPoint_)) return;
+    world->Zoom(std::pow(0.9f, clicks));  // away from the person (positive) brings the camp closer
+}
+
+void WindowInput::Pinch(float spread) {
+    WorldViewControl* world = scene_.GetService<WorldViewControl>();
+    if (!world) return;
+    // `spread` is the change of the fingers' distance in screen heights: apart shows less.
+    world->Zoom(std::clamp(1.0f - 2.0f * spread, 0.8f, 1.25f));
 }
 
 const GameObject* WindowInput::HeldWidget() const {
@@ -102,8 +126,20 @@ void WindowInput::Handle(const SDL_Event& event, double now, InputResult& result
             Press(pixel(static_cast<float>(event.button.x), static_cast<float>(event.button.y)), now);
         break;
     case SDL_MOUSEMOTION:
-        if (event.motion.which != SDL_TOUCH_MOUSEID)
-            Move(pixel(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)), now);
+        if (event.motion.which != SDL_TOUCH_MOUSEID) {
+            hoverPoint_ = pixel(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+            Move(hoverPoint_, now);
+        }
+        break;
+    case SDL_MOUSEWHEEL:
+        if (event.wheel.which != SDL_TOUCH_MOUSEID) {
+            float clicks = event.wheel.preciseY;
+            if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) clicks = -clicks;
+            Wheel(clicks);
+        }
+        break;
+    case SDL_MULTIGESTURE:
+        if (event.mgesture.numFingers >= 2) Pinch(event.mgesture.dDist);
         break;
     case SDL_MOUSEBUTTONUP:
         if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT)
@@ -123,9 +159,22 @@ void WindowInput::Handle(const SDL_Event& event, double now, InputResult& result
             size = {static_cast<float>(w), static_cast<float>(h)};
         }
         Vec2 at{event.tfinger.x * size.x, event.tfinger.y * size.y};
-        if (event.type == SDL_FINGERDOWN) Press(at, now);
-        else if (event.type == SDL_FINGERMOTION) Move(at, now);
-        else Release(at, now);
+        // The first finger down drives the gesture; a second one makes it a pinch (zoomed by the
+        // multi-finger events), during which the first finger pans nothing.
+        if (event.type == SDL_FINGERDOWN) {
+            if (++fingersDown_ == 1) {
+                finger_ = event.tfinger.fingerId;
+                pinching_ = false;
+                Press(at, now);
+            } else {
+                pinching_ = true;
+            }
+        } else if (event.type == SDL_FINGERMOTION) {
+            if (event.tfinger.fingerId == finger_ && !pinching_) Move(at, now);
+        } else {
+            fingersDown_ = std::max(0, fingersDown_ - 1);
+            if (event.tfinger.fingerId == finger_) Release(at, now);
+        }
         break;
     }
     case SDL_KEYDOWN:

@@ -2,7 +2,9 @@
 // WindowInput: a person's mouse, fingers and keys, from SDL's events into the game through the
 // same entry points the input scripts use: a press released close to where it went down is a tap
 // (TapAt: the interface first, then the world), a longer move drags the scroll view under it and
-// flings it on release; keys reach the development key reader.
+// flings it on release; keys reach the development key reader. Outside the interface a drag pans
+// the world's view and flings it, the wheel and a pinch zoom it and a double tap brings it home
+// (through the scene's WorldViewControl, when the game offers one).
 //
 // Positions arrive in window units and are turned into drawable pixels, the units of the cameras
 // and canvases. A touch also arrives as a synthetic mouse event; those are dropped, so a finger
@@ -17,6 +19,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/input/PointerGesture.h"
+#include "engine/input/WorldViewControl.h"
 
 namespace hl {
 class GameObject;
@@ -56,6 +59,8 @@ private:
     void Press(Vec2 pixel, double now);
     void Move(Vec2 pixel, double now);
     void Release(Vec2 pixel, double now);
+    void Wheel(float clicks);
+    void Pinch(float spread);
 
     Scene& scene_;
     HeadlessKeyboard& keyboard_;
@@ -68,6 +73,11 @@ private:
     bool minimised_ = false;
     double resumedAt_ = -1;  // when the last resume came, until a press has been dropped for it
     std::string last_;
+    Vec2 hoverPoint_{0, 0};      // where the mouse is, for the wheel
+    DoubleTapWatch doubleTap_;
+    SDL_FingerID finger_ = 0;    // the finger driving the gesture
+    int fingersDown_ = 0;
+    bool pinching_ = false;
 };
 
 }  // namespace hl::app

@@ -22,6 +22,7 @@
 #include "app/SaveFolderAccess.h"
 #include "app/StopSignals.h"
 #include "app/UiDump.h"
+#include "app/WorldDump.h"
 #include "app/WindowInput.h"
 #include "app/WindowPlacement.h"
 #include "app/gl/GlShader.h"
@@ -35,6 +36,7 @@
 #include "app/sdl/SdlUrlOpener.h"
 #include "engine/assets/LoadError.h"
 #include "engine/core/Time.h"
+#include "engine/render/MeshLibrary.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace hl::app {
@@ -301,6 +303,7 @@ WindowStart RunWindow(const WindowRun& run, int& status, std::string& reason) {
         }
         if (input) run.out << input->Summary() << "\n";
         if (o.dumpUi) PrintUi(session.scene(), run.out);
+        if (o.dumpWorld) PrintWorld(session.scene(), MeshLibrary::Load(session.assets()), run.out);
         if (placementFile && !window->Fullscreen() && !sdl::GlWindow::VirtualDisplay()) {
             const sdl::ScreenArea at = window->Placement();
             SavePlacement(*placementFile, {at.x, at.y, at.w, at.h});

@@ -16,6 +16,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/audio/SoundsStorage.h"
 #include "game/camera/CameraController.h"
+#include "game/camera/PlayerCamera.h"
 #include "game/camera/PromoCamController.h"
 #include "game/camera/VantageCameraController.h"
 #include "game/core/DependencyContainer.h"
@@ -133,6 +134,7 @@ void RegisterGameKinds(AssetKinds& assets, ComponentKinds& components) {
     components.Register<InjuredController>("InjuredController");
     components.Register<WorldController>("WorldController");
     components.Register<CameraController>("CameraController");
+    components.Register<PlayerCamera>("PlayerCamera");
     components.Register<VantageCameraController>("VantageCameraController");
     components.Register<PromoCamController>("PromoCamController");
     components.Register<AudioSourceObject>("AudioSourceObject");

@@ -17,6 +17,23 @@ DC = "core/dependency_container.json"
 TS = "catalogues/technologies.json"
 BS = "catalogues/biomes.json"
 
+# The camp is laid out in the game camera's own frame: u to the right of the screen, v away from
+# the viewer (up the screen), both in world units from the hearth. The camera rig turns the view
+# by VIEW_YAW so the buildings, square to the world, show two faces; PITCH tilts it down.
+VIEW_YAW = -25.0
+PITCH = 40.0
+CAMERA_DISTANCE = 56.6
+# The game pose's half-height at tower level 0 and what each tower level adds: a stage's camp fits
+# the portrait view of its pose.
+START_CAM_SIZE = 14.0
+DELTA_CAM_SIZE = 2.25
+
+
+def place(u, v, y=0.0):
+    """World position of the point u right and v up the screen from the hearth."""
+    a = math.radians(VIEW_YAW)
+    return (round(u * math.cos(a) + v * math.sin(a), 3), y, round(-u * math.sin(a) + v * math.cos(a), 3))
+
 # ResourceType, TechnologyType, ToolType numbers (they are the save format's numbers too).
 WOOD, STONE, ORE, IRON, FOOD, SKIN, DETAIL, ANIMAL = 1, 2, 3, 4, 5, 6, 7, 8
 AXE, PICK, HAMMER, KNIFE, SPEAR, OPERATION = 1, 2, 3, 4, 5, 8
@@ -118,39 +135,51 @@ def nested(parent, name, rtype, tool, mat, count):
                children=[obj("Hidden", children=[obj("Body", components=[mesh("chunk", material(mat))])])])
 
 
-def ring(count, radius, start_deg, span_deg, center=(0, 0)):
+def row(count, u_from, u_to, v):
+    """`count` points evenly spread from u_from to u_to at depth v, in the view's frame."""
     for i in range(count):
-        a = math.radians(start_deg + span_deg * (i + 0.5) / count)
-        yield (round(center[0] + radius * math.cos(a), 2), 0, round(center[1] + radius * math.sin(a), 2))
+        t = i / (count - 1) if count > 1 else 0.5
+        yield place(u_from + (u_to - u_from) * t, v)
+
+
+def column(count, u, v_from, v_to):
+    for i in range(count):
+        t = i / (count - 1) if count > 1 else 0.5
+        yield place(u, v_from + (v_to - v_from) * t)
 
 
 def resource_nodes():
+    """Each stage's work lies inside that stage's view and near the store it feeds; later stages fill
+    the ring the widening view uncovers."""
     nodes = []
-    # Stage 1: woods to the west, stones to the north-east, berry bushes to the south-west.
-    for i, p in enumerate(list(ring(8, 16, 150, 60)) + list(ring(6, 21, 155, 50))):
+    # Stage 1: woods on the left, around the wood store (beside it and in front of it), stones on
+    # the right by the stone store, berry bushes behind the shelter.
+    woods = list(row(3, -6.5, -3.6, -0.8)) + list(row(3, -6.5, -3.6, 1.6)) + \
+        list(row(4, -6.4, -2.0, -8.2)) + list(row(4, -6.2, -1.8, -10.4))
+    for i, p in enumerate(woods):
         nodes.append(node(f"Tree{i + 1}", p, WOOD, AXE, 1, "tree", "tree_1", 3, rot=37 * i, tree=True))
-    for i, p in enumerate(ring(6, 15, 20, 50)):
+    for i, p in enumerate(list(row(3, 3.6, 6.5, -0.8)) + list(row(3, 3.6, 6.5, 1.6))):
         nodes.append(node(f"Stone{i + 1}", p, STONE, PICK, 1, "rock", "stone", 3, rot=53 * i))
-    for i, p in enumerate(ring(5, 14, 215, 45)):
+    for i, p in enumerate(list(row(3, -7.0, -3.8, 9.6)) + list(row(2, -6.2, -4.6, 11.4))):
         nodes.append(node(f"Bush{i + 1}", p, FOOD, KNIFE, 1, "bush", "bush", 2, rot=71 * i))
-    # Stage 2: ore to the south-east.
-    for i, p in enumerate(ring(5, 17, 290, 50)):
+    # Stage 2: ore along the back, above the ore store; the smelter and the forge stand by it.
+    for i, p in enumerate(row(5, 2.4, 7.4, 16.8)):
         nodes.append(node(f"Ore{i + 1}", p, ORE, PICK, 2, "ore", "ore", 3, rot=29 * i))
-    # Stage 3: boars in the south, hunted, then their meat and hide collected.
-    for i, p in enumerate(ring(3, 22, 250, 40)):
+    # Stage 3: boars behind the bushes, hunted, then their meat and hide collected.
+    for i, p in enumerate([place(-7.2, 14.6), place(-5.6, 15.6), place(-4.0, 14.4)]):
         name = f"Boar{i + 1}"
         nodes.append(node(name, p, ANIMAL, SPEAR, 3, "boar", "animal", 1, startHP=5, checkNestedTime=1.0,
                           children=[nested(name, "Meat", FOOD, KNIFE, "meat", 2),
                                     nested(name, "Hide", SKIN, KNIFE, "hide", 2)]))
-    # Stage 4: the far woods and quarry.
-    for i, p in enumerate(ring(6, 27, 140, 70)):
+    # Stage 4: the far woods down the left edge and the quarry down the right.
+    for i, p in enumerate(column(6, -9.7, -10.5, 6.0)):
         nodes.append(node(f"FarTree{i + 1}", p, WOOD, AXE, 4, "tree", "tree_2", 4, rot=41 * i, tree=True))
-    for i, p in enumerate(ring(4, 26, 15, 55)):
+    for i, p in enumerate(column(4, 9.7, -4.0, 6.5)):
         nodes.append(node(f"FarStone{i + 1}", p, STONE, PICK, 4, "rock", "stone", 4, rot=61 * i))
-    # Stage 5: the deep vein and the far herd.
-    for i, p in enumerate(ring(4, 28, 285, 55)):
+    # Stage 5: the deep vein at the back right and the far herd at the back left.
+    for i, p in enumerate(row(4, 3.0, 10.0, 20.8)):
         nodes.append(node(f"DeepOre{i + 1}", p, ORE, PICK, 5, "ore", "ore", 4, rot=23 * i))
-    for i, p in enumerate(ring(2, 30, 245, 30)):
+    for i, p in enumerate([place(-8.0, 20.2), place(-5.2, 21.2)]):
         name = f"FarBoar{i + 1}"
         nodes.append(node(name, p, ANIMAL, SPEAR, 5, "boar", "animal", 1, startHP=7, checkNestedTime=1.0,
                           children=[nested(name, "Meat", FOOD, KNIFE, "meat", 3),
@@ -158,23 +187,25 @@ def resource_nodes():
     return obj("Nodes", children=nodes)
 
 
-# name, technology, stage, position, footprint (x, z), tool, levels shown
+# name, technology, stage, (u, v) in the view's frame, footprint (x, z), tool, levels shown
 BUILDINGS = [
-    ("Hearth", "Hearth", 1, (0, 0, 0), (3, 3), HAMMER, 4),
-    ("Asylum", "Asylum", 1, (-6, 0, 9), (4, 3), HAMMER, 3),
-    ("Workbench", "Workbench", 1, (6, 0, 9), (3, 2), HAMMER, 3),
-    ("WoodWarehouse", "WoodWarehouse", 1, (-9, 0, -1), (3, 3), HAMMER, 3),
-    ("StoneWarehouse", "StoneWarehouse", 1, (9, 0, -1), (3, 3), HAMMER, 3),
-    ("Tower", "Tower", 1, (0, 0, 12), (3, 3), HAMMER, 4),
-    ("OreWarehouse", "OreWarehouse", 2, (9, 0, -8), (3, 3), HAMMER, 3),
-    ("Smelter", "Smelter", 2, (4, 0, -10), (3, 3), OPERATION, 3),
-    ("Forge", "Forge", 3, (-4, 0, -10), (3, 3), OPERATION, 3),
-    ("Workshop", "Workshop", 4, (-9, 0, -8), (4, 3), HAMMER, 3),
+    ("Hearth", "Hearth", 1, (0, 0), (3, 3), HAMMER, 4),
+    ("Asylum", "Asylum", 1, (-4.8, 5.5), (4, 3), HAMMER, 3),
+    ("Workbench", "Workbench", 1, (4.8, 5.5), (3, 2), HAMMER, 3),
+    ("WoodWarehouse", "WoodWarehouse", 1, (-4.8, -4.5), (3, 3), HAMMER, 3),
+    ("StoneWarehouse", "StoneWarehouse", 1, (4.8, -4.5), (3, 3), HAMMER, 3),
+    ("Tower", "Tower", 1, (0, 9.5), (3, 3), HAMMER, 4),
+    ("OreWarehouse", "OreWarehouse", 2, (5.3, 10.0), (3, 3), HAMMER, 3),
+    ("Smelter", "Smelter", 2, (3.6, 14.3), (3, 3), OPERATION, 3),
+    ("Forge", "Forge", 3, (-1.0, 15.6), (3, 3), OPERATION, 3),
+    ("Workshop", "Workshop", 4, (6.0, -11.0), (4, 3), HAMMER, 3),
 ]
 WAREHOUSE_RESOURCE = {"WoodWarehouse": WOOD, "StoneWarehouse": STONE, "OreWarehouse": ORE}
+CELLS_DISTANCE, CELLS_IN_ROW = 0.7, 3
 
 
-def building(name, tech, stage, pos, footprint, tool, levels):
+def building(name, tech, stage, uv, footprint, tool, levels):
+    pos = place(*uv)
     at = f"Buildings/{name}"  # object paths start at the world's root
     fields = dict(playerStorageSO=PS, technologyStorageSO=TS, dependencyContainerSO=DC, NeededTool=tool,
                   BuildingType=T[tech], WorldEtapAvailability=stage, basement=ref(f"{at}/Basement"),
@@ -199,9 +230,14 @@ def building(name, tech, stage, pos, footprint, tool, levels):
         # The warehouse's stock: a grid of cells on the yard beside it.
         components.append(comp("ResourceController",
                                **node_fields(WAREHOUSE_RESOURCE[tech], HAMMER, stage, IsWarehouse=True,
-                                             firstCellPosition=ref(f"{at}/Yard"), cellsDistance=0.7, cellsInRow=3,
+                                             firstCellPosition=ref(f"{at}/Yard"), cellsDistance=CELLS_DISTANCE,
+                                             cellsInRow=CELLS_IN_ROW,
                                              cellsInColumn=3, levelsCount=5, resUnitPrefab="prefabs/wh_cell.json")))
-        children.append(obj("Yard", (footprint[0] / 2 + 0.6, 0, -1)))
+        # The yard lies on the store's side toward the hearth, so no stock stands off the screen's edge.
+        # Cells grow along the yard's +x.
+        near = footprint[0] / 2 + 0.6
+        yard_x = near if uv[0] < 0 else -near - CELLS_DISTANCE * (CELLS_IN_ROW - 1)
+        children.append(obj("Yard", (yard_x, 0, -1)))
     return obj(name, pos, components=components, children=children)
 
 
@@ -212,7 +248,7 @@ def trolley():
                   BuildingType=T["Trolley"], WorldEtapAvailability=5, buildingBody=ref(f"{at}/Body"),
                   basement=ref(f"{at}/Basement"), ContactPoint=ref(f"{at}/Contact"),
                   sitingController=ref(f"{at}/Body/Seat", "InjuredSitingController"))
-    return obj(name, (16, 0, 4), (0, 0, 0),
+    return obj(name, place(-10.5, 16.0), (0, 0, 0),
                components=[comp("BuildingController", **fields), comp("NavCarve", size=[2, 2, 3])],
                children=[obj("Basement", components=[mesh("track", material("basement"))], active=False),
                          obj("Contact", (-2, 0, 0)),
@@ -227,9 +263,19 @@ def trolley():
                                            active=False)])])
 
 
+# Where the wreck comes to rest, in the view's frame: in front of the camp on the right, clear of the
+# buttons in the bottom-left corner. The line runs across the screen.
+WRECK_AT = (3.5, -17.0)
+
+
 def train():
     track_z = 30
-    return obj("Train", components=[comp("TrainController", dependencyContainerSO=DC, playerStorageSO=PS,
+    # The train's own frame has the line along +x at z = track_z; turn and shift it onto the view.
+    a = math.radians(VIEW_YAW)
+    wreck = place(*WRECK_AT)
+    origin = (round(wreck[0] - 2 * math.cos(a) - track_z * math.sin(a), 3), 0,
+              round(wreck[2] + 2 * math.sin(a) - track_z * math.cos(a), 3))
+    return obj("Train", origin, (0, VIEW_YAW, 0), components=[comp("TrainController", dependencyContainerSO=DC, playerStorageSO=PS,
                                          normalTrain=ref("Train/Normal"), brokenTrain=ref("Train/Wreck"),
                                          additionaEnvironmentl=ref("Train/Rails"),
                                          startRidePosition=ref("Train/Start"), finishRidePosition=ref("Train/Finish"),
@@ -261,8 +307,9 @@ def train():
 
 
 def beast():
-    points = [(-30, 0, -30), (30, 0, -30), (32, 0, 20), (-32, 0, 22)]
-    return obj("Beast", (-30, 0, -30), components=[
+    # A loop just beyond the finished camp's view, so it is glimpsed crossing the edges.
+    points = [place(-17, -24), place(17, -24), place(18, 26), place(-18, 27)]
+    return obj("Beast", points[0], components=[
         comp("CharacterMover", gravity=-20, groundHeight=0, stepHeight=0.5, useGroundColliders=False),
         comp("BeastController", beastController=ref("Beast", "CharacterMover"), beastBody=ref("Beast/Body"),
              beastAnimator=ref("Beast/Body", "BeastAnimatorController"),
@@ -304,19 +351,24 @@ def ground():
 def camera_rig():
     return obj("CameraRig", (0, 0, 0), components=[
         comp("CameraController", playerStorageSO=PS, dependencyContainerSO=DC, mainCamera=ref("CameraRig/Camera", "Camera"),
-             cameraChangePositionTime=0.6, shakeDuration=0.5, startPosition=[0, 0, 0], startRotation=[0, 0, 0],
-             promoCamSize=18.0, startCamSize=17.0, deltaCamSize=2.0)],
-        children=[obj("Camera", (0, 40, -40), (45, 0, 0), components=[comp("Camera", orthographicSize=17.0, nearPlane=0.1,
+             cameraChangePositionTime=0.6, shakeDuration=0.5, startPosition=[0, 0, 0],
+             startRotation=[0, VIEW_YAW, 0], promoCamSize=18.0, startCamSize=START_CAM_SIZE, deltaCamSize=DELTA_CAM_SIZE),
+        # The player may look around the camp: as far as its outer ring across and up the screen.
+        comp("PlayerCamera", cameraController=ref("CameraRig", "CameraController"), panLimit=[8.0, 12.0],
+             minZoom=0.6, maxZoom=1.35, driftDamping=4.0)],
+        children=[obj("Camera", (0, round(CAMERA_DISTANCE * math.sin(math.radians(PITCH)), 3),
+                                 -round(CAMERA_DISTANCE * math.cos(math.radians(PITCH)), 3)), (PITCH, 0, 0),
+                      components=[comp("Camera", orthographicSize=START_CAM_SIZE, nearPlane=0.1,
                                                                              farPlane=200.0)])])
 
 
 def survivors():
     return obj("Survivors", components=[comp("WorldController", playerStorageSO=PS, dependencyContainerSO=DC,
                                              injuredContainer=ref("Survivors/Camp"), injuredPrefab="prefabs/survivor.json",
-                                             deffaultInjuredRotation=[0, 180, 0],
+                                             deffaultInjuredRotation=[0, 180 + VIEW_YAW, 0],
                                              firstInjuredPosition=ref("Survivors/First"),
                                              restInjuredPosition=ref("Survivors/Rest"))],
-               children=[obj("Camp"), obj("First", (2, 0, -4)), obj("Rest", (-3, 0, 22))])
+               children=[obj("Camp"), obj("First", place(1.5, -2.8)), obj("Rest", place(2.5, -13.0))])
 
 
 # Hills and ridges beyond the camp, one per elevation material, so each biome's palette reaches

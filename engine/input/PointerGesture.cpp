@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/input/WorldViewControl.h"
 #include "engine/ui/CanvasSet.h"
 #include "engine/ui/ScrollView.h"
 
@@ -25,9 +26,10 @@ ScrollView* ScrollViewAbove(GameObject& top) {
 
 std::string GestureResult::Describe() const {
     if (tapped) return "tap: " + tap.Describe();
-    if (scrollView.empty()) return "drag: " + reason;
     char by[64];
     std::snprintf(by, sizeof by, " by (%.0f, %.0f)", scrolled.x, scrolled.y);
+    if (panned) return std::string("drag panned the world") + by;
+    if (scrollView.empty()) return "drag: " + reason;
     return "drag scrolled " + scrollView + by;
 }
 
@@ -41,9 +43,14 @@ void PointerGesture::Press(Vec2 p) {
     scrolled_ = {0, 0};
     view_ = nullptr;
     viewPath_.clear();
+    onWorld_ = false;
     const UiHit hit = HitTestScreen(scene_, p);
     if (!hit) {
         noViewReason_ = "no scroll view under the press: it landed outside the interface";
+        if (WorldViewControl* world = scene_.GetService<WorldViewControl>()) {
+            world->Grab();
+            onWorld_ = true;
+        }
         return;
     }
     ScrollView* view = ScrollViewAbove(*hit.object);
@@ -63,7 +70,13 @@ void PointerGesture::Move(Vec2 p) {
         lastPoint_ = pressPoint_;  // the way to the threshold counts too
     }
     if (!dragging_) return;
-    if (ScrollView* view = view_.Get()) scrolled_ += view->ScrollBy(p - lastPoint_);
+    if (ScrollView* view = view_.Get()) {
+        scrolled_ += view->ScrollBy(p - lastPoint_);
+    } else if (onWorld_) {
+        // Asked again each move: the view's owner may have stopped offering it meanwhile.
+        if (WorldViewControl* world = scene_.GetService<WorldViewControl>()) world->Pan(p - lastPoint_);
+        scrolled_ += p - lastPoint_;
+    }
     lastPoint_ = p;
 }
 
@@ -83,7 +96,10 @@ GestureResult PointerGesture::Release(Vec2 p) {
         return r;
     }
     dragging_ = false;
-    if (view_.Get()) {
+    if (onWorld_ && scene_.GetService<WorldViewControl>()) {
+        r.panned = true;
+        r.scrolled = scrolled_;
+    } else if (view_.Get()) {
         r.scrollView = viewPath_;
         r.scrolled = scrolled_;
     } else {

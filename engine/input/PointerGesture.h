@@ -5,7 +5,9 @@
 // scroll view it was pressed on, the content following the finger, and clicks nothing.
 //
 // The scroll view is the nearest enabled ScrollView on the object the press hit or above it
-// (within its canvas), so a view covered by a panel, or a press on the world, scrolls nothing.
+// (within its canvas), so a view covered by a panel scrolls nothing. A press outside the
+// interface drags the world instead, through the scene's WorldViewControl when one is offered
+// (the view follows the finger); without one it moves nothing.
 // Pressing stops a view's fling. Releasing does not fling: the gesture keeps no clock.
 // Screen pixels throughout (top-left origin, y down). Main thread only.
 #include <string>
@@ -26,9 +28,11 @@ struct GestureResult {
     TapResult tap;
     std::string scrollView;  // a drag: path of the scroll view it moved; empty if none
     Vec2 scrolled{0, 0};     // a drag: how far that view's content moved, pixels
+    bool panned = false;     // a drag that moved the world's view (by `scrolled`, pixels)
     std::string reason;      // a drag that scrolled nothing: why
 
-    // "tap: <TapResult::Describe()>", "drag scrolled <path> by (dx, dy)" or "drag: ... why not".
+    // "tap: <TapResult::Describe()>", "drag scrolled <path> by (dx, dy)", "drag panned the world by
+    // (dx, dy)" or "drag: ... why not".
     std::string Describe() const;
 };
 
@@ -57,6 +61,7 @@ private:
     std::string viewPath_;
     std::string noViewReason_;
     Vec2 scrolled_{0, 0};
+    bool onWorld_ = false;  // pressed outside the interface with a world view control offered
 };
 
 // A whole drag at once: press at `from`, move there in `steps` even steps, release at `to`.

@@ -45,9 +45,14 @@ struct ActiveTutorialPoint;
 class GamePanelController : public SimplePanel, public ExplainsDisabledWidgets {
 public:
     // The marker floats this high above a building, and rises this much more per world stage as
-    // the buildings grow.
-    static constexpr float kMarkerHeight = 5.0f;
+    // the buildings grow: just over the site, so it reads as the site's.
+    static constexpr float kMarkerHeight = 2.5f;
     static constexpr float kMarkerRisePerStage = 0.3f;
+    // Markers and the bubble keep this far inside the screen's edges, of its shorter side.
+    static constexpr float kMarkerMargin = 0.02f;
+    // The screen rectangle of what shows below `root` (its active descendants' images and texts),
+    // or empty.
+    static ScreenRect ShownPart(const RectTransform& root);
     static constexpr float kProgressTweenSeconds = 0.2f;
 
     GamePanelController() : SimplePanel(game::UIPanelType::Game) {}
@@ -97,6 +102,8 @@ public:
     void OnCreated() override;
     void OnEnabled() override;
     void OnDisabled() override;
+    // Markers and the bubble follow their buildings while the player moves the view.
+    void OnUpdate() override;
 
     // Refreshes the progress marker and the visibility of the tutorial's bubble.
     void ConfigureTaskUI();
@@ -173,6 +180,11 @@ private:
     // false when there is no such building or no camera (the caller keeps it hidden).
     void KeepBubbleOnScreen();
     bool PlaceAboveBuilding(RectTransform& rect, TechnologyType type) const;
+    // The screen below the top bar, pixels: where markers and the bubble may lie.
+    ScreenRect MarkerBounds() const;
+    // The screen rectangle a building covers (its collider's box), or empty without one.
+    ScreenRect BuildingOnScreen(TechnologyType type) const;
+    TechnologyType bubbleBuilding_ = TechnologyType::None;
 
     std::vector<Ref<TechViewer>> buildTechViewers_;
     std::vector<Ref<SkillViewer>> humanTechViewers_;

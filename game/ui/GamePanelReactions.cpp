@@ -4,6 +4,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScreenRect.h"
 #include "game/core/DependencyContainer.h"
 #include "game/ui/ActiveTutorial.h"
 #include "game/ui/GamePanelController.h"
@@ -34,13 +35,15 @@ void GamePanelController::ShowPrevTutorInfo(Vec3) {
     const auto point = ReadActiveTutorial(dependencyContainerSO);
     if (!point || !infoTutorialContainer) return;
     if (!PlaceAboveBuilding(*infoTutorialContainer, point->WorldDescriptionPlace)) return;
+    bubbleBuilding_ = point->WorldDescriptionPlace;
     if (infoTutorText) infoTutorText->text = point->WorldDescription;
     SetObjectActive(infoTransform, true);
     KeepBubbleOnScreen();
 }
 
-// A building near the screen's edge would hang its bubble half off it: the whole marker moves
-// the least it takes for the bubble to show, a little clear of the edge.
+// The bubble names a building, so it must never hide it: it sits just above the building's
+// rectangle on the screen, or just below where there is no room above (under the top bar), and
+// then moves the least it takes to show whole, a little clear of the edges.
 void GamePanelController::KeepBubbleOnScreen() {
     GameObject* bubble = infoTransform.Get();
     RectTransform* container = infoTutorialContainer.Get();
@@ -49,7 +52,23 @@ void GamePanelController::KeepBubbleOnScreen() {
     const auto* rect = bubble->GetComponent<RectTransform>();
     if (!rect) return;
     const Vec2 size = camera->ScreenSize();
-    const Vec2 delta = ShiftWithin(rect->GetScreenRect(), {0, 0, size.x, size.y}, 0.02f * std::min(size.x, size.y));
+    const float margin = kMarkerMargin * std::min(size.x, size.y);
+    const ScreenRect bounds = MarkerBounds();
+    const ScreenRect target = BuildingOnScreen(bubbleBuilding_);
+    ScreenRect shown = rect->GetScreenRect();
+    Vec2 delta{0, 0};
+    if (!target.Empty() && !Intersect(shown, target).Empty()) {
+        const float above = target.y - margin - shown.Max().y;
+        const float below = target.Max().y + margin - shown.y;
+        delta.y = shown.y + above >= bounds.y + margin ? above : below;
+    }
+    shown.x += delta.x;
+    shown.y += delta.y;
+    // Sideways only along the screen, so a bubble kept beside its building stays off it.
+    const Vec2 within = ShiftWithin(shown, bounds, margin);
+    delta.x += within.x;
+    if (target.Empty() || Intersect({shown.x, shown.y + within.y, shown.width, shown.height}, target).Empty())
+        delta.y += within.y;
     if (delta.x != 0.0f || delta.y != 0.0f) container->SetScreenPosition(container->ScreenPosition() + delta);
 }
 

@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Renderer.h"
 #include "engine/core/Log.h"
 #include "game/core/GameEvents.h"
 #include "game/core/GameSettings.h"
@@ -67,6 +69,22 @@ void BiomeAdapter::SetBiome() {
     };
     for (const auto& [material, texture] : textures) SetTexture(material, *texture);
     ResourceController::ChangeTreeSkinAction.Raise(b.TreeBody, b.TreeStump);
+    SwapMeshes(b.MeshVariants);
+}
+
+// Hidden renderers too (the levels a building has not reached yet), so what appears later is
+// already the biome's.
+void BiomeAdapter::SwapMeshes(const std::vector<MeshVariant>& variants) {
+    if (variants.empty()) return;
+    auto variantOf = [&](const std::string& mesh) -> const std::string* {
+        for (const MeshVariant& v : variants)
+            if (v.mesh == mesh) return &v.variant;
+        return nullptr;
+    };
+    for (MeshRenderer* r : scene().FindAll<MeshRenderer>())
+        if (const std::string* v = variantOf(r->mesh)) r->mesh = *v;
+    for (SkinnedMesh* r : scene().FindAll<SkinnedMesh>())
+        if (const std::string* v = variantOf(r->SharedMesh())) r->SetSharedMesh(*v);
 }
 
 }  // namespace hl::game

@@ -1,7 +1,8 @@
 #pragma once
 // Dresses the scene as the game's biome when the game starts: shows or hides the snow, puts the
 // biome's textures into the shared materials (every object using them changes at once) and tells
-// the Tree_1 nodes to take the biome's trunk and stump meshes.
+// the Tree_1 nodes to take the biome's trunk and stump meshes; every renderer showing a mesh the
+// biome lists in its MeshVariants shows the biome's variant instead (buildings, rocks, the train).
 //
 // The biome is GameSettings::WorldBiome, read when GameStartAction is raised. The materials are
 // shared data assets (not owned); a material left unset is skipped. Main thread only.
@@ -64,6 +65,7 @@ public:
 private:
     void StartGameReaction();
     void SetBiome();
+    void SwapMeshes(const std::vector<MeshVariant>& variants);
 
     const Biome* concreteBiome = nullptr;
 };

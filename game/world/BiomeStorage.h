@@ -10,6 +10,18 @@
 
 namespace hl::game {
 
+// A mesh the camp is authored with (the winter one) and the one this biome shows instead.
+struct MeshVariant {
+    std::string mesh;
+    std::string variant;
+
+    template <class V>
+    void Fields(V& v) {
+        v("mesh", mesh);
+        v("variant", variant);
+    }
+};
+
 struct Biome {
     BiomeType GetBiomeType = BiomeType::None;
     std::string LocationTexture;
@@ -21,6 +33,7 @@ struct Biome {
     Color StatStepColor;
     Color EndStepColor;
     std::string TreeBody, TreeStump;
+    std::vector<MeshVariant> MeshVariants;  // applied to every renderer when the game starts
 
     template <class V>
     void Fields(V& v) {
@@ -46,6 +59,7 @@ struct Biome {
         v("EndStepColor", EndStepColor);
         v("TreeBody", TreeBody);
         v("TreeStump", TreeStump);
+        v("MeshVariants", MeshVariants);
     }
 };
 

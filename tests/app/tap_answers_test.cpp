@@ -136,8 +136,8 @@ TEST_F(TapAnswers, EachTapIsAnsweredOnScreenAtOnceAndTheAnswerGoesAwayByItself) 
          std::string(kPanel) + "SkillList/Window/Scroll/Content/Card_Warmclothing/Action/Button", {}, TapTarget::Blocked,
          "text=\"Needs 10 logs: 0 stored\""},  // warm clothing 1: 10 logs (data/catalogues/recipes.json)
         {"newcomer taken in", false, {}, kNewcomerOk, {}, TapTarget::Widget, "UI/Feedback/Note0 rect=("},
-        {"world object without an answer", false, {}, "", {700, 1200}, TapTarget::World, "UI/Feedback/Ripple0 rect=("},
-        {"nothing under the finger", false, {}, "", {540, 200}, TapTarget::Nothing, "UI/Feedback/Ripple0 rect=("},
+        {"world object without an answer", false, {}, "", {880, 900}, TapTarget::World, "UI/Feedback/Ripple0 rect=("},
+        {"nothing under the finger", false, {}, "", {600, 1300}, TapTarget::Nothing, "UI/Feedback/Ripple0 rect=("},
         {"the top bar's backdrop", false, {}, "", {150, 90}, TapTarget::Blocked, "UI/Feedback/Ripple0 rect=("},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 // A finger that moves is a drag: it scrolls the list it was pressed on and clicks nothing; one that
 // stays within the threshold is a tap where it went down.
 #include "engine/input/PointerGesture.h"
+#include "engine/input/WorldViewControl.h"
 
 #include "engine/ui/ScrollView.h"
 #include "tests/engine/input/InputFixture.h"
@@ -75,6 +76,76 @@ TEST_F(PointerGestureTest, ACoveredListOrThePlainWorldScrollsNothing) {
     EXPECT_EQ(world.Describe(), "drag: no scroll view under the press: it landed outside the interface");
     EXPECT_FLOAT_EQ(ContentTop(), 100);
     EXPECT_EQ(newcomer->taps, 0);
+}
+
+// Records what the fingers asked of the world's view.
+struct WorldViewLog : WorldViewControl {
+    int grabs = 0;
+    Vec2 panned{0, 0};
+    int pans = 0;
+    void Grab() override { ++grabs; }
+    void Pan(Vec2 d) override {
+        panned += d;
+        ++pans;
+    }
+    void Release(Vec2) override {}
+    void Zoom(float) override {}
+    void Home() override {}
+};
+
+TEST_F(PointerGestureTest, ADragOnTheWorldPansTheOfferedViewAndADragOnAListStillScrollsTheList) {
+    WorldViewLog world;
+    scene.SetService<WorldViewControl>(&world);
+
+    GestureResult onWorld = DragAt(scene, {800, 600}, {700, 900});
+    EXPECT_TRUE(onWorld.panned);
+    EXPECT_EQ(world.grabs, 1);
+    EXPECT_EQ(world.panned, Vec2(-100, 300)) << "the way to the threshold counts too";
+    EXPECT_EQ(onWorld.Describe(), "drag panned the world by (-100, 300)");
+
+    GestureResult onList = DragAt(scene, {300, 150}, {300, 50});
+    EXPECT_EQ(onList.scrollView, "UI/List");
+    EXPECT_FALSE(onList.panned);
+    EXPECT_EQ(world.grabs, 1) << "a press on the interface leaves the world alone";
+    EXPECT_EQ(world.panned, Vec2(-100, 300));
+
+    // A view withdrawn during the drag is not asked again, and the drag says it moved nothing.
+    PointerGesture finger(scene);
+    finger.Press({800, 600});
+    finger.Move({800, 700});
+    const int pansBefore = world.pans;
+    scene.SetService<WorldViewControl>(nullptr);
+    finger.Move({800, 800});
+    EXPECT_EQ(world.pans, pansBefore);
+    EXPECT_FALSE(finger.Release({800, 800}).panned);
+}
+
+TEST(DoubleTapWatch, PairsTwoQuickNearbyTapsOnTheWorldOnly) {
+    struct Case {
+        const char* what;
+        Vec2 second;
+        double after;
+        bool secondOnWorld;
+        bool pairs;
+    };
+    const Case cases[] = {
+        {"quick and near", {110, 100}, 0.2, true, true},
+        {"too slow", {110, 100}, kDoubleTapSeconds + 0.05, true, false},
+        {"too far apart", {100 + kDoubleTapPixels + 1, 100}, 0.2, true, false},
+        {"the second on a widget", {110, 100}, 0.2, false, false},
+    };
+    for (const Case& c : cases) {
+        DoubleTapWatch watch;
+        EXPECT_FALSE(watch.Tap({100, 100}, 1.0, true)) << c.what;
+        EXPECT_EQ(watch.Tap(c.second, 1.0 + c.after, c.secondOnWorld), c.pairs) << c.what;
+    }
+    DoubleTapWatch watch;
+    watch.Tap({100, 100}, 1.0, true);
+    EXPECT_TRUE(watch.Tap({100, 100}, 1.1, true));
+    EXPECT_FALSE(watch.Tap({100, 100}, 1.2, true)) << "a third tap starts a new pair";
+    DoubleTapWatch scaled;
+    scaled.Tap({0, 0}, 1.0, true);
+    EXPECT_TRUE(scaled.Tap({150, 0}, 1.1, true, 2.0f)) << "the distance scales with the screen";
 }
 
 }  // namespace

@@ -119,10 +119,20 @@ TEST_F(GamePanel, TheMarkerCountsDeliveriesOverTheSiteThenShowsTheConstructionBa
     ASSERT_TRUE(Active(panel->buildingProgressContainer));
     EXPECT_TRUE(Active(panel->resourcesContainer));
     EXPECT_FALSE(Active(panel->progressContainer));
-    const Vec3 anchor = camera->WorldToScreenPoint(site + Vec3(0, 5 + 1 * 0.3f, 0));
+    const Vec3 anchor = camera->WorldToScreenPoint(
+        site + Vec3(0, GamePanelController::kMarkerHeight + 1 * GamePanelController::kMarkerRisePerStage, 0));
     const Vec2 placed = panel->buildingProgressContainer->ScreenPosition();
-    EXPECT_NEAR(placed.x, anchor.x, 0.01f);
     EXPECT_NEAR(placed.y, anchor.y, 0.01f);
+    // Only the counters in use must fit: they show whole, moved in no more than that takes.
+    const ScreenRect counters = GamePanelController::ShownPart(*panel->buildingProgressContainer);
+    const Vec2 screen = camera->ScreenSize();
+    const float margin = GamePanelController::kMarkerMargin * std::min(screen.x, screen.y);
+    EXPECT_LE(placed.x, anchor.x);
+    EXPECT_GE(counters.x, margin - 0.01f);
+    EXPECT_LE(counters.Max().x, screen.x - margin + 0.01f);
+    if (placed.x < anchor.x) {
+        EXPECT_NEAR(counters.Max().x, screen.x - margin, 0.01f);
+    }
 
     GameTask& task = *tasks->GetGlobalTask();
     task.TaskProgress(R::Wood, 2);

@@ -1,0 +1,175 @@
+// The camp as a portrait phone shows it at each stage's game pose (read through --dump-world's
+// listing): every site, node and animal a survivor works at lies on the screen below the top bar,
+// the finished buildings fit the last stage's view, and a survivor is tall enough to read.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
+#include <set>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "app/GameSession.h"
+#include "app/WorldDump.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/render/MeshLibrary.h"
+#include "engine/store/SaveDirectory.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerStorage.h"
+#include "game/world/BuildingController.h"
+#include "game/world/ResourceController.h"
+
+namespace hl::app {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+// The reference screen below the top bar (its bottom edge in reference pixels).
+constexpr float kTopBarBottom = 160.0f;
+
+// The stage from which the thing an object belongs to takes part in the camp; 0 for none.
+int StageOf(const GameObject& object) {
+    for (const Transform* t = &object.transform(); t; t = t->Parent()) {
+        if (const auto* node = t->gameObject().GetComponent<game::ResourceController>())
+            return node->isNested ? 0 : node->worldEtapAvailability;
+        if (const auto* building = t->gameObject().GetComponent<game::BuildingController>())
+            return building->WorldEtapAvailability();
+    }
+    return 0;
+}
+
+class CampFraming : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saveDir_ = std::filesystem::temp_directory_path() / ("hl_framing_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(saveDir_);
+        SessionConfig config;
+        config.dataDir = HEARTHLINE_SOURCE_DATA_DIR;
+        config.saveDir = SaveDirectory::Prepare(saveDir_);
+        config.scenePath = SceneForBiome("winter");
+        session_ = std::make_unique<GameSession>(config);
+        session_->LoadScene();
+        meshes_ = std::make_unique<MeshLibrary>(MeshLibrary::Load(session_->assets()));
+        storage_ = session_->assets().Load<game::PlayerStorage>("core/player_storage.json");
+        Play(20.0f);  // the opening, then the game pose of the first stage
+    }
+    void TearDown() override {
+        session_->Quit();
+        session_.reset();
+        std::filesystem::remove_all(saveDir_);
+    }
+
+    void Play(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) session_->Step(kFrame);
+    }
+    // A tower level opens the next stage and widens the view.
+    void NextStage() {
+        storage_->ConcretePlayer().AddUpgradeTechnology(game::TechnologyType::Tower, false);
+        Play(1.0f);
+    }
+    int Stage() { return storage_->ConcretePlayer().WorldEtap(); }
+    // Shows what a building would show: its site, or with `finished` its last level.
+    void ShowEveryBuilding(bool finished) {
+        for (game::BuildingController* b : session_->scene().FindAll<game::BuildingController>()) {
+            std::vector<Ref<Transform>>& levels = b->buildingVariants;
+            if (finished && !levels.empty()) {
+                if (Transform* last = levels.back().Get()) last->gameObject().SetActive(true);
+            } else if (Transform* site = b->basement.Get()) {
+                site->gameObject().SetActive(true);
+            }
+        }
+    }
+    std::vector<WorldDumpItem> World() { return DumpWorld(session_->scene(), *meshes_); }
+
+    // Every line of a kind in `kinds`, taking part by the current stage, that leaves the view.
+    std::vector<std::string> OffScreen(const std::vector<std::string>& kinds) {
+        std::vector<std::string> off;
+        for (const WorldDumpItem& item : World()) {
+            if (std::find(kinds.begin(), kinds.end(), item.kind) == kinds.end()) continue;
+            const int stage = StageOf(*item.object);
+            if (stage == 0 || stage > Stage()) continue;
+            if (item.min.x < 0 || item.max.x > 1080 || item.min.y < kTopBarBottom || item.max.y > 1920)
+                off.push_back(WorldDumpLine(item));
+        }
+        return off;
+    }
+
+    std::filesystem::path saveDir_;
+    std::unique_ptr<GameSession> session_;
+    std::unique_ptr<MeshLibrary> meshes_;
+    game::PlayerStorage* storage_ = nullptr;
+};
+
+TEST_F(CampFraming, EachStagesSitesNodesAndAnimalsLieInsideItsPortraitView) {
+    ShowEveryBuilding(false);
+    for (int stage = 1; stage <= 5; ++stage) {
+        ASSERT_EQ(Stage(), stage);
+        EXPECT_EQ(OffScreen({"site", "node", "animal"}), std::vector<std::string>{}) << "stage " << stage;
+        if (stage < 5) NextStage();
+    }
+}
+
+TEST_F(CampFraming, TheFinishedBuildingsFitTheLastStagesView) {
+    for (int stage = 1; stage < 5; ++stage) NextStage();
+    ShowEveryBuilding(true);
+    EXPECT_EQ(OffScreen({"building"}), std::vector<std::string>{});
+}
+
+TEST_F(CampFraming, AFirstStageSurvivorStandsAtLeastEightyReferencePixelsTall) {
+    int survivors = 0;
+    for (const WorldDumpItem& item : World()) {
+        if (item.kind != "survivor" || item.mesh != "survivor") continue;
+        ++survivors;
+        EXPECT_GE(item.max.y - item.min.y, 80.0f) << WorldDumpLine(item);
+    }
+    EXPECT_GT(survivors, 0);
+}
+
+// The mesh names of the buildings (at their last level) and the trees in one biome's camp.
+std::set<std::string> BuildingAndTreeMeshes(const std::string& biome) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("hl_biome_" + biome + "_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    SessionConfig config;
+    config.dataDir = HEARTHLINE_SOURCE_DATA_DIR;
+    config.saveDir = SaveDirectory::Prepare(dir);
+    config.scenePath = SceneForBiome(biome);
+    std::set<std::string> names;
+    {
+        GameSession session(config);
+        session.LoadScene();
+        for (int i = 0; i < 60; ++i) session.Step(kFrame);  // the game start dresses the camp
+        for (game::BuildingController* b : session.scene().FindAll<game::BuildingController>())
+            for (Ref<Transform>& level : b->buildingVariants)
+                if (Transform* t = level.Get()) t->gameObject().SetActive(true);
+        for (const WorldDumpItem& item : DumpWorld(session.scene(), MeshLibrary::Load(session.assets())))
+            if (item.kind == "building" || (item.kind == "node" && item.path.find("Tree") != std::string::npos))
+                names.insert(item.mesh);
+        session.Quit();
+    }
+    std::filesystem::remove_all(dir);
+    return names;
+}
+
+TEST(BiomeCamps, BuildTheirBuildingsAndTreesFromMeshesOfTheirOwn) {
+    const std::vector<std::string> biomes{"winter", "western", "grass"};
+    std::vector<std::set<std::string>> meshes;
+    for (const std::string& biome : biomes) meshes.push_back(BuildingAndTreeMeshes(biome));
+    for (std::size_t a = 0; a < biomes.size(); ++a) {
+        EXPECT_GT(meshes[a].size(), 20u) << biomes[a];
+        for (std::size_t b = a + 1; b < biomes.size(); ++b) {
+            std::vector<std::string> shared;
+            std::set_intersection(meshes[a].begin(), meshes[a].end(), meshes[b].begin(), meshes[b].end(),
+                                  std::back_inserter(shared));
+            EXPECT_EQ(shared, std::vector<std::string>{}) << biomes[a] << " and " << biomes[b];
+        }
+    }
+}
+
+}  // namespace
+}  // namespace hl::app

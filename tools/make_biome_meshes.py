@@ -1,0 +1,72 @@
+#!/usr/bin/env python3
+"""Writes the western and grassland variants of the camp's snowy meshes.
+
+The winter meshes in data/meshes/ (buildings, rocks, the train, its wreck and the trolley) carry
+their snow as parts of a near-white colour. Each other biome gets its own copy of every such mesh, named
+`<mesh>_<biome>`: the snow becomes that biome's roof or stone colour and the wood takes the
+biome's tint (western: bleached planks and tin under a hard sun; grassland: warm timber and thatch).
+It also writes each biome's `MeshVariants` list into data/catalogues/biomes.json, which the biome
+adapter applies when the game starts. Run from the repository root and commit what it writes:
+    python3 tools/make_biome_meshes.py
+"""
+import json
+import os
+
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
+SOURCES = {"buildings.json": None, "nature.json": {"rock"}, "railway.json": {"train", "train_wreck", "trolley", "track"}}
+
+# biome type number, name, what snow on a roof becomes, what a snow cap on a stone becomes, the
+# multiplier of every other colour (warm, bleached or green-leaning).
+BIOMES = [
+    (2, "western", [0.62, 0.64, 0.66, 1], [0.74, 0.58, 0.42, 1], [1.12, 1.02, 0.86]),
+    (3, "grass", [0.78, 0.64, 0.32, 1], [0.52, 0.55, 0.5, 1], [0.98, 1.02, 0.92]),
+]
+
+
+def snowy(part):
+    c = part.get("color", [1, 1, 1, 1])
+    return not part.get("tint") and min(c[:3]) > 0.85
+
+
+def variant(mesh, roof, cap, tint, stone_like):
+    out = json.loads(json.dumps(mesh))
+    for part in out["parts"]:
+        if snowy(part):
+            part["color"] = list(cap if stone_like else roof)
+        elif not part.get("tint") and "color" in part:
+            c = part["color"]
+            part["color"] = [round(min(1.0, c[i] * tint[i]), 3) for i in range(3)] + c[3:]
+    return out
+
+
+def main():
+    variants = {name: [] for _, name, *_ in BIOMES}
+    families = {name: [] for _, name, *_ in BIOMES}
+    for source, only in SOURCES.items():
+        with open(os.path.join(DATA, "meshes", source)) as f:
+            meshes = json.load(f)["fields"]["meshes"]
+        for mesh in meshes:
+            if only is not None and mesh["name"] not in only:
+                continue
+            # Every building gets its variant, snowy or not: the wood changes with the biome too.
+            for _, name, roof, cap, tint in BIOMES:
+                v = variant(mesh, roof, cap, tint, source == "nature.json")
+                v["name"] = f"{mesh['name']}_{name}"
+                families[name].append(v)
+                variants[name].append({"mesh": mesh["name"], "variant": v["name"]})
+    for _, name, *_ in BIOMES:
+        with open(os.path.join(DATA, "meshes", f"biome_{name}.json"), "w") as f:
+            json.dump({"kind": "MeshFamily", "fields": {"meshes": families[name]}}, f, indent=1)
+    path = os.path.join(DATA, "catalogues", "biomes.json")
+    with open(path) as f:
+        catalogue = json.load(f)
+    for biome in catalogue["fields"]["biomes"]:
+        name = {number: n for number, n, *_ in BIOMES}.get(biome["GetBiomeType"])
+        biome["MeshVariants"] = variants[name] if name else []
+    with open(path, "w") as f:
+        json.dump(catalogue, f, indent=2)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
