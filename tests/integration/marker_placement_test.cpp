@@ -101,10 +101,11 @@ protected:
 };
 
 TEST_F(MarkerPlacement, TheBubbleAndTheMarkerStayOnEveryScreenAndTheBubbleOffWhatItNames) {
-    // The autoplayed camp reaches the first bubble (the shelter's) within its first minutes.
-    for (int i = 0; i < 240 * 60 && !(Shown(kBubble) && Shown(kMarker)); ++i) Frame();
-    ASSERT_TRUE(Shown(kBubble)) << "no bubble within 240 s";
-    ASSERT_TRUE(Shown(kMarker)) << "no site marker within 240 s";
+    // The autoplayed camp reaches the first bubble (the backpacks', over the wood store, once the
+    // signal tower brings a second survivor) within its first minutes.
+    for (int i = 0; i < 600 * 60 && !(Shown(kBubble) && Shown(kMarker)); ++i) Frame();
+    ASSERT_TRUE(Shown(kBubble)) << "no bubble within 600 s";
+    ASSERT_TRUE(Shown(kMarker)) << "no site marker within 600 s";
 
     for (const Vec2 size : {Vec2(360, 640), Vec2(540, 960), Vec2(1080, 1920), Vec2(1280, 720)}) {
         Resize(size);

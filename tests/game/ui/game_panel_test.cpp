@@ -111,7 +111,7 @@ protected:
 };
 
 TEST_F(GamePanel, TheMarkerCountsDeliveriesOverTheSiteThenShowsTheConstructionBar) {
-    StartTask(T::Smelter, 1);  // stone 13, wood 5, ore 4
+    StartTask(T::Smelter, 1);  // stone, wood and ore, in that order
     const Vec3 site{6, 0, 4};
     Build(T::Smelter, site);
     ShowPanel();
@@ -135,24 +135,34 @@ TEST_F(GamePanel, TheMarkerCountsDeliveriesOverTheSiteThenShowsTheConstructionBa
     }
 
     GameTask& task = *tasks->GetGlobalTask();
+    const Recipe& smelter = *recipes->GetRecipe(Technology(T::Smelter, 1));
+    auto need = [&](R type) {
+        for (const ResourceUnit& unit : smelter.NecessaryResorces())
+            if (unit.ResourceType() == type) return unit.ResourceCount();
+        return 0;
+    };
+    ASSERT_GT(need(R::Wood), 2);
     task.TaskProgress(R::Wood, 2);
     TaskSystem::TaskProgressAction.Raise();
     std::vector<std::string> shown;
     for (const Ref<ResourceViewer>& counter : panel->buildingResViewers)
         shown.push_back(Active(counter) ? counter->resourceIcon->sprite + " " + counter->resourceText->text : "-");
-    EXPECT_EQ(shown, (std::vector<std::string>{Sprite(R::Stone) + " 0/13", Sprite(R::Wood) + " 2/5",
-                                               Sprite(R::Ore) + " 0/4", "-", "-"}));
+    auto of = [](int n) { return std::to_string(n); };
+    EXPECT_EQ(shown, (std::vector<std::string>{Sprite(R::Stone) + " 0/" + of(need(R::Stone)),
+                                               Sprite(R::Wood) + " 2/" + of(need(R::Wood)),
+                                               Sprite(R::Ore) + " 0/" + of(need(R::Ore)), "-", "-"}));
 
-    task.TaskProgress(R::Stone, 13);
-    task.TaskProgress(R::Wood, 3);
-    task.TaskProgress(R::Ore, 4);
+    task.TaskProgress(R::Stone, need(R::Stone));
+    task.TaskProgress(R::Wood, need(R::Wood) - 2);
+    task.TaskProgress(R::Ore, need(R::Ore));
     ASSERT_TRUE(task.CanStartConstruction());
     task.ProgressConstruction();
     task.ProgressConstruction();
     TaskSystem::TaskProgressAction.Raise();
     EXPECT_TRUE(Active(panel->progressContainer));
     EXPECT_FALSE(Active(panel->resourcesContainer));
-    const float built = 1.0f - 12.0f / 14.0f;
+    const float blows = static_cast<float>(smelter.ConstructionPoint());
+    const float built = 1.0f - (blows - 2.0f) / blows;
     Step(11);
     EXPECT_LT(panel->progressSlider->Value(), built);
     Step(1);  // 0.2 s
@@ -238,7 +248,10 @@ TEST_P(GamePanelTrolley, TheButtonHidesAtTheLastLevelDuringATaskAndWithoutItsPre
     std::vector<std::string> costs;
     for (const Ref<ResourceViewer>& counter : panel->trolleyResViewers)
         if (Active(counter)) costs.push_back(counter->resourceIcon->sprite + " " + counter->resourceText->text);
-    EXPECT_EQ(costs, (std::vector<std::string>{Sprite(R::Wood) + " 13", Sprite(R::Iron) + " 6", Sprite(R::Detail) + " 4"}));
+    std::vector<std::string> expected;
+    for (const ResourceUnit& unit : recipes->GetRecipe(Technology(T::Trolley, c.trolley + 1))->NecessaryResorces())
+        expected.push_back(Sprite(unit.ResourceType()) + " " + std::to_string(unit.ResourceCount()));
+    EXPECT_EQ(costs, expected);
     TapCentre(*panel->makeTrolleyButton->gameObject().GetComponent<RectTransform>());
     EXPECT_EQ(newTasks, 1);
     EXPECT_EQ(tasks->GetGlobalTask()->NewTech(), T::Trolley);
@@ -268,7 +281,6 @@ TEST_F(GamePanel, TappingACardThroughTheCanvasStartsThatBuildingsNextLevel) {
     const GameTask expected(*recipes->GetRecipe(Technology(T::WoodWarehouse, 1)));
     ASSERT_NE(tasks->GetGlobalTask(), nullptr);
     EXPECT_EQ(*tasks->GetGlobalTask(), expected);
-    EXPECT_EQ(recipes->GetRecipe(Technology(T::WoodWarehouse, 1))->NecessaryResorces()[0].ResourceCount(), 6);
     EXPECT_FALSE(Active(panel->buildingPanelContainer));  // the new task closed the list
 }
 
