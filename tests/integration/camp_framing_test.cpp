@@ -24,6 +24,7 @@
 #include "game/player/PlayerStorage.h"
 #include "game/world/BuildingController.h"
 #include "game/world/ResourceController.h"
+#include "tests/support/FreshCamp.h"
 
 namespace hl::app {
 namespace {
@@ -46,14 +47,8 @@ int StageOf(const GameObject& object) {
 class CampFraming : public ::testing::Test {
 protected:
     void SetUp() override {
-        saveDir_ = std::filesystem::temp_directory_path() / ("hl_framing_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(saveDir_);
-        SessionConfig config;
-        config.dataDir = HEARTHLINE_SOURCE_DATA_DIR;
-        config.saveDir = SaveDirectory::Prepare(saveDir_);
-        config.scenePath = SceneForBiome("winter");
-        session_ = std::make_unique<GameSession>(config);
-        session_->LoadScene();
+        saveDir_ = test::FreshSaveFolder("hl_framing");
+        session_ = test::OpenFreshCamp(saveDir_);
         meshes_ = std::make_unique<MeshLibrary>(MeshLibrary::Load(session_->assets()));
         storage_ = session_->assets().Load<game::PlayerStorage>("core/player_storage.json");
         Play(20.0f);  // the opening, then the game pose of the first stage

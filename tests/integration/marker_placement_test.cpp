@@ -24,6 +24,7 @@
 #include "game/core/DependencyContainer.h"
 #include "game/ui/ActiveTutorial.h"
 #include "game/world/BuildingController.h"
+#include "tests/support/FreshCamp.h"
 
 namespace hl::app {
 namespace {
@@ -45,14 +46,8 @@ std::string Show(const ScreenRect& r) {
 class MarkerPlacement : public ::testing::Test {
 protected:
     void SetUp() override {
-        saveDir_ = std::filesystem::temp_directory_path() / ("hl_markers_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(saveDir_);
-        SessionConfig config;
-        config.dataDir = HEARTHLINE_SOURCE_DATA_DIR;
-        config.saveDir = SaveDirectory::Prepare(saveDir_);
-        config.scenePath = SceneForBiome("winter");
-        session_ = std::make_unique<GameSession>(config);
-        session_->LoadScene();
+        saveDir_ = test::FreshSaveFolder("hl_markers");
+        session_ = test::OpenFreshCamp(saveDir_);
         registry_ = session_->assets().Load<game::DependencyContainer>("core/dependency_container.json");
         player_.Attach(*session_);
     }
