@@ -1,0 +1,90 @@
+#include "app/AwayCatchUp.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/Log.h"
+#include "game/player/PlayerStorage.h"
+
+namespace hl::app {
+
+namespace {
+constexpr float kStep = 1.0f / 60.0f;
+}
+
+AwayCatchUp::AwayCatchUp(GameSession& session, std::optional<double> askedSeconds, bool skip, WallClock clock)
+    : session_(session), clock_(clock ? std::move(clock) : WallClock([] { return std::chrono::system_clock::now(); })) {
+    startedAt_ = clock_();
+    game::PlayerStorage& storage = session_.playerStorage();
+    const double cap = storage.gameStorageSO ? storage.gameStorageSO->GameBaseParameters().MaxAwaySeconds()
+                                             : game::GameBaseParameters{}.MaxAwaySeconds();
+    if (skip) {
+        decision_.reason = "playing nothing: --no-away";
+    } else if (askedSeconds) {
+        decision_ = game::AskedAwayTime(*askedSeconds, cap);
+    } else {
+        // Read before the first step: the save writer does not exist yet, so nothing else uses
+        // the store.
+        decision_ = game::DecideAwayTime(session_.store().Find(game::SavedAtKey(storage.saveKeyString)), startedAt_, cap);
+    }
+    framesToPlay_ = static_cast<std::int64_t>(std::llround(decision_.playSeconds * 60.0));
+    log::Info("away", decision_.reason);
+    session_.KeepSavedAt([this] { return StandsAt(); });
+    if (!Playing()) finished_ = true;
+    wallStart_ = std::chrono::steady_clock::now();
+}
+
+AwayCatchUp::~AwayCatchUp() {
+    // The session outlives this object and saves again as it ends; those saves must still say
+    // where the camp stands, so a moment not yet caught up to is fixed by value.
+    if (!finished_) fixedAt_ = StandsAt();
+    if (fixedAt_) session_.KeepSavedAt([at = *fixedAt_] { return at; });
+    else session_.KeepSavedAt(clock_);
+}
+
+std::chrono::system_clock::time_point AwayCatchUp::StandsAt() const {
+    if (fixedAt_) return *fixedAt_;
+    if (finished_) return clock_();
+    // The camp saved now has lived up to the start of its absence plus what has been played.
+    const auto missing = std::chrono::duration<double>(static_cast<double>(framesToPlay_ - framesPlayed_) / 60.0);
+    return startedAt_ - std::chrono::duration_cast<std::chrono::system_clock::duration>(missing);
+}
+
+double AwayCatchUp::Progress() const {
+    if (framesToPlay_ <= 0) return 1.0;
+    return static_cast<double>(framesPlayed_) / static_cast<double>(framesToPlay_);
+}
+
+bool AwayCatchUp::PlaySlice(std::int64_t maxFrames) {
+    for (std::int64_t i = 0; i < maxFrames && Playing(); ++i) {
+        session_.Step(kStep);
+        ++framesPlayed_;
+    }
+    return Playing();
+}
+
+bool AwayCatchUp::PlayFor(std::chrono::steady_clock::duration wall) {
+    const auto until = std::chrono::steady_clock::now() + wall;
+    // The clock is read once every few frames: a frame of a small camp is a few microseconds.
+    do PlaySlice(8);
+    while (Playing() && std::chrono::steady_clock::now() < until);
+    return Playing();
+}
+
+void AwayCatchUp::Finish() {
+    if (finished_) return;
+    // Saved with the moment it stands at before anything says "now": a kill right after loses
+    // nothing, and a catch-up stopped early leaves the rest for the next launch.
+    session_.playerStorage().SavePlayer();
+    const bool complete = !Playing();
+    if (!complete) fixedAt_ = StandsAt();
+    finished_ = true;
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
+    char line[160];
+    std::snprintf(line, sizeof line, "%s %.0f s of %.0f s away in %lld frames, %.2f s wall",
+                  complete ? "caught up" : "stopped after", SecondsPlayed(), decision_.awaySeconds,
+                  static_cast<long long>(framesPlayed_), wall);
+    log::Info("away", line);
+}
+
+}  // namespace hl::app
