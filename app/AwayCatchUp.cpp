@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/Log.h"
+#include "game/core/GameManager.h"
 #include "game/player/PlayerStorage.h"
 
 namespace hl::app {
@@ -59,6 +60,7 @@ bool AwayCatchUp::PlaySlice(std::int64_t maxFrames) {
     for (std::int64_t i = 0; i < maxFrames && Playing(); ++i) {
         session_.Step(kStep);
         ++framesPlayed_;
+        if (!before_ && PlayerLoaded()) before_ = Count();
     }
     return Playing();
 }
@@ -80,11 +82,50 @@ void AwayCatchUp::Finish() {
     if (!complete) fixedAt_ = StandsAt();
     finished_ = true;
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
-    char line[160];
-    std::snprintf(line, sizeof line, "%s %.0f s of %.0f s away in %lld frames, %.2f s wall",
+    const game::AwayReport r = Report();
+    char line[240];
+    std::snprintf(line, sizeof line,
+                  "%s %.0f s of %.0f s away in %lld frames, %.2f s wall; buildings finished %d, resources stored %d, "
+                  "newcomers waiting %d",
                   complete ? "caught up" : "stopped after", SecondsPlayed(), decision_.awaySeconds,
-                  static_cast<long long>(framesPlayed_), wall);
+                  static_cast<long long>(framesPlayed_), wall, r.buildingsFinished, r.resourcesStored,
+                  r.newcomersWaiting);
     log::Info("away", line);
+}
+
+bool AwayCatchUp::PlayerLoaded() const {
+    for (const game::GameManager* flow : session_.scene().FindAll<game::GameManager>())
+        if (flow->PlayerIsLoaded()) return true;
+    return false;
+}
+
+AwayCatchUp::Tally AwayCatchUp::Count() const {
+    const game::Player& player = session_.playerStorage().ConcretePlayer();
+    Tally t;
+    for (const game::Technology& tech : player.PlayerTechnologies()) t.levels += tech.TechnologyLevel();
+    for (const auto& warehouse : player.PlayerWarehouses()) t.stored += warehouse->ResourceCells();
+    for (const auto& survivor : player.Injureds())
+        if (!survivor->IsActive()) ++t.waiting;
+    return t;
+}
+
+game::AwayReport AwayCatchUp::Report() const {
+    game::AwayReport r;
+    r.awaySeconds = decision_.awaySeconds;
+    r.playedSeconds = SecondsPlayed();
+    if (!before_) return r;
+    const Tally now = Count();
+    // No skill is bought while away (nobody taps), so every level gained is a building's.
+    r.buildingsFinished = now.levels - before_->levels;
+    r.resourcesStored = now.stored > before_->stored ? now.stored - before_->stored : 0;
+    r.newcomersWaiting = now.waiting;
+    return r;
+}
+
+void AwayCatchUp::ShowReport() {
+    const game::AwayReport r = Report();
+    if (r.playedSeconds <= 0) return;
+    for (game::AwayPanel* panel : session_.scene().FindAll<game::AwayPanel>()) panel->Show(r);
 }
 
 }  // namespace hl::app

@@ -15,6 +15,7 @@
 
 #include "app/GameSession.h"
 #include "game/player/AwayTime.h"
+#include "game/ui/AwayPanel.h"
 
 namespace hl::app {
 
@@ -47,8 +48,22 @@ public:
     // moment it stands at, and later saves write the wall clock. Logs one line. Idempotent.
     void Finish();
 
+    // What the catch-up did so far, counted from the camp as it was once its player had loaded.
+    game::AwayReport Report() const;
+    // Shows the "While you were away" panel of the scene with Report(); nothing when nothing was
+    // played. Call after Finish.
+    void ShowReport();
+
 private:
+    // The camp's figures the report compares.
+    struct Tally {
+        int levels = 0;
+        int stored = 0;
+        int waiting = 0;
+    };
     std::chrono::system_clock::time_point StandsAt() const;
+    bool PlayerLoaded() const;
+    Tally Count() const;
 
     GameSession& session_;
     WallClock clock_;
@@ -57,6 +72,7 @@ private:
     std::int64_t framesToPlay_ = 0;
     std::int64_t framesPlayed_ = 0;
     bool finished_ = false;
+    std::optional<Tally> before_;  // taken at the first frame that has the player loaded
     // Where saves keep saying the camp stands once a catch-up stopped before its end.
     std::optional<std::chrono::system_clock::time_point> fixedAt_;
     std::chrono::steady_clock::time_point wallStart_;

@@ -86,6 +86,9 @@ int RunHeadless(const HeadlessRun& run) {
             }
         }
         away.Finish();
+        // The autoplayer plays from the camp on, as the benchmarks and balance runs expect; a
+        // person (or a script) sees what happened first.
+        if (!o.autoplay) away.ShowReport();
         std::optional<Autoplayer> player;
         std::ofstream balanceFile;
         std::optional<BalanceReport> balance;

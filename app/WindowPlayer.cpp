@@ -188,6 +188,7 @@ WindowStart RunWindow(const WindowRun& run, int& status, std::string& reason) {
             window->Swap();
         }
         away.Finish();
+        if (!o.autoplay) away.ShowReport();
         std::optional<Autoplayer> player;
         if (o.autoplay) {
             player.emplace();

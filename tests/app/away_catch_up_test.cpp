@@ -9,10 +9,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <numeric>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include "engine/store/SaveDirectory.h"
@@ -129,6 +131,52 @@ TEST_F(AwayCatchUpRun, AKillHalfWayLosesNothingAndTheNextLaunchPlaysOnlyWhatIsMi
     EXPECT_GE(std::stod(m[1]), 600 - 1);
     EXPECT_LE(std::stod(m[1]), missing + 120);
     EXPECT_NE(Exported(dir), before);
+}
+
+// Sums over a saved camp of the three figures the panel reports.
+struct CampFigures {
+    int levels = 0, stored = 0, waiting = 0;
+};
+CampFigures Figures(const std::string& text) {
+    const nlohmann::json camp = nlohmann::json::parse(text);
+    CampFigures f;
+    for (const auto& t : camp["<PlayerTechnologies>k__BackingField"]) f.levels += t["<TechnologyLevel>k__BackingField"].get<int>();
+    for (const auto& w : camp["<PlayerWarehouses>k__BackingField"]) f.stored += w["<ResourceCells>k__BackingField"].get<int>();
+    for (const auto& i : camp["<Injureds>k__BackingField"]) f.waiting += i["<IsActive>k__BackingField"].get<bool>() ? 0 : 1;
+    return f;
+}
+
+TEST_F(AwayCatchUpRun, ThePanelSaysWhatTheCatchUpDidAndItsButtonClosesIt) {
+    const fs::path dir = Camp("panel", "camp_in_progress.json");
+    const CampFigures before = Figures(Exported(dir));
+    const std::string shown = Play(dir, {"--away", "1800", "--dump-ui"});
+    const std::regex counted(R"(\[away\] caught up 1800 s of 1800 s away in 108000 frames, [0-9.]+ s wall; buildings finished (\d+), resources stored (\d+), newcomers waiting (\d+))");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(shown, m, counted)) << shown;
+    const std::string built = m[1], stored = m[2], waiting = m[3];
+    const std::string dump = shown.substr(shown.find("interface: "));
+    EXPECT_NE(dump.find("Title rect=(150,590,780,110) text=\"While you were away\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("text=\"Away 30 min\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("text=\"Buildings finished: " + built + "\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("text=\"Resources stored: " + stored + "\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("text=\"Newcomers waiting: " + waiting + "\""), std::string::npos) << dump;
+
+    // The counts are the camp's own: the saved record moved by exactly as much. This camp works
+    // through the half hour, so each figure is worth checking.
+    const CampFigures after = Figures(Exported(dir));
+    EXPECT_EQ(after.levels - before.levels, std::stoi(built));
+    EXPECT_GT(std::stoi(built), 0);
+    EXPECT_EQ(std::max(0, after.stored - before.stored), std::stoi(stored));
+    EXPECT_EQ(after.waiting, std::stoi(waiting));
+
+    // Its one button closes it; a launch that plays nothing shows nothing.
+    const fs::path script = root_ / "close.txt";
+    std::ofstream(script) << "0.5 tap 540 1295\n";
+    const std::string closed = Play(dir, {"--away", "60", "--dump-ui", "--input", script.string()});
+    EXPECT_NE(closed.find("widget UI/Away/Panel/Card/Close"), std::string::npos) << closed;
+    EXPECT_EQ(closed.substr(closed.find("interface: ")).find("UI/Away"), std::string::npos) << closed;
+    const std::string nothing = Play(dir, {"--no-away", "--dump-ui"});
+    EXPECT_EQ(nothing.substr(nothing.find("interface: ")).find("UI/Away"), std::string::npos) << nothing;
 }
 
 }  // namespace
