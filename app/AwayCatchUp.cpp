@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "game/core/GameManager.h"
 #include "game/player/PlayerStorage.h"
+#include "game/ui/PromoPanelController.h"
 
 namespace hl::app {
 
@@ -120,6 +121,20 @@ game::AwayReport AwayCatchUp::Report() const {
     r.resourcesStored = now.stored > before_->stored ? now.stored - before_->stored : 0;
     r.newcomersWaiting = now.waiting;
     return r;
+}
+
+void AwayCatchUp::ShowProgress() {
+    // The camp's own steps may take the loading panel down (the level starts); it is put back
+    // before each drawn frame until the catch-up is over.
+    for (game::PromoPanelController* loading : session_.scene().FindAll<game::PromoPanelController>()) {
+        if (loading->panelContainer) loading->panelContainer->SetActive(true);
+        if (loading->loadingSlider) loading->loadingSlider->SetValue(static_cast<float>(Progress()));
+    }
+}
+
+void AwayCatchUp::HideProgress() {
+    for (game::PromoPanelController* loading : session_.scene().FindAll<game::PromoPanelController>())
+        if (loading->panelContainer) loading->panelContainer->SetActive(false);
 }
 
 void AwayCatchUp::ShowReport() {

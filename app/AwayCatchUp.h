@@ -48,6 +48,10 @@ public:
     // moment it stands at, and later saves write the wall clock. Logs one line. Idempotent.
     void Finish();
 
+    // The window between slices: the loading panel stays up over the camp, its bar at Progress().
+    // After Finish, takes the panel down. UI state only; nothing of the camp changes.
+    void ShowProgress();
+    void HideProgress();
     // What the catch-up did so far, counted from the camp as it was once its player had loaded.
     game::AwayReport Report() const;
     // Shows the "While you were away" panel of the scene with Report(); nothing when nothing was

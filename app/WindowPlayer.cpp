@@ -182,12 +182,15 @@ WindowStart RunWindow(const WindowRun& run, int& status, std::string& reason) {
             while (SDL_PollEvent(&event))
                 if (event.type == SDL_QUIT) quitDuringCatchUp = true;
             away.PlayFor(std::chrono::milliseconds(50));
+            away.ShowProgress();
             const Vec2 size = window->DrawableSize();
             view.FitTo(size);
             view.Draw(static_cast<int>(size.x), static_cast<int>(size.y));
             window->Swap();
         }
+        const bool caughtUp = away.FramesToPlay() > 0;
         away.Finish();
+        if (caughtUp) away.HideProgress();
         if (!o.autoplay) away.ShowReport();
         std::optional<Autoplayer> player;
         if (o.autoplay) {
