@@ -24,7 +24,7 @@ bool ParseUint32(const std::string& text, std::uint32_t& out) {
 const std::set<std::string>& ValueOptions() {
     static const std::set<std::string> names = {"--screenshot", "--fps-cap", "--quality", "--size", "--seconds",
                                                 "--seed", "--save-dir", "--data-dir", "--export-save",
-                                                "--import-save", "--input", "--biome", "--max-minutes"};
+                                                "--import-save", "--input", "--biome", "--max-minutes", "--away"};
     return names;
 }
 
@@ -171,6 +171,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return r;
             }
             o.maxMinutes = minutes;
+        } else if (a == "--away") {
+            const std::string* v = value("--away");
+            if (!v) return r;
+            double away = 0;
+            if (!ParseDouble(*v, away) || away < 0 || away > kMaxRunSeconds) {
+                r.error = "--away expects seconds from 0 to " + std::to_string(kMaxRunSeconds) + ", got '" + *v + "'";
+                return r;
+            }
+            o.awaySeconds = away;
+        } else if (a == "--no-away") {
+            o.noAway = true;
         } else if (a == "--show-fps") {
             o.showFps = true;
         } else if (a == "--dump-ui") {
@@ -187,6 +198,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     int saveTools = (o.exportSave ? 1 : 0) + (o.importSave ? 1 : 0) + (o.newGame ? 1 : 0);
     if (o.window && o.headless) r.error = "--window and --headless cannot be combined";
     else if (o.screenshot && o.headless) r.error = "--screenshot draws a frame; it needs the window, not --headless";
+    else if (o.awaySeconds && o.noAway) r.error = "--away and --no-away cannot be combined";
+    else if (o.awaySeconds && !o.headless)
+        r.error = "--away plays a given time away in a headless run; add --headless (the window reads the clock)";
     else if (saveTools > 1) r.error = "--export-save, --import-save and --new-game cannot be combined";
     else if (!o.autoplay && (o.untilComplete || o.maxMinutes || o.balanceFile))
         r.error = std::string(o.untilComplete ? "--until-complete" : o.maxMinutes ? "--max-minutes" : "--balance") +
@@ -232,6 +246,8 @@ std::string Usage(const std::string& program) {
            "  --max-minutes M    play at most M simulated minutes; fail if the goal was not reached\n"
            "  --dev-recipes      play the quick test recipes (every need at most 2, 2 blows a site)\n"
            "  --input FILE       play the timed taps, drags and keys in FILE (see README)\n"
+           "  --no-away          do not play the time the camp was left alone since its last save\n"
+           "  --away SECONDS     (headless) play SECONDS away before the run instead of the clock's gap\n"
            "  --show-fps         show the developers' frame-rate label\n"
            "  --dump-ui          at the end, print every visible widget with its rectangle and state\n"
            "  --dump-world       at the end, print every drawn object with its kind, mesh and screen rectangle\n"

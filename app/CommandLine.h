@@ -42,6 +42,8 @@ struct Options {
     bool dumpUi = false;                    // print the visible widgets at the end of the run
     bool dumpWorld = false;                 // print the drawn objects at the end of the run
     bool showFps = false;                   // the developers' frame-rate label on the overlay
+    bool noAway = false;                    // do not play the time the camp was left alone
+    std::optional<double> awaySeconds;      // headless: play this time away instead of the clock's
 };
 
 struct ParseResult {

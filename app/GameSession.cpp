@@ -6,6 +6,7 @@
 #include "game/GameKinds.h"
 #include "game/core/GameManager.h"
 #include "game/audio/VibrationController.h"
+#include "game/player/AwayTime.h"
 #include "game/player/PlayerStorage.h"
 #include "game/tools/Metrica.h"
 #include "game/player/SaveFailureBanner.h"
@@ -62,6 +63,7 @@ GameSession::~GameSession() {
     // The last save is in the database before the session ends, and the writer thread is gone
     // before the store closes.
     storage_->SetStore(nullptr);
+    storage_->SetSaveCompanion({});
     game::Metrica::SetSink(nullptr);
     game::VibrationController::SetHaptics(nullptr);
 }
@@ -69,6 +71,13 @@ GameSession::~GameSession() {
 void GameSession::Quit() {
     scene_->ApplicationQuit();
     storage_->WaitForSaves();
+}
+
+void GameSession::KeepSavedAt(std::function<std::chrono::system_clock::time_point()> standsAt) {
+    savedAt_ = std::move(standsAt);
+    storage_->SetSaveCompanion([this] {
+        return std::vector<StoreEntry>{{game::SavedAtKey(storage_->saveKeyString), game::FormatSavedAt(savedAt_())}};
+    });
 }
 
 void GameSession::UseHaptics(Haptics* haptics) { game::VibrationController::SetHaptics(haptics ? haptics : &haptics_); }

@@ -2,6 +2,7 @@
 // Everything one run of the game holds: the data, the save database, the platform backends and the
 // scene with its engine systems. The headless player drives it with a fixed clock; the window will
 // drive the same session with the real one.
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -80,6 +81,11 @@ public:
     Scene& scene() { return *scene_; }
     AssetDatabase& assets() { return *assets_; }
     KeyValueStore& store() { return *store_; }
+    game::PlayerStorage& playerStorage() { return *storage_; }
+    // From now on every save also writes, in its transaction, the moment `standsAt` answers (asked
+    // at each save): when the saved camp was as it is (AwayTime.h). Runs of the game call it;
+    // without it no moment is kept.
+    void KeepSavedAt(std::function<std::chrono::system_clock::time_point()> standsAt);
     // The development hot keys read this keyboard; a script or test presses keys on it.
     HeadlessKeyboard& keyboard() { return keyboard_; }
     OverlayText& overlay() { return overlay_; }
@@ -92,6 +98,7 @@ private:
     std::unique_ptr<SqliteStore> store_;
     std::unique_ptr<AssetDatabase> assets_;
     game::PlayerStorage* storage_ = nullptr;  // owned by assets_; writes its saves into store_
+    std::function<std::chrono::system_clock::time_point()> savedAt_;
     StaticAppInfo appInfo_;
     RecordingHaptics haptics_;  // headless: the calls are recorded, not felt
     RecordingUrlOpener urls_;

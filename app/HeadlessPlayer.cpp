@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/Autoplayer.h"
+#include "app/AwayCatchUp.h"
 #include "app/BalanceReport.h"
 #include "app/DataLocator.h"
 #include "app/GameSession.h"
@@ -28,6 +29,11 @@
 #include "game/player/PlayerStorage.h"
 
 namespace hl::app {
+
+namespace {
+// Ten simulated minutes between the catch-up's progress lines.
+constexpr std::int64_t kAwayReportFrames = 10 * 60 * 60;
+}  // namespace
 
 int RunHeadless(const HeadlessRun& run) {
     const float step = 1.0f / 60.0f;
@@ -70,6 +76,21 @@ int RunHeadless(const HeadlessRun& run) {
         run.out << "headless: data " << run.dataDir.string() << ", scene " << config.scenePath << ", saves "
                 << config.saveDir.string() << ", seed " << run.options.seed << "\n";
         session.LoadScene();
+        // The time away is played before anyone (script, autoplayer) takes control.
+        AwayCatchUp away(session, o.awaySeconds, o.noAway);
+        while (away.Playing() && !stop.Requested()) {
+            away.PlaySlice(kAwayReportFrames);
+            if (away.Playing()) {
+                char line[96];
+                std::snprintf(line, sizeof line, "away: %.0f of %.0f s played", away.SecondsPlayed(),
+                              away.Decision().playSeconds);
+                run.out << line << std::endl;
+            }
+        }
+        away.Finish();
+        // The autoplayer plays from the camp on, as the benchmarks and balance runs expect; a
+        // person (or a script) sees what happened first.
+        if (!o.autoplay) away.ShowReport();
         std::optional<Autoplayer> player;
         std::ofstream balanceFile;
         std::optional<BalanceReport> balance;

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/Autoplayer.h"
+#include "app/AwayCatchUp.h"
 #include "app/BackKey.h"
 #include "app/DataLocator.h"
 #include "app/GameSession.h"
@@ -174,6 +175,25 @@ WindowStart RunWindow(const WindowRun& run, int& status, std::string& reason) {
                 << ", seed " << o.seed << std::endl;
         session.LoadScene();
         GameView view(session, quality);
+        // A screenshot shows the camp as saved; a window plays the time it was left alone first,
+        // drawing between slices so the picture moves.
+        AwayCatchUp away(session, std::nullopt, o.noAway || screenshotRun);
+        bool quitDuringCatchUp = false;
+        while (away.Playing() && !stop.Requested() && !quitDuringCatchUp) {
+            SDL_Event event;
+            while (SDL_PollEvent(&event))
+                if (event.type == SDL_QUIT) quitDuringCatchUp = true;
+            away.PlayFor(std::chrono::milliseconds(50));
+            away.ShowProgress();
+            const Vec2 size = window->DrawableSize();
+            view.FitTo(size);
+            view.Draw(static_cast<int>(size.x), static_cast<int>(size.y));
+            window->Swap();
+        }
+        const bool caughtUp = away.FramesToPlay() > 0;
+        away.Finish();
+        if (caughtUp) away.HideProgress();
+        if (!o.autoplay) away.ShowReport();
         std::optional<Autoplayer> player;
         if (o.autoplay) {
             player.emplace();
@@ -189,7 +209,7 @@ WindowStart RunWindow(const WindowRun& run, int& status, std::string& reason) {
             return d;
         };
 
-        bool quit = false;
+        bool quit = quitDuringCatchUp;
         bool reached = false;
         std::string failure;
         const bool bounded = screenshotRun || o.secondsGiven || o.maxMinutes || o.untilComplete;

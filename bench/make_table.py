@@ -176,6 +176,13 @@ def build_rows(runs, cores):
           reference=f"{fmt(proc_ms / total_ms if proc_ms and total_ms else None)}× the in-process start",
           missing=t.why_missing(process))
 
+    away = "BM_CatchUpTwoHoursLateCamp/iterations:2"
+    away_s, bar_ms = c(away, "wall_s"), c(away, "bar_gap_ms")
+    t.add("away_late_camp", "two hours away at the late camp, caught up (one core)", away_s, "s",
+          f"{fmt(away_s, 2)} ({fmt(c(away, 'sim_per_real'), 0)}× real time; bar moved every {fmt(bar_ms, 0)} ms at most)",
+          "≤ 2 s, bar ≥ 10 a second", away_s is not None and away_s <= 2 and bar_ms is not None and bar_ms <= 100,
+          missing=t.why_missing(away))
+
     # The target is the game's own frame: the scene's step on the frame's thread. The autoplayer's
     # turn (a stand-in for a finger: screen readings, taps and drags, which a person makes a few
     # times a minute) is shown beside it. What is left in the step after warm-up is first uses:

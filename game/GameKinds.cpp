@@ -34,6 +34,7 @@
 #include "game/ui/InfoBarController.h"
 #include "game/ui/DeliveryFlights.h"
 #include "game/ui/LevelNotes.h"
+#include "game/ui/AwayPanel.h"
 #include "game/ui/PauseSign.h"
 #include "game/ui/TapFeedback.h"
 #include "game/ui/TapNote.h"
@@ -145,6 +146,7 @@ void RegisterGameKinds(AssetKinds& assets, ComponentKinds& components) {
     components.Register<TapFeedback>("TapFeedback");
     components.Register<TapNote>("TapNote");
     components.Register<PauseSign>("PauseSign");
+    components.Register<AwayPanel>("AwayPanel");
     components.Register<TopBarHint>("TopBarHint");
     components.Register<LevelNotes>("LevelNotes");
     components.Register<DeliveryFlights>("DeliveryFlights");

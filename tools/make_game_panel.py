@@ -317,6 +317,7 @@ def game_panel():
 
 FEEDBACK = "Feedback"
 PAUSE = "Pause"
+AWAY = "Away"
 RIPPLES, NOTES = 4, 3
 NOTE_COLOUR = [0.93, 0.5, 0.12, 1]
 TOAST_COLOUR = [0.12, 0.13, 0.16, 0.92]
@@ -401,14 +402,33 @@ def pause_sign():
              active=False)])
 
 
+def away_panel():
+    """What the camp did while its player was gone: four lines on a card and one button to close it.
+    Over the game panel and its lists (a launch may open on them), under the pause sign."""
+    card = AWAY + "/Panel/Card"
+    lines = ["Time", "Buildings", "Resources", "Newcomers"]
+    fields = {"panel": ref(AWAY + "/Panel"), "lines": [ref(card + "/" + n, "Text") for n in lines],
+              "closeButton": ref(card + "/Close", "Button")}
+    rows = [node(n, [at(60, 200 + 110 * i, 780, 90), text("", 48 if i == 0 else 42, INK, alignment=0)])
+            for i, n in enumerate(lines)]
+    return node(AWAY, [full(), {"kind": "AwayPanel", "fields": fields}], [
+        node("Panel", [full(), image(SHADE)], [
+            node("Card", [rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 0), (900, 860)), image(PAPER, "ui/card")], [
+                node("Title", [at(60, 60, 780, 110), text("While you were away", 64, INK)])]
+                + rows
+                + [button_node("Close", at(450, 830, 360, 130, pivot=(0.5, 1)), "ui/button_action", "OK", font=52,
+                               label_top=0.0)])],
+             active=False)])
+
+
 def main():
     with open(UI_PREFAB) as f:
         prefab = json.load(f)
-    made = ("Game", FEEDBACK, PAUSE)
+    made = ("Game", FEEDBACK, AWAY, PAUSE)
     children = [c for c in prefab["root"]["children"] if c.get("name") not in made]
     # The game panel first among the panels, so the dialogs and the info bar draw over it; the
     # feedback and the pause sign last, over everything.
-    prefab["root"]["children"] = [game_panel()] + children + [feedback_layer(), pause_sign()]
+    prefab["root"]["children"] = [game_panel()] + children + [feedback_layer(), away_panel(), pause_sign()]
     with open(UI_PREFAB, "w") as f:
         json.dump(prefab, f, indent=1)
 

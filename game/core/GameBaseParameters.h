@@ -49,6 +49,9 @@ public:
     // Seconds of play between two saves of a camp that runs by itself; 0 or less saves only at
     // technology and stage changes, pauses and quitting.
     float AutoSaveInterval() const { return autoSaveInterval_; }
+    // Most seconds of play a launch catches up for the time the camp was left alone; longer gaps
+    // play this much. 0 or less plays nothing.
+    float MaxAwaySeconds() const { return maxAwaySeconds_; }
 
     template <class V>
     void Fields(V& v) {
@@ -73,6 +76,7 @@ public:
         v("MaxBusyInjured", maxBusyInjured_);
         v("WarehouseKeepers", warehouseKeepers_);
         v("AutoSaveInterval", autoSaveInterval_);
+        v("MaxAwaySeconds", maxAwaySeconds_);
     }
 
 private:
@@ -97,6 +101,7 @@ private:
     int maxBusyInjured_ = 5;
     int warehouseKeepers_ = 0;
     float autoSaveInterval_ = 30.0f;
+    float maxAwaySeconds_ = 7200.0f;
 };
 
 }  // namespace hl::game

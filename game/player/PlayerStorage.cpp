@@ -209,7 +209,7 @@ void PlayerStorage::RequestSave() {
     lastRequestRefused_ = false;
     std::string text = writer_->TakeSpareBuffer();
     WritePlayerSave(*concretePlayer_, text);
-    writer_->Write(std::move(text), playSeconds_);
+    writer_->Write(std::move(text), playSeconds_, companion_ ? companion_() : std::vector<hl::StoreEntry>{});
 }
 
 bool PlayerStorage::SavePlayer() {

@@ -51,6 +51,8 @@ namespace hl::game {
 class PlayerStorage : public hl::DataAsset {
 public:
     using UtcClock = std::function<std::chrono::system_clock::time_point()>;
+    // Keys written with every save, in its transaction (also when the record is unchanged).
+    using SaveCompanion = std::function<std::vector<hl::StoreEntry>()>;
 
     // Editor-set fields.
     std::string saveKeyString = "_playerSave";
@@ -69,6 +71,8 @@ public:
     void SetStore(hl::KeyValueStore* store);
     void SetRandom(hl::Random* random) { random_ = random ? random : &ownRandom_; }
     void SetUtcClock(UtcClock clock);
+    // Asked on the main thread at every save; none by default.
+    void SetSaveCompanion(SaveCompanion companion) { companion_ = std::move(companion); }
 
     Player& ConcretePlayer() const { return *concretePlayer_; }
 
@@ -134,6 +138,7 @@ private:
     hl::Random ownRandom_{1};
     hl::Random* random_ = &ownRandom_;
     UtcClock utcNow_;
+    SaveCompanion companion_;
     bool loaded_ = false;
     // The newest text known to read, as it is in the store (loaded or last written); empty for a
     // new player. It becomes the previous generation at the next save.

@@ -48,12 +48,13 @@ SaveWriterThread::~SaveWriterThread() {
     thread_.join();
 }
 
-void SaveWriterThread::Write(std::string text, double playSeconds) {
+void SaveWriterThread::Write(std::string text, double playSeconds, std::vector<hl::StoreEntry> alongside) {
     {
         std::lock_guard lock(mutex_);
         waiting_ = std::move(text);  // a text not yet started gives way to the newer one
         waitingNumber_ = ++handedOver_;
         waitingSeconds_ = playSeconds;
+        waitingAlongside_ = std::move(alongside);
     }
     wake_.notify_one();
 }
@@ -94,8 +95,10 @@ void SaveWriterThread::Run() {
         waiting_.reset();
         const std::uint64_t number = waitingNumber_;
         const double seconds = waitingSeconds_;
+        std::vector<hl::StoreEntry> alongside = std::move(waitingAlongside_);
+        waitingAlongside_.clear();
         lock.unlock();
-        SaveOutcome outcome = WriteNow(text, seconds);
+        SaveOutcome outcome = WriteNow(text, seconds, std::move(alongside));
         lock.lock();
         if (outcome.saved && !(keyHoldsCommitted_ && text == committedText_)) {
             committedText_.swap(text);  // `text` now holds the replaced one
@@ -110,19 +113,26 @@ void SaveWriterThread::Run() {
     }
 }
 
-SaveOutcome SaveWriterThread::WriteNow(const std::string& text, double playSeconds) {
+SaveOutcome SaveWriterThread::WriteNow(const std::string& text, double playSeconds,
+                                       std::vector<hl::StoreEntry> alongside) {
     // Saves come often (every technology change, pause and timer tick); most change nothing.
-    if (keyHoldsCommitted_ && text == committedText_) return {true, {}};
+    const bool unchanged = keyHoldsCommitted_ && text == committedText_;
+    if (unchanged && alongside.empty()) return {true, {}};
     // The text being replaced stays one generation back, in the same transaction, so a record
     // damaged later falls back one save instead of to a new player.
-    std::vector<hl::StoreEntry> entries{
-        hl::StoreEntry{saveKey_, text}, hl::StoreEntry{ChecksumKey(saveKey_), SaveChecksum(text)},
-        hl::StoreEntry{previousKey_, committedText_}, hl::StoreEntry{ChecksumKey(previousKey_), SaveChecksum(committedText_)}};
-    const bool keeperIsDue = keeperText_.empty() || playSeconds - keeperSeconds_ >= kOlderGenerationPlaySeconds;
-    if (keeperIsDue && !keeperText_.empty()) {
-        entries.emplace_back(olderKey_, keeperText_);
-        entries.emplace_back(ChecksumKey(olderKey_), SaveChecksum(keeperText_));
+    std::vector<hl::StoreEntry> entries;
+    bool keeperIsDue = false;
+    if (!unchanged) {
+        entries = {hl::StoreEntry{saveKey_, text}, hl::StoreEntry{ChecksumKey(saveKey_), SaveChecksum(text)},
+                   hl::StoreEntry{previousKey_, committedText_},
+                   hl::StoreEntry{ChecksumKey(previousKey_), SaveChecksum(committedText_)}};
+        keeperIsDue = keeperText_.empty() || playSeconds - keeperSeconds_ >= kOlderGenerationPlaySeconds;
+        if (keeperIsDue && !keeperText_.empty()) {
+            entries.emplace_back(olderKey_, keeperText_);
+            entries.emplace_back(ChecksumKey(olderKey_), SaveChecksum(keeperText_));
+        }
     }
+    for (hl::StoreEntry& entry : alongside) entries.push_back(std::move(entry));
     try {
         store_.SetStrings(entries);
         if (keeperIsDue) {

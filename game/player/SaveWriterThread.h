@@ -52,7 +52,9 @@ public:
 
     // Hands a text over and returns at once. `playSeconds` is the camp's play time now, counted
     // by the owner; it only decides when the older generation moves on.
-    void Write(std::string text, double playSeconds = 0.0);
+    // `alongside` are keys written in the same transaction as the text, also when the text is
+    // unchanged (they alone are then written): what must always agree with the record.
+    void Write(std::string text, double playSeconds = 0.0, std::vector<hl::StoreEntry> alongside = {});
     // An empty string with the room of a text this thread is done with, to write the next text
     // into: a camp's text is hundreds of kilobytes, and fresh memory of that size comes back
     // from the system page by page, which the frame would pay for.
@@ -72,7 +74,7 @@ public:
 
 private:
     void Run();
-    SaveOutcome WriteNow(const std::string& text, double playSeconds);
+    SaveOutcome WriteNow(const std::string& text, double playSeconds, std::vector<hl::StoreEntry> alongside);
 
     hl::KeyValueStore& store_;
     const std::string saveKey_;
@@ -88,6 +90,7 @@ private:
     std::uint64_t finished_ = 0;    // the number of the last text written, skipped or failed
     std::uint64_t waitingNumber_ = 0;
     double waitingSeconds_ = 0.0;
+    std::vector<hl::StoreEntry> waitingAlongside_;
     bool lastSaved_ = true;
     bool stop_ = false;
     std::vector<SaveOutcome> outcomes_;

@@ -41,6 +41,12 @@ TEST(CommandLine, UnderstandsEveryOption) {
     ASSERT_TRUE(i.ok()) << i.error;
     EXPECT_EQ(i.options.inputScript.value(), "moves.txt");
     EXPECT_TRUE(i.options.dumpUi);
+
+    ParseResult w = ParseCommandLine({"--headless", "--away=3600"});
+    ASSERT_TRUE(w.ok()) << w.error;
+    EXPECT_DOUBLE_EQ(w.options.awaySeconds.value(), 3600.0);
+    EXPECT_FALSE(w.options.noAway);
+    EXPECT_TRUE(ParseCommandLine({"--no-away"}).options.noAway);
 }
 
 TEST(CommandLine, RefusesWhatItCannotUse) {
@@ -78,6 +84,11 @@ TEST(CommandLine, RefusesWhatItCannotUse) {
         {{"-h", "--help"}, "--help is given more than once"},
         {{"--headless", "--headless"}, "--headless is given more than once"},
         {{"--headless=yes"}, "'--headless' takes no value"},
+        // The window reads the clock; an asked absence belongs to runs that replay one.
+        {{"--away", "60"}, "add --headless"},
+        {{"--headless", "--away", "60", "--no-away"}, "cannot be combined"},
+        {{"--headless", "--away", "-1"}, "--away expects seconds"},
+        {{"--headless", "--away", "soon"}, "--away expects seconds"},
     };
     for (const Case& c : cases) {
         ParseResult r = ParseCommandLine(c.args);

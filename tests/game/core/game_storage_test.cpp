@@ -50,6 +50,7 @@ const std::vector<NamedValue> kDefaults = {
     {"MaxBusyInjured", 5},
     {"WarehouseKeepers", 0},
     {"AutoSaveInterval", 30.0f},
+    {"MaxAwaySeconds", 7200.0f},
 };
 
 TEST(GameBaseParameters, FreshRecordHoldsTheDefaultsInDeclarationOrder) {
@@ -70,7 +71,7 @@ TEST(GameBaseParameters, AccessorsReadTheFieldsTheLoaderWrites) {
         p.WarmDistance(), p.InjuredAdditionalMoveSpeed(), p.InjuredAdditionalHarvestingSpeed(),
         p.InjuredAdditionalConstructionSpeed(), p.InjuredSmeltingTime(), p.InjuredSmeltingTimeBonus(),
         p.InjuredForgingTime(), p.InjuredForgingTimeBonus(), float(p.MaxBusyInjured()),
-        float(p.WarehouseKeepers()), p.AutoSaveInterval()};
+        float(p.WarehouseKeepers()), p.AutoSaveInterval(), p.MaxAwaySeconds()};
     for (std::size_t i = 0; i < read.size(); ++i) EXPECT_EQ(read[i], float(100 + i)) << kDefaults[i].name;
 }
 
