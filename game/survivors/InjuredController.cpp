@@ -199,6 +199,13 @@ void InjuredController::Freezing() {
     }
 }
 
+bool InjuredController::WithinWarmReach() const {
+    const Transform* hearthPoint = hearth.Get();
+    if (!hearthPoint && dependencyContainerSO)
+        if (BuildingController* b = dependencyContainerSO->GetBuilding(TechnologyType::Hearth)) hearthPoint = &b->ContactPoint();
+    return hearthPoint && glm::distance(transform().Position(), hearthPoint->Position()) <= Parameters().WarmDistance();
+}
+
 bool InjuredController::NeedToWarm() {
     const GameBaseParameters& p = Parameters();
     int limit = p.FullFreezing() + Level(TechnologyType::Clothing) * p.ClothingFreezBonus();
@@ -228,7 +235,10 @@ void InjuredController::GoToWarm() {
 }
 
 void InjuredController::TrySartWarm() {
-    if (State() == InjuredState::Warm || !IsClose()) return;
+    // Close to its own spot is not enough: one held up by the crowd short of a spot near the edge
+    // of the fire's reach would stand there freezing for good. It walks on (through the others once
+    // it is wedged) until the fire reaches it.
+    if (State() == InjuredState::Warm || !IsClose() || !WithinWarmReach()) return;
     concreteInjured_->SavePosition(transform().Position());
     SetState(InjuredState::Warm);
     currentTool = ToolType::Warm;

@@ -244,6 +244,8 @@ private:
     void BeginWork(InjuredState state);
     void FaceTarget();
     bool IsClose() const;
+    // Near enough the hearth for its freezing steps to warm it.
+    bool WithinWarmReach() const;
     void EndSubTask();
     // Iron and details both begin as ore: true, and the survivor set to gather ore, when the
     // sub-task wants `product`.

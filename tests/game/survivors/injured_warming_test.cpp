@@ -149,6 +149,25 @@ TEST(InjuredWarmingTest, EachSurvivorWarmsAtItsOwnSpotWithinReachOfTheFire) {
     }
 }
 
+// Held up by the crowd short of its spot, a survivor beyond the fire's reach does not settle down
+// to warm there (it would freeze for good); within reach it does.
+TEST(InjuredWarmingTest, ASurvivorSettlesToWarmOnlyWithinTheFiresReach) {
+    SurvivorCamp camp(R"({"WarmDistance": 3})");
+    auto s = camp.AddSurvivor(Vec3(10, 0, 0));
+    InjuredController& c = *s.controller;
+    s.record->SetInjuredState(InjuredState::Move);
+    c.GoToWarm();
+    c.currentTarget = Vec3(0, 0, 4.5f);  // a spot whose crowd stops it 1.4 short, 3.1 from the fire
+    c.transform().SetPosition(Vec3(0, 0, 3.1f));
+    c.stoppingDistance = 2.0f;           // as a crowded arrival counts it
+    c.TrySartWarm();
+    EXPECT_EQ(s.record->GetInjuredState(), InjuredState::Froze) << "beyond the reach of the fire";
+    c.transform().SetPosition(Vec3(0, 0, 2.9f));
+    c.currentTarget = Vec3(0, 0, 4.2f);
+    c.TrySartWarm();
+    EXPECT_EQ(s.record->GetInjuredState(), InjuredState::Warm);
+}
+
 // A walker that makes no headway toward its target walks through the others until it has come
 // clear, and steers round them again once it has.
 TEST(InjuredWarmingTest, AWedgedWalkerWalksThroughOthersUntilClear) {
