@@ -26,12 +26,6 @@ std::string Quoted(const std::string& text) {
     return out + "\"";
 }
 
-std::string Whole(float v) {
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "%.0f", std::round(v) == 0 ? 0.0f : v);  // never "-0"
-    return buf;
-}
-
 std::string Fraction(float v) {
     char buf[24];
     std::snprintf(buf, sizeof buf, "%.2f", v);
@@ -44,8 +38,8 @@ std::string Line(const UiDrawItem& item, Vec2 screenSize) {
     const ScreenRect shown = Intersect(item.rect, item.clip);
     const Vec2 lo = ReferenceFromScreen(shown.Min(), screenSize);
     const Vec2 size = ReferenceFromScreen(shown.Size(), screenSize);
-    std::string line = item.object->Path() + " rect=(" + Whole(lo.x) + "," + Whole(lo.y) + "," + Whole(size.x) + "," +
-                       Whole(size.y) + ")";
+    std::string line = item.object->Path() + " rect=(" + WholePixels(lo.x) + "," + WholePixels(lo.y) + "," +
+                       WholePixels(size.x) + "," + WholePixels(size.y) + ")";
     if (item.image) {
         line += " image=" + (item.image->sprite.empty() ? std::string("plain") : item.image->sprite);
         if (item.image->FillAmount() < 1.0f) line += " fill=" + Fraction(item.image->FillAmount());
@@ -79,6 +73,12 @@ void PrintUi(const Scene& scene, std::ostream& out) {
     const std::vector<std::string> lines = DumpUi(scene);
     out << "interface: " << lines.size() << " visible widgets, bottom first\n";
     for (const std::string& line : lines) out << "  " << line << "\n";
+}
+
+std::string WholePixels(float v) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%.0f", std::round(v) == 0 ? 0.0f : v);
+    return buf;
 }
 
 }  // namespace hl::app

@@ -21,5 +21,8 @@ namespace hl::app {
 std::vector<std::string> DumpUi(const Scene& scene);
 // The lines under one header line giving their number.
 void PrintUi(const Scene& scene, std::ostream& out);
+// A coordinate in whole reference pixels as the dumps print it ("-0" never appears), so the
+// interface and world dumps read alike.
+std::string WholePixels(float v);
 
 }  // namespace hl::app

@@ -1,5 +1,6 @@
 #include "app/WorldDump.h"
 
+#include "app/UiDump.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -82,12 +83,6 @@ void AddMesh(std::vector<WorldDumpItem>& items, const Camera& camera, const Mesh
     items.push_back(Item(object, KindOf(object), name, BoxOf(camera, mesh->bounds, object.transform().LocalToWorld())));
 }
 
-std::string Whole(float v) {
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "%.0f", std::round(v) == 0 ? 0.0f : v);  // never "-0"
-    return buf;
-}
-
 std::string Tenths(float v) {
     char buf[24];
     std::snprintf(buf, sizeof buf, "%.1f", std::fabs(v) < 0.05f ? 0.0f : v);
@@ -121,8 +116,9 @@ std::vector<WorldDumpItem> DumpWorld(const Scene& scene, const MeshLibrary& mesh
 
 std::string WorldDumpLine(const WorldDumpItem& item) {
     return item.path + " " + item.kind + " mesh=" + item.mesh + " at=(" + Tenths(item.position.x) + "," +
-           Tenths(item.position.y) + "," + Tenths(item.position.z) + ") rect=(" + Whole(item.min.x) + "," +
-           Whole(item.min.y) + "," + Whole(item.max.x - item.min.x) + "," + Whole(item.max.y - item.min.y) + ")";
+           Tenths(item.position.y) + "," + Tenths(item.position.z) + ") rect=(" +
+           WholePixels(item.min.x) + "," + WholePixels(item.min.y) + "," + WholePixels(item.max.x - item.min.x) + "," +
+           WholePixels(item.max.y - item.min.y) + ")";
 }
 
 void PrintWorld(const Scene& scene, const MeshLibrary& meshes, std::ostream& out) {
