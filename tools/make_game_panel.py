@@ -42,7 +42,10 @@ LEVEL_COLOURS = {"normalTextColor": [0.22, 0.45, 0.78, 1], "newTextColor": [0.2,
 
 # Sizes (all tap targets at least 96x96)
 CARD_W, CARD_H, CARD_GAP = 1000, 310, 20
+CARD_MARKER_W, CARD_MARKER_FONT = 220, 26
+SITE_ARROW = 120
 COUNTER_W, COUNTER_H = 130, 80
+PROGRESS_W = 2 * COUNTER_W + 100
 LIST_BUTTON = 240
 CLOSE_BUTTON = 120
 SETTINGS_SPOT = 200  # kept free at the top-right for the info bar's settings button
@@ -116,10 +119,10 @@ def counter_node(name, x, y, icon, kind="ResourceViewer", extra=None, path="", c
     ])
 
 
-def marker_node(name, x, y, pivot=(0.5, 1), w=420, h=140):
-    """A tutorial marker: an arrow with a label; never catches a tap."""
-    return node(name, [at(x, y, w, h, pivot), image(MARKER, "ui/tutorial_marker", raycast=False)], [
-        node("Text", [full(), text("", 30, WHITE)])])
+def marker_node(name, x, y, pivot=(0.5, 1), w=420, h=140, sprite="ui/tutorial_marker", font=30, inset=0):
+    """A tutorial marker: a label on a bright badge; never catches a tap."""
+    return node(name, [at(x, y, w, h, pivot), image(MARKER, sprite, raycast=False)], [
+        node("Text", [rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (-2 * inset, -2 * inset)), text("", font, WHITE)])])
 
 
 def icons_of(resources):
@@ -172,8 +175,10 @@ def card(kind, tech, index, counters, list_path, icons):
             node("Icon", [at(0, 5, 100, 100), image(WHITE, "", raycast=False)]),
             node("Text", [at(120, 0, 620, 110), text("", 32, alignment=0)]),
         ], active=False),
-        # Over the description, read once: the name, the level and the cost stay in sight.
-        marker_node("Tutorial", 240, 84, pivot=(0, 0), w=600, h=90),
+        # Over the icon's column, the one part of the card that is no text: the name, the level, the
+        # description, the cost and the button all stay readable beside it.
+        marker_node("Tutorial", 10, 10, pivot=(0, 0), w=CARD_MARKER_W, h=CARD_H - 20, sprite="ui/card_marker",
+                    font=CARD_MARKER_FONT, inset=14),
     ])
 
 
@@ -255,13 +260,22 @@ def game_panel():
             counter_node("Res%d" % i, 10 + i * (marker_counter_w + 10), 20, icons.get(1, ""),
                          path=marker_path + "/Resources/Res%d" % i, color=WHITE, backdrop=BAR, width=marker_counter_w)
             for i in range(marker_counters)]),
-        node("Progress", [full()], [
-            node("Bar", [rect((0, 0.5), (1, 0.5), (0.5, 0.5), (0, 0), (-40, 40)), image(BAR, "progress_back", raycast=False),
+        # The construction bar, as wide as a counter row of two and labelled with the hammer, so it
+        # reads as the site's and not as a line across the screen.
+        node("Progress", [at((marker_w - PROGRESS_W) // 2, 20, PROGRESS_W, COUNTER_H), image(BAR, "ui/marker", raycast=False)], [
+            node("Icon", [at(12, 8, 64, 64), image(WHITE, "icon/construction", raycast=False)]),
+            node("Bar", [at(88, (COUNTER_H - 32) // 2, PROGRESS_W - 108, 32), image([1, 1, 1, 0.25], "progress_back", raycast=False),
                          {"kind": "Slider", "fields": {"interactable": False,
                                                        "fillRect": ref(marker_path + "/Progress/Bar/Fill", "RectTransform")}}], [
                 node("Fill", [rect((0, 0), (0, 1), (0, 0.5), (0, 0), (0, 0)), image(ACCENT, "progress_fill", raycast=False)])])],
              active=False),
     ], active=False)
+
+    # Stands at the screen's edge while the site is out of view, pointing at it; a tap glides the
+    # view there. Its sprite is chosen by the way it points.
+    arrow_path = base + "/SiteArrow"
+    arrow = node("SiteArrow", [at(540, 960, SITE_ARROW, SITE_ARROW, pivot=(0.5, 0.5)), image(MARKER, "ui/site_arrow_north"),
+                               {"kind": "Button", "fields": {}}], [], active=False)
 
     bubble = node("InfoBubble", [at(540, 700, 520, 200, pivot=(0.5, 1))], [
         node("Content", [full(), image(WHITE, "ui/bubble", raycast=False)], [
@@ -304,9 +318,12 @@ def game_panel():
         "infoTutorialContainer": ref(base + "/InfoBubble", "RectTransform"),
         "infoTransform": ref(base + "/InfoBubble/Content"),
         "infoTutorText": ref(base + "/InfoBubble/Content/Text", "Text"),
+        "siteArrow": ref(arrow_path, "RectTransform"),
+        "siteArrowImage": ref(arrow_path, "Image"),
+        "siteArrowButton": ref(arrow_path, "Button"),
     }
     # Draw order: the marker and bubble under the bars and buttons, the lists over everything.
-    container = node("Container", [full()], [marker, bubble, top, buttons, trolley, building_list, skill_list],
+    container = node("Container", [full()], [marker, arrow, bubble, top, buttons, trolley, building_list, skill_list],
                      active=False)
     return node("Game", [full(), {"kind": "GamePanelController", "fields": fields}], [container])
 

@@ -51,9 +51,13 @@ void PlayerCamera::Grab() {
 
 void PlayerCamera::Pan(Vec2 screenDelta) {
     if (!Holdable()) return;
-    CameraController& rig = *cameraController.Get();
+    cameraController.Get()->transform().SetPosition(PannedPosition(screenDelta));
+}
+
+Vec3 PlayerCamera::PannedPosition(Vec2 screenDelta) const {
+    const CameraController& rig = *cameraController.Get();
     const Camera& camera = *rig.mainCamera.Get();
-    Transform& moved = rig.transform();
+    const Transform& moved = rig.transform();
     // An orthographic pixel is the same length anywhere on the screen; up the screen it spans
     // more ground the flatter the camera looks.
     const float worldPerPixel = 2.0f * camera.OrthographicSize() / std::max(1.0f, camera.ScreenSize().y);
@@ -67,8 +71,19 @@ void PlayerCamera::Pan(Vec2 screenDelta) {
     float up = glm::dot(offset, ahead) + screenDelta.y * worldPerPixel / down;
     across = std::clamp(across, -panLimit.x, panLimit.x);
     up = std::clamp(up, -panLimit.y, panLimit.y);
-    const float height = offset.y;
-    moved.SetPosition(rig.startPosition + across * right + up * ahead + Vec3(0, height, 0));
+    return rig.startPosition + across * right + up * ahead + Vec3(0, offset.y, 0);
+}
+
+void PlayerCamera::Reveal(const Vec3& worldPoint) {
+    drift_ = {0, 0};
+    if (!Holdable()) return;
+    StopTweens();
+    CameraController& rig = *cameraController.Get();
+    const Camera& camera = *rig.mainCamera.Get();
+    const Vec3 seen = camera.WorldToScreenPoint(worldPoint);
+    const Vec3 end = PannedPosition(camera.ScreenSize() * 0.5f - Vec2(seen.x, seen.y));
+    if (TweenManager* tweens = scene().GetService<TweenManager>()) tweens->MoveTo(rig.transform(), end, kRevealSeconds);
+    else rig.transform().SetPosition(end);
 }
 
 void PlayerCamera::Release(Vec2 screenVelocity) { drift_ = Holdable() ? screenVelocity : Vec2(0, 0); }

@@ -47,6 +47,11 @@ public:
     void Release(Vec2 screenVelocity) override;
     void Zoom(float factor) override;
     void Home() override;
+    // Glides the rig (over kRevealSeconds) so that `worldPoint` comes as near the middle of the
+    // screen as the pan bounds allow; a grab stops the glide. For the arrow that points at a site
+    // off the screen.
+    void Reveal(const Vec3& worldPoint);
+    static constexpr float kRevealSeconds = 0.4f;
 
     // The drift left from the last fling, screen pixels a second.
     Vec2 Drift() const { return drift_; }
@@ -54,6 +59,8 @@ public:
 private:
     bool Holdable() const;
     void StopTweens();
+    // Where the rig stands after the ground moves by `screenDelta` pixels, within the pan bounds.
+    Vec3 PannedPosition(Vec2 screenDelta) const;
 
     Vec2 drift_{0, 0};
 };

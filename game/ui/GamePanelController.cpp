@@ -96,6 +96,7 @@ void GamePanelController::PrepareButtons() {
     prepare(humanButton, [this] { OpenHumanList(); });
     prepare(closeBuildingPanelButton, [this] { CloseList(buildingPanelContainer); });
     prepare(closeHumanPanelButton, [this] { CloseList(humanPanelContainer); });
+    prepare(siteArrowButton, [this] { RevealSite(); });
 }
 
 void GamePanelController::Hide() {
@@ -136,6 +137,7 @@ void GamePanelController::ConfigureTaskUI() {
         !PlaceAboveBuilding(*buildingProgressContainer, task->ProductionPlace())) {
         // With no building of the task's type to hang it on, the marker stays hidden.
         SetObjectActive(buildingProgressContainer, false);
+        HideSiteArrow();
         return;
     }
     SetObjectActive(buildingProgressContainer, true);
@@ -162,9 +164,10 @@ void GamePanelController::ConfigureTaskUI() {
             else
                 counter->HideResource();
         }
+        CentreShownCounters();
     }
     // Placed again now the counters in use show, so those are what is kept on the screen.
-    PlaceAboveBuilding(*buildingProgressContainer, task->ProductionPlace());
+    PlaceSiteMarker(task->ProductionPlace());
     SetObjectActive(buildingTutorial, false);
 }
 
@@ -175,83 +178,6 @@ void GamePanelController::ShowConstructionProgress(float value, float seconds) {
     auto* tweens = seconds > 0 ? scene().GetService<TweenManager>() : nullptr;
     if (tweens) progressTween_ = SliderValueTo(*tweens, *progressSlider, value, seconds);
     else progressSlider->SetValue(value);
-}
-
-bool GamePanelController::PlaceAboveBuilding(RectTransform& rect, TechnologyType type) const {
-    if (!dependencyContainerSO || !playerStorageSO) return false;
-    const BuildingController* building = dependencyContainerSO->GetBuilding(type);
-    const auto* camera = dynamic_cast<const Camera*>(dependencyContainerSO->GetCamera());
-    if (!building || !camera) return false;
-    const Vec3 anchor = building->gameObject().transform().Position() + kUp * kMarkerHeight +
-                        kUp * (static_cast<float>(ThePlayer().WorldEtap()) * kMarkerRisePerStage);
-    const Vec3 screen = camera->WorldToScreenPoint(anchor);
-    rect.SetScreenPosition({screen.x, screen.y});
-    // A building near an edge or under the top bar still shows its marker, as near it as fits. What
-    // must fit is what shows (the counters in use), not the whole row laid out for every counter.
-    const ScreenRect shown = ShownPart(rect);
-    if (shown.Empty()) return true;
-    const Vec2 delta =
-        ShiftWithin(shown, MarkerBounds(), kMarkerMargin * std::min(camera->ScreenSize().x, camera->ScreenSize().y));
-    if (delta.x != 0.0f || delta.y != 0.0f) rect.SetScreenPosition(rect.ScreenPosition() + delta);
-    return true;
-}
-
-ScreenRect GamePanelController::ShownPart(const RectTransform& root) {
-    bool any = false;
-    Vec2 lo{0, 0}, hi{0, 0};
-    auto walk = [&](auto& self, const Transform& t) -> void {
-        const GameObject& o = t.gameObject();
-        if (!o.ActiveInHierarchy()) return;
-        if (o.GetComponent<Image>() || o.GetComponent<Text>())
-            if (const auto* r = o.GetComponent<RectTransform>()) {
-                const ScreenRect sr = r->GetScreenRect();
-                lo = any ? glm::min(lo, sr.Min()) : sr.Min();
-                hi = any ? glm::max(hi, sr.Max()) : sr.Max();
-                any = true;
-            }
-        for (const Transform* child : t.Children()) self(self, *child);
-    };
-    // Not the root's own image: it is the row's backing, laid out for every counter.
-    for (const Transform* child : root.gameObject().transform().Children()) walk(walk, *child);
-    return any ? ScreenRect::FromCorners(lo, hi) : ScreenRect{};
-}
-
-ScreenRect GamePanelController::MarkerBounds() const {
-    const auto* camera = dependencyContainerSO ? dynamic_cast<const Camera*>(dependencyContainerSO->GetCamera()) : nullptr;
-    if (!camera) return {};
-    const Vec2 size = camera->ScreenSize();
-    float top = 0;
-    if (GameObject* bar = topPanelContainer.Get(); bar && bar->ActiveInHierarchy())
-        if (const auto* rect = bar->GetComponent<RectTransform>()) top = std::clamp(rect->GetScreenRect().Max().y, 0.0f, size.y);
-    return {0, top, size.x, size.y - top};
-}
-
-ScreenRect GamePanelController::BuildingOnScreen(TechnologyType type) const {
-    const BuildingController* building = dependencyContainerSO ? dependencyContainerSO->GetBuilding(type) : nullptr;
-    const auto* camera = dependencyContainerSO ? dynamic_cast<const Camera*>(dependencyContainerSO->GetCamera()) : nullptr;
-    const auto* box = building ? building->gameObject().GetComponent<BoxCollider>() : nullptr;
-    if (!camera || !box) return {};
-    const glm::mat4 world = building->gameObject().transform().LocalToWorld();
-    Vec2 lo{0, 0}, hi{0, 0};
-    for (int i = 0; i < 8; ++i) {
-        const Vec3 corner = box->center + 0.5f * box->size * Vec3((i & 1) ? 1 : -1, (i & 2) ? 1 : -1, (i & 4) ? 1 : -1);
-        const Vec3 s = camera->WorldToScreenPoint(Vec3(world * glm::vec4(corner, 1.0f)));
-        lo = i == 0 ? Vec2(s.x, s.y) : glm::min(lo, Vec2(s.x, s.y));
-        hi = i == 0 ? Vec2(s.x, s.y) : glm::max(hi, Vec2(s.x, s.y));
-    }
-    return ScreenRect::FromCorners(lo, hi);
-}
-
-void GamePanelController::OnUpdate() {
-    if (!canShow) return;
-    const TaskSystem* tasks = Tasks();
-    const GameTask* task = tasks ? tasks->GetGlobalTask() : nullptr;
-    RectTransform* marker = buildingProgressContainer.Get();
-    if (task && marker && marker->gameObject().ActiveInHierarchy()) PlaceAboveBuilding(*marker, task->ProductionPlace());
-    GameObject* bubble = infoTransform.Get();
-    if (bubble && bubble->ActiveInHierarchy() && infoTutorialContainer && bubbleBuilding_ != TechnologyType::None &&
-        PlaceAboveBuilding(*infoTutorialContainer, bubbleBuilding_))
-        KeepBubbleOnScreen();
 }
 
 // ---- the trolley --------------------------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include "engine/core/Math.h"
 #include "engine/tween/TweenHandle.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
@@ -90,6 +91,9 @@ public:
         v("infoTutorialContainer", infoTutorialContainer);
         v("infoTransform", infoTransform);
         v("infoTutorText", infoTutorText);
+        v("siteArrow", siteArrow);
+        v("siteArrowImage", siteArrowImage);
+        v("siteArrowButton", siteArrowButton);
     }
 
     // IInterfacePanel
@@ -139,6 +143,11 @@ public:
     Ref<RectTransform> infoTutorialContainer;
     Ref<GameObject> infoTransform;
     Ref<Text> infoTutorText;
+    // While the task's site lies off the screen, an arrow at the edge points at it (and a tap on it
+    // glides the view there); the progress marker then sits beside the arrow.
+    Ref<RectTransform> siteArrow;
+    Ref<Image> siteArrowImage;
+    Ref<Button> siteArrowButton;
 
     bool canShowBuildingPanel = false;
     bool canShow = true;
@@ -176,15 +185,31 @@ private:
     Player& ThePlayer() const;
     TaskSystem* Tasks() const;
     bool TaskInProgress() const;
-    // Places `rect` over the registered building of `type`, as the main camera sees it now;
-    // false when there is no such building or no camera (the caller keeps it hidden).
-    void KeepBubbleOnScreen();
+    // ---- placing the markers (GamePanelMarkers.cpp) ----
+    // The screen point over the registered building of `type` at the markers' height; none
+    // without such a building or a camera.
+    std::optional<Vec2> MarkerAnchor(TechnologyType type) const;
+    // Places `rect` over the registered building of `type`, as the main camera sees it now, then
+    // moves it the least it takes for what shows of it to lie within the marker bounds; false when
+    // there is no such building or no camera (the caller keeps it hidden).
     bool PlaceAboveBuilding(RectTransform& rect, TechnologyType type) const;
-    // The screen below the top bar, pixels: where markers and the bubble may lie.
+    // The progress marker over the task's site, or, while the site is off the screen, the arrow
+    // at the edge towards it with the marker beside it.
+    void PlaceSiteMarker(TechnologyType type);
+    void HideSiteArrow();
+    void RevealSite();
+    // The shown counters of the progress marker, side by side in the middle of its row, so the
+    // row's middle (the point over the site) is theirs.
+    void CentreShownCounters();
+    void KeepBubbleOnScreen();
+    // The screen between the top bar and the bottom buttons, pixels: where markers, the arrow and
+    // the bubble may lie.
     ScreenRect MarkerBounds() const;
+    float MarkerMargin() const;
     // The screen rectangle a building covers (its collider's box), or empty without one.
     ScreenRect BuildingOnScreen(TechnologyType type) const;
     TechnologyType bubbleBuilding_ = TechnologyType::None;
+    TechnologyType arrowBuilding_ = TechnologyType::None;
 
     std::vector<Ref<TechViewer>> buildTechViewers_;
     std::vector<Ref<SkillViewer>> humanTechViewers_;

@@ -41,37 +41,6 @@ void GamePanelController::ShowPrevTutorInfo(Vec3) {
     KeepBubbleOnScreen();
 }
 
-// The bubble names a building, so it must never hide it: it sits just above the building's
-// rectangle on the screen, or just below where there is no room above (under the top bar), and
-// then moves the least it takes to show whole, a little clear of the edges.
-void GamePanelController::KeepBubbleOnScreen() {
-    GameObject* bubble = infoTransform.Get();
-    RectTransform* container = infoTutorialContainer.Get();
-    const auto* camera = dependencyContainerSO ? dynamic_cast<const Camera*>(dependencyContainerSO->GetCamera()) : nullptr;
-    if (!bubble || !container || !camera) return;
-    const auto* rect = bubble->GetComponent<RectTransform>();
-    if (!rect) return;
-    const Vec2 size = camera->ScreenSize();
-    const float margin = kMarkerMargin * std::min(size.x, size.y);
-    const ScreenRect bounds = MarkerBounds();
-    const ScreenRect target = BuildingOnScreen(bubbleBuilding_);
-    ScreenRect shown = rect->GetScreenRect();
-    Vec2 delta{0, 0};
-    if (!target.Empty() && !Intersect(shown, target).Empty()) {
-        const float above = target.y - margin - shown.Max().y;
-        const float below = target.Max().y + margin - shown.y;
-        delta.y = shown.y + above >= bounds.y + margin ? above : below;
-    }
-    shown.x += delta.x;
-    shown.y += delta.y;
-    // Sideways only along the screen, so a bubble kept beside its building stays off it.
-    const Vec2 within = ShiftWithin(shown, bounds, margin);
-    delta.x += within.x;
-    if (target.Empty() || Intersect({shown.x, shown.y + within.y, shown.width, shown.height}, target).Empty())
-        delta.y += within.y;
-    if (delta.x != 0.0f || delta.y != 0.0f) container->SetScreenPosition(container->ScreenPosition() + delta);
-}
-
 void GamePanelController::SwitchOffUIReaction() {
     canShow = false;
     SetObjectActive(panelContainer, false);
@@ -90,6 +59,7 @@ void GamePanelController::ShowSimulatedJoyReaction() {
     SetObjectActive(buildingPanelContainer, false);
     SetObjectActive(humanPanelContainer, false);
     SetObjectActive(buildingProgressContainer, false);
+    HideSiteArrow();
     SetObjectActive(makeTrolleyButton, false);
     SetObjectActive(infoTutorialContainer, false);
     SetObjectActive(panelContainer, true);
