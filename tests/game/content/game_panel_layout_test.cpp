@@ -18,17 +18,23 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "engine/uidraw/TextLayout.h"
 #include "game/GameKinds.h"
 #include "game/tasks/RecipeStorage.h"
 #include "game/tasks/ResourceStorage.h"
 #include "game/tasks/TechnologyStorage.h"
 #include "game/ui/GamePanelController.h"
+#include "game/ui/TutorialStorage.h"
+#include "tests/engine/uidraw/ShippedFonts.h"
 #include "tests/game/content/CampLayoutReader.h"
 
 namespace hl::game::content {
 namespace {
 
 constexpr float kSmallestTap = 96.0f;
+// The canvas's scale on the screens a player may hold: 1080x1920, 540x960, 360x640 and 1280x720
+// (a canvas scales by the shorter fit).
+constexpr float kScales[] = {1.0f, 0.5f, 1.0f / 3.0f, 0.375f};
 const ScreenRect kSettingsSpot{1080 - 200, 0, 200, 200};
 
 int MostNeeds(const RecipeStorage& recipes, TechnologyType type) {
@@ -67,6 +73,13 @@ protected:
     Scene scene;
     GameObject* ui = nullptr;
     GamePanelController* panel = nullptr;
+
+    int MostLevels(TechnologyType type) const {
+        int levels = 0;
+        for (const Recipe& r : recipes->Recipes())
+            if (r.NewTech().TechnologyType() == type) levels = std::max(levels, r.NewTech().TechnologyLevel());
+        return levels;
+    }
 };
 
 TEST_F(GamePanelLayout, EveryTechnologyHasOneCardOfItsClassWithEveryWidgetAndEnoughCostCounters) {
@@ -140,6 +153,85 @@ TEST_F(GamePanelLayout, EveryTapTargetIsAtLeastAThumbWideAndTheSettingsCornerIsF
     for (const RectTransform* rect : panel->topPanelContainer->GetComponentsInChildren<RectTransform>(true))
         if (Intersect(rect->GetScreenRect(), kSettingsSpot).width > 0)
             problems.push_back(rect->gameObject().Path() + ": covers the settings corner");
+    EXPECT_TRUE(problems.empty()) << Joined(problems);
+}
+
+// What is wrong with `text` drawn in `label` at a canvas scale of `scale`: wrapped onto more than
+// `lines` lines, or wider or taller than its rectangle; empty when it fits.
+std::string Misfit(FontAtlas& atlas, const Text& label, const std::string& text, float scale, std::size_t lines = 1) {
+    const ScreenRect r = label.gameObject().GetComponent<RectTransform>()->GetScreenRect();
+    const ScreenRect box{r.x * scale, r.y * scale, r.width * scale, r.height * scale};
+    TextStyle style;
+    style.pixelSize = static_cast<float>(label.fontSize) * scale;
+    style.alignment = label.alignment;
+    const LaidOutText laid = LayOutText(atlas, text, box, style);
+    const std::string where = label.gameObject().Path() + " \"" + text + "\" at scale " + std::to_string(scale) + ": ";
+    if (laid.lines.size() > lines) return where + "takes " + std::to_string(laid.lines.size()) + " lines";
+    float widest = 0;
+    for (const TextLine& line : laid.lines) widest = std::max(widest, line.width);
+    if (widest > box.width + 0.5f) return where + "wider than its " + std::to_string(int(box.width)) + " pixels";
+    if (static_cast<float>(laid.lines.size()) * laid.lineHeight > box.height + 0.5f) return where + "taller than its rectangle";
+    return {};
+}
+
+TEST_F(GamePanelLayout, EveryCounterShowsItsLargestFigureOnOneLineInsideItsRectangle) {
+    int capacity = 0;
+    for (const TechnologyUnit& unit : techs->Techs()) {
+        if (!unit.IsWarehouce()) continue;
+        const int levels = MostLevels(unit.GetTechnologyType());
+        capacity = std::max(capacity, unit.BaseWHCapacity() + unit.AdditionlCapacity() * levels);
+    }
+    int need = 0;
+    for (const Recipe& r : recipes->Recipes())
+        for (const ResourceUnit& unit : r.NecessaryResorces()) need = std::max(need, unit.ResourceCount());
+    ASSERT_GT(capacity, 0);
+    ASSERT_GT(need, 0);
+    const std::string stored = std::to_string(capacity) + "/" + std::to_string(capacity);
+    const std::string delivered = std::to_string(need) + "/" + std::to_string(need);
+
+    auto atlas = test::ShippedAtlas();
+    std::vector<std::string> problems;
+    auto check = [&](const Text* label, const std::string& text) {
+        if (!label) return problems.push_back("a counter without its label");
+        for (const float scale : kScales)
+            if (std::string misfit = Misfit(*atlas, *label, text, scale); !misfit.empty()) problems.push_back(misfit);
+    };
+    for (const Ref<WHViewer>& counter : panel->WhViewers()) check(counter->resourceText.Get(), stored);
+    for (const Ref<ResourceViewer>& counter : panel->buildingResViewers) check(counter->resourceText.Get(), delivered);
+    for (const Ref<ResourceViewer>& counter : panel->trolleyResViewers) check(counter->resourceText.Get(), std::to_string(need));
+    for (const Ref<TechViewer>& card : panel->BuildTechViewers())
+        for (const Ref<ResourceViewer>& counter : card->resViewers) check(counter->resourceText.Get(), std::to_string(need));
+    for (const Ref<SkillViewer>& card : panel->HumanTechViewers())
+        for (const Ref<ResourceViewer>& counter : card->resViewers) check(counter->resourceText.Get(), std::to_string(need));
+    EXPECT_TRUE(problems.empty()) << Joined(problems);
+}
+
+TEST_F(GamePanelLayout, ACardsTutorialMarkerLeavesItsNameTextCostAndButtonInSightAndHoldsTheLongestWords) {
+    const auto* tutorial = db->Load<TutorialStorage>("ui/tutorial.json");
+    ASSERT_NE(tutorial, nullptr);
+    std::string longest;
+    for (const TutorialPoint& point : tutorial->GetTutorial())
+        if (point.PanelDescription().size() > longest.size()) longest = point.PanelDescription();
+    ASSERT_FALSE(longest.empty());
+
+    auto atlas = test::ShippedAtlas();
+    std::vector<std::string> problems;
+    auto check = [&](const TechCard& card) {
+        ASSERT_TRUE(card.tutorial && card.tutorialText);
+        const ScreenRect marker = card.tutorial->GetScreenRect();
+        std::vector<const GameObject*> kept{&card.techName->gameObject(), &card.techLevel->gameObject(),
+                                            &card.techDescription->gameObject(), &card.actionButton->gameObject(),
+                                            &card.needDescription->gameObject()};
+        for (const Ref<ResourceViewer>& counter : card.resViewers) kept.push_back(&counter->gameObject());
+        for (const GameObject* widget : kept)
+            if (!Intersect(marker, widget->GetComponent<RectTransform>()->GetScreenRect()).Empty())
+                problems.push_back(card.gameObject().Path() + ": the tutorial marker covers " + widget->Name());
+        for (const float scale : kScales)
+            if (std::string misfit = Misfit(*atlas, *card.tutorialText, longest, scale, 8); !misfit.empty())
+                problems.push_back(misfit);
+    };
+    for (const Ref<TechViewer>& card : panel->BuildTechViewers()) check(*card);
+    for (const Ref<SkillViewer>& card : panel->HumanTechViewers()) check(*card);
     EXPECT_TRUE(problems.empty()) << Joined(problems);
 }
 

@@ -20,6 +20,7 @@
 #include "game/tasks/ResourceStorage.h"
 #include "game/tasks/TaskSystem.h"
 #include "game/tools/VideoMaker.h"
+#include "game/ui/EdgeArrow.h"
 #include "game/ui/GamePanelController.h"
 #include "game/ui/UIController.h"
 #include "game/world/BuildingController.h"
@@ -167,6 +168,86 @@ TEST_F(GamePanel, TheMarkerCountsDeliveriesOverTheSiteThenShowsTheConstructionBa
     EXPECT_LT(panel->progressSlider->Value(), built);
     Step(1);  // 0.2 s
     EXPECT_FLOAT_EQ(panel->progressSlider->Value(), built);
+}
+
+TEST_F(GamePanel, TheCountersInUseAndTheConstructionBarSitInTheMiddleOverTheSite) {
+    StartTask(T::WoodWarehouse, 1);  // one resource: one counter of the row
+    Build(T::WoodWarehouse, {0, 0, 0});
+    ShowPanel();
+    const float over = camera->WorldToScreenPoint(Vec3(0, GamePanelController::kMarkerHeight + GamePanelController::kMarkerRisePerStage, 0)).x;
+    EXPECT_NEAR(GamePanelController::ShownPart(*panel->buildingProgressContainer).Center().x, over, 0.5f);
+
+    GameTask& task = *tasks->GetGlobalTask();
+    for (const ResourceUnit& unit : task.NecessaryResources()) task.TaskProgress(unit.ResourceType(), unit.ResourceCount());
+    TaskSystem::TaskProgressAction.Raise();
+    ASSERT_TRUE(Active(panel->progressContainer));
+    const ScreenRect bar = GamePanelController::ShownPart(*panel->buildingProgressContainer);
+    EXPECT_NEAR(bar.Center().x, over, 0.5f);
+    // A chip, not a line across the screen.
+    EXPECT_LT(bar.width, camera->ScreenSize().x * 0.5f);
+}
+
+struct ArrowCase {
+    const char* name;
+    Vec3 site;
+    bool offScreen;
+};
+
+class GamePanelSiteArrow : public GamePanel, public ::testing::WithParamInterface<ArrowCase> {};
+
+TEST_P(GamePanelSiteArrow, ASiteOutOfViewGetsAnArrowAtTheEdgeTowardsItWithTheMarkerBeside) {
+    const ArrowCase c = GetParam();
+    StartTask(T::Smelter, 1);
+    BuildingController* site = Build(T::Smelter, c.site);
+    ShowPanel();
+    Step(1);
+    ASSERT_TRUE(Active(panel->buildingProgressContainer));
+    ASSERT_EQ(Active(panel->siteArrow), c.offScreen);
+    if (!c.offScreen) return;
+
+    const Vec2 screen = camera->ScreenSize();
+    const float top = panel->topPanelContainer->GetComponent<RectTransform>()->GetScreenRect().Max().y;
+    const float bottom = panel->buttonsPanelContainer->GetComponent<RectTransform>()->GetScreenRect().y;
+    const ScreenRect room{0, top, screen.x, bottom - top};
+    const ScreenRect arrow = panel->siteArrow->GetScreenRect();
+    EXPECT_TRUE(arrow.x >= 0 && arrow.Max().x <= screen.x && arrow.y >= top && arrow.Max().y <= bottom)
+        << "the arrow leaves the room between the bars";
+    const Vec3 seen = camera->WorldToScreenPoint(c.site + Vec3(0, GamePanelController::kMarkerHeight + GamePanelController::kMarkerRisePerStage, 0));
+    const Vec2 way = Vec2(seen.x, seen.y) - room.Center();
+    EXPECT_EQ(panel->siteArrowImage->sprite, EdgeArrowSprite(HeadingOf(way)));
+    EXPECT_GT(glm::dot(arrow.Center() - room.Center(), way), 0.0f) << "the arrow stands on the far side";
+    const ScreenRect marker = GamePanelController::ShownPart(*panel->buildingProgressContainer);
+    EXPECT_TRUE(Intersect(marker, arrow).Empty()) << "the marker lies under the arrow";
+    EXPECT_TRUE(marker.x >= 0 && marker.Max().x <= screen.x && marker.y >= top && marker.Max().y <= bottom);
+
+    // Brought into view, the site loses its arrow at the next frame.
+    site->transform().SetPosition({0, 0, 0});
+    Step(1);
+    EXPECT_FALSE(Active(panel->siteArrow));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sites, GamePanelSiteArrow,
+                         ::testing::Values(ArrowCase{"inView", {2, 0, 2}, false}, ArrowCase{"farRight", {60, 0, 0}, true},
+                                           ArrowCase{"farLeft", {-60, 0, 0}, true}, ArrowCase{"upTheScreen", {10, 0, 90}, true},
+                                           ArrowCase{"downTheScreen", {-5, 0, -70}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GamePanel, AnOpenListOrTheDeveloperKeysTakeTheArrowAway) {
+    Own(T::Asylum, 1);  // opens the skill list
+    StartTask(T::Smelter, 1);
+    Build(T::Smelter, {60, 0, 0});
+    ShowPanel();
+    Step(1);
+    ASSERT_TRUE(Active(panel->siteArrow));
+    ASSERT_TRUE(panel->humanButton->Click());
+    EXPECT_FALSE(Active(panel->siteArrow));
+    Step(1);
+    EXPECT_FALSE(Active(panel->siteArrow));
+    ASSERT_TRUE(panel->closeHumanPanelButton->Click());
+    Step(1);
+    EXPECT_TRUE(Active(panel->siteArrow));
+    VideoMaker::ShowJoyAction.Raise();
+    EXPECT_FALSE(Active(panel->siteArrow));
 }
 
 struct ListCase {
