@@ -17,12 +17,17 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/input/TapRouting.h"
+#include "engine/input/WorldViewControl.h"
 #include "engine/physics/Collider.h"
 #include "engine/store/SaveDirectory.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/DependencyContainer.h"
+#include "game/tasks/TaskSystem.h"
 #include "game/ui/ActiveTutorial.h"
+#include "game/ui/EdgeArrow.h"
+#include "game/ui/GamePanelController.h"
 #include "game/world/BuildingController.h"
 #include "tests/support/FreshCamp.h"
 
@@ -37,6 +42,11 @@ const char* const kCounters[] = {kMarker, "UI/Game/Container/ProgressMarker/Reso
                                  "UI/Game/Container/ProgressMarker/Resources/Res2",
                                  "UI/Game/Container/ProgressMarker/Resources/Res3"};
 const char* const kTopBar = "UI/Game/Container/TopBar";
+const char* const kButtons = "UI/Game/Container/ListButtons";
+const char* const kArrow = "UI/Game/Container/SiteArrow";
+const Vec2 kSizes[] = {Vec2(360, 640), Vec2(540, 960), Vec2(1080, 1920), Vec2(1280, 720)};
+
+std::string SizeName(Vec2 size) { return std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y)); }
 
 std::string Show(const ScreenRect& r) {
     return "(" + std::to_string(static_cast<int>(r.x)) + "," + std::to_string(static_cast<int>(r.y)) + "," +
@@ -74,7 +84,25 @@ protected:
     // The screen rectangle of the building the active tutorial point's bubble names.
     ScreenRect Named() const {
         const auto point = game::ReadActiveTutorial(registry_);
-        const game::BuildingController* building = point ? registry_->GetBuilding(point->WorldDescriptionPlace) : nullptr;
+        return OnScreen(point ? point->WorldDescriptionPlace : game::TechnologyType::None);
+    }
+    // The room markers have: below the top bar, above the bottom buttons.
+    ScreenRect Room(Vec2 size) const {
+        const float top = Shown(kTopBar) ? Shown(kTopBar)->GetScreenRect().Max().y : 0.0f;
+        const float bottom = Shown(kButtons) ? Shown(kButtons)->GetScreenRect().y : size.y;
+        return {0, top, size.x, bottom - top};
+    }
+    static bool Inside(const ScreenRect& r, const ScreenRect& room) {
+        return r.x >= room.x - 0.5f && r.Max().x <= room.Max().x + 0.5f && r.y >= room.y - 0.5f && r.Max().y <= room.Max().y + 0.5f;
+    }
+    game::TechnologyType Site() const {
+        const game::TaskSystem* tasks = registry_->GlobalTaskSystem();
+        const game::GameTask* task = tasks ? tasks->GetGlobalTask() : nullptr;
+        return task && task->GetTaskStatus() == game::TaskStatus::InProgress ? task->ProductionPlace() : game::TechnologyType::None;
+    }
+    // The screen rectangle of the building of `type` (its collider's box), as the main camera sees it.
+    ScreenRect OnScreen(game::TechnologyType type) const {
+        const game::BuildingController* building = registry_->GetBuilding(type);
         const Camera* camera = MainCamera(session_->scene());
         const auto* box = building ? building->gameObject().GetComponent<BoxCollider>() : nullptr;
         if (!camera || !box) return {};
@@ -102,12 +130,12 @@ TEST_F(MarkerPlacement, TheBubbleAndTheMarkerStayOnEveryScreenAndTheBubbleOffWha
     ASSERT_TRUE(Shown(kBubble)) << "no bubble within 600 s";
     ASSERT_TRUE(Shown(kMarker)) << "no site marker within 600 s";
 
-    for (const Vec2 size : {Vec2(360, 640), Vec2(540, 960), Vec2(1080, 1920), Vec2(1280, 720)}) {
+    for (const Vec2 size : kSizes) {
         Resize(size);
-        const std::string at = std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y));
+        const std::string at = SizeName(size);
         const RectTransform* bar = Shown(kTopBar);
         ASSERT_TRUE(bar) << at;
-        const float top = bar->GetScreenRect().Max().y;
+        const ScreenRect room = Room(size);
         ASSERT_TRUE(Shown(kBubble)) << at;
         ASSERT_TRUE(Shown(kMarker)) << at;
         std::vector<const char*> shown{kBubble};
@@ -115,15 +143,64 @@ TEST_F(MarkerPlacement, TheBubbleAndTheMarkerStayOnEveryScreenAndTheBubbleOffWha
         for (const char* path : shown) {
             const RectTransform* widget = Shown(path);
             if (!widget) continue;
-            const ScreenRect r = widget->GetScreenRect();
-            EXPECT_TRUE(r.x >= 0 && r.Max().x <= size.x && r.y >= top && r.Max().y <= size.y)
-                << path << " " << Show(r) << " leaves the screen below the top bar at " << at;
+            EXPECT_TRUE(Inside(widget->GetScreenRect(), room))
+                << path << " " << Show(widget->GetScreenRect()) << " leaves the room between the bars " << Show(room) << " at " << at;
         }
         const ScreenRect named = Named();
         ASSERT_FALSE(named.Empty()) << at;
         EXPECT_TRUE(Intersect(Shown(kBubble)->GetScreenRect(), named).Empty())
             << "the bubble " << Show(Shown(kBubble)->GetScreenRect()) << " covers its building " << Show(named) << " at "
             << at;
+    }
+}
+
+TEST_F(MarkerPlacement, ASiteTheViewLeavesGetsAnArrowAtTheEdgeWhoseTapBringsItBack) {
+    // The first site's marker comes within the first minute.
+    for (int i = 0; i < 120 * 60 && !Shown(kMarker); ++i) Frame();
+    ASSERT_TRUE(Shown(kMarker)) << "no site marker within 120 s";
+    const game::TechnologyType site = Site();
+    auto* view = session_->scene().GetService<WorldViewControl>();
+    ASSERT_NE(view, nullptr);
+
+    for (const Vec2 size : kSizes) {
+        const std::string at = SizeName(size);
+        Resize(size);
+        ASSERT_EQ(Site(), site) << at;
+        ASSERT_FALSE(Shown(kArrow)) << "an arrow while the site " << Show(OnScreen(site)) << " is in view at " << at;
+        // Closer in and as far from the site as the view goes: the ground is dragged the site's way.
+        const ScreenRect room = Room(size);
+        const Vec2 away = glm::normalize(OnScreen(site).Center() - room.Center() + Vec2(0.01f, 0.01f));
+        view->Grab();
+        view->Zoom(0.1f);
+        view->Pan(away * (4.0f * size.y));
+        view->Release({0, 0});
+        session_->Step(kFrame);
+        session_->Step(kFrame);
+        const ScreenRect target = OnScreen(site);
+        ASSERT_FALSE(room.Contains(target.Center())) << "the site " << Show(target) << " is still in view at " << at;
+
+        const RectTransform* arrow = Shown(kArrow);
+        ASSERT_TRUE(arrow) << "no arrow towards the site " << Show(target) << " at " << at;
+        const ScreenRect a = arrow->GetScreenRect();
+        EXPECT_TRUE(Inside(a, room)) << "the arrow " << Show(a) << " leaves the room " << Show(room) << " at " << at;
+        const Vec2 way = target.Center() - room.Center();
+        EXPECT_GT(glm::dot(glm::normalize(a.Center() - room.Center()), glm::normalize(way)), 0.9f)
+            << "the arrow " << Show(a) << " is not on the site's side " << Show(target) << " at " << at;
+        const std::string sprite = arrow->gameObject().GetComponent<Image>()->sprite;
+        EXPECT_EQ(sprite, game::EdgeArrowSprite(game::HeadingOf(a.Center() - room.Center()))) << at;
+        for (const char* path : kCounters)
+            if (const RectTransform* counter = Shown(path)) {
+                EXPECT_TRUE(Inside(counter->GetScreenRect(), room)) << path << " at " << at;
+                EXPECT_TRUE(Intersect(counter->GetScreenRect(), a).Empty()) << path << " lies under the arrow at " << at;
+            }
+
+        const TapResult tap = TapAt(session_->scene(), a.Center());
+        ASSERT_EQ(tap.path, kArrow) << tap.Describe() << " at " << at;
+        for (int i = 0; i < 40; ++i) session_->Step(kFrame);
+        EXPECT_TRUE(room.Contains(OnScreen(site).Center())) << "the tap left the site " << Show(OnScreen(site)) << " out of view at " << at;
+        EXPECT_FALSE(Shown(kArrow)) << at;
+        view->Home();
+        for (int i = 0; i < 90; ++i) session_->Step(kFrame);
     }
 }
 
