@@ -44,6 +44,7 @@ LEVEL_COLOURS = {"normalTextColor": [0.22, 0.45, 0.78, 1], "newTextColor": [0.2,
 CARD_W, CARD_H, CARD_GAP = 1000, 310, 20
 CARD_MARKER_W, CARD_MARKER_FONT = 220, 26
 SITE_ARROW = 120
+BUBBLE_TAIL_W = 14
 COUNTER_W, COUNTER_H = 130, 80
 PROGRESS_W = 2 * COUNTER_W + 100
 LIST_BUTTON = 240
@@ -277,8 +278,12 @@ def game_panel():
     arrow = node("SiteArrow", [at(540, 960, SITE_ARROW, SITE_ARROW, pivot=(0.5, 0.5)), image(MARKER, "ui/site_arrow_north"),
                                {"kind": "Button", "fields": {}}], [], active=False)
 
+    # The bubble's stem reaches from its edge towards the building it names; the panel sets its
+    # place and length every frame.
     bubble = node("InfoBubble", [at(540, 700, 520, 200, pivot=(0.5, 1))], [
         node("Content", [full(), image(WHITE, "ui/bubble", raycast=False)], [
+            node("Tail", [at(260, 200, BUBBLE_TAIL_W, 40, pivot=(0.5, 0)), image(MARKER, "ui/bar", raycast=False)],
+                 active=False),
             node("Text", [rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (-40, -40)), text("", 32)])])], active=False)
 
     building_list = card_list("BuildingList", "Buildings", "TechViewer", buildings, recipes, icons, base)
@@ -318,6 +323,7 @@ def game_panel():
         "infoTutorialContainer": ref(base + "/InfoBubble", "RectTransform"),
         "infoTransform": ref(base + "/InfoBubble/Content"),
         "infoTutorText": ref(base + "/InfoBubble/Content/Text", "Text"),
+        "infoTail": ref(base + "/InfoBubble/Content/Tail", "RectTransform"),
         "siteArrow": ref(arrow_path, "RectTransform"),
         "siteArrowImage": ref(arrow_path, "Image"),
         "siteArrowButton": ref(arrow_path, "Button"),

@@ -94,6 +94,7 @@ public:
         v("siteArrow", siteArrow);
         v("siteArrowImage", siteArrowImage);
         v("siteArrowButton", siteArrowButton);
+        v("infoTail", infoTail);
     }
 
     // IInterfacePanel
@@ -148,6 +149,9 @@ public:
     Ref<RectTransform> siteArrow;
     Ref<Image> siteArrowImage;
     Ref<Button> siteArrowButton;
+    // The bubble's pointer: a stem from the bubble's edge towards the building it names, laid out
+    // with its pivot on the bubble's edge and its height the gap it spans.
+    Ref<RectTransform> infoTail;
 
     bool canShowBuildingPanel = false;
     bool canShow = true;
@@ -201,7 +205,11 @@ private:
     // The shown counters of the progress marker, side by side in the middle of its row, so the
     // row's middle (the point over the site) is theirs.
     void CentreShownCounters();
+    // The bubble over the building it names, moved off it and into the screen, its pointer
+    // reaching across the gap; false when there is no such building (it keeps its last place).
+    bool PlaceBubble(TechnologyType type);
     void KeepBubbleOnScreen();
+    void PointBubbleTail();
     // The screen between the top bar and the bottom buttons, pixels: where markers, the arrow and
     // the bubble may lie.
     ScreenRect MarkerBounds() const;

@@ -200,9 +200,45 @@ void GamePanelController::OnUpdate() {
     if (task && marker && marker->gameObject().ActiveInHierarchy()) PlaceSiteMarker(task->ProductionPlace());
     else if (siteArrow && siteArrow->gameObject().ActiveSelf()) HideSiteArrow();
     GameObject* bubble = infoTransform.Get();
-    if (bubble && bubble->ActiveInHierarchy() && infoTutorialContainer && bubbleBuilding_ != TechnologyType::None &&
-        PlaceAboveBuilding(*infoTutorialContainer, bubbleBuilding_))
-        KeepBubbleOnScreen();
+    if (bubble && bubble->ActiveInHierarchy() && bubbleBuilding_ != TechnologyType::None) PlaceBubble(bubbleBuilding_);
+}
+
+bool GamePanelController::PlaceBubble(TechnologyType type) {
+    if (!infoTutorialContainer) return false;
+    // The pointer is laid out from the bubble's final place; until then it must not count as
+    // part of what has to fit on the screen.
+    SetObjectActive(infoTail, false);
+    if (!PlaceAboveBuilding(*infoTutorialContainer, type)) return false;
+    KeepBubbleOnScreen();
+    PointBubbleTail();
+    return true;
+}
+
+// A bubble kept off its building may stand some way from it; the stem spans the gap from the
+// bubble's edge nearest the building to just short of the building, over its middle as far as the
+// bubble's width allows, so it is plain which building the words are about.
+void GamePanelController::PointBubbleTail() {
+    RectTransform* tail = infoTail.Get();
+    const GameObject* content = infoTransform.Get();
+    const auto* bubble = content ? content->GetComponent<RectTransform>() : nullptr;
+    if (!tail || !bubble) return;
+    const ScreenRect b = bubble->GetScreenRect();
+    const ScreenRect target = BuildingOnScreen(bubbleBuilding_);
+    if (target.Empty() || b.Empty()) return;
+    const float margin = MarkerMargin();
+    const bool above = b.Center().y < target.Center().y;
+    const float from = above ? b.Max().y : b.y;
+    const float to = above ? target.y - margin : target.Max().y + margin;
+    const float gap = above ? to - from : from - to;
+    const Vec2 scale = tail->Layout().scale;
+    if (gap < 2.0f * margin || !(scale.y > 0)) return;
+    // The stem stops short of the bubble's rounded corners.
+    const float inset = std::min(b.width * 0.5f, 4.0f * margin);
+    const float x = std::clamp(target.Center().x, b.x + inset, b.Max().x - inset);
+    SetObjectActive(infoTail, true);
+    tail->pivot = {0.5f, above ? 0.0f : 1.0f};
+    tail->sizeDelta.y = gap / scale.y;
+    tail->SetScreenPosition({x, from});
 }
 
 // The bubble names a building, so it must never hide it: it sits just above the building's

@@ -34,11 +34,11 @@ void GamePanelController::ShowSkillTutorial() {
 void GamePanelController::ShowPrevTutorInfo(Vec3) {
     const auto point = ReadActiveTutorial(dependencyContainerSO);
     if (!point || !infoTutorialContainer) return;
-    if (!PlaceAboveBuilding(*infoTutorialContainer, point->WorldDescriptionPlace)) return;
+    if (!MarkerAnchor(point->WorldDescriptionPlace)) return;
     bubbleBuilding_ = point->WorldDescriptionPlace;
     if (infoTutorText) infoTutorText->text = point->WorldDescription;
     SetObjectActive(infoTransform, true);
-    KeepBubbleOnScreen();
+    PlaceBubble(bubbleBuilding_);
 }
 
 void GamePanelController::SwitchOffUIReaction() {

@@ -2,6 +2,7 @@
 // screen, below the top bar, and the bubble beside the building it names, never over it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <iterator>
@@ -44,6 +45,7 @@ const char* const kCounters[] = {kMarker, "UI/Game/Container/ProgressMarker/Reso
 const char* const kTopBar = "UI/Game/Container/TopBar";
 const char* const kButtons = "UI/Game/Container/ListButtons";
 const char* const kArrow = "UI/Game/Container/SiteArrow";
+const char* const kTail = "UI/Game/Container/InfoBubble/Content/Tail";
 const Vec2 kSizes[] = {Vec2(360, 640), Vec2(540, 960), Vec2(1080, 1920), Vec2(1280, 720)};
 
 std::string SizeName(Vec2 size) { return std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y)); }
@@ -151,6 +153,16 @@ TEST_F(MarkerPlacement, TheBubbleAndTheMarkerStayOnEveryScreenAndTheBubbleOffWha
         EXPECT_TRUE(Intersect(Shown(kBubble)->GetScreenRect(), named).Empty())
             << "the bubble " << Show(Shown(kBubble)->GetScreenRect()) << " covers its building " << Show(named) << " at "
             << at;
+        // Beside it: the bubble, or the stem it reaches out with, ends a margin short of the building.
+        ScreenRect reach = Shown(kBubble)->GetScreenRect();
+        if (const RectTransform* tail = Shown(kTail)) {
+            EXPECT_TRUE(Intersect(tail->GetScreenRect(), named).Empty()) << "the stem covers its building at " << at;
+            reach = ScreenRect::FromCorners(glm::min(reach.Min(), tail->GetScreenRect().Min()),
+                                            glm::max(reach.Max(), tail->GetScreenRect().Max()));
+        }
+        const float gap = std::max({0.0f, named.y - reach.Max().y, reach.y - named.Max().y});
+        EXPECT_LE(gap, 2.0f * game::GamePanelController::kMarkerMargin * std::min(size.x, size.y) + 1.0f)
+            << "the bubble " << Show(reach) << " stands off its building " << Show(named) << " at " << at;
     }
 }
 
