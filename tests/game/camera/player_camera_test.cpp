@@ -91,6 +91,32 @@ TEST_F(PlayerCameraTest, AGrabStopsThePoseTweenSoTheViewNeverFightsTheFinger) {
     EXPECT_NEAR(glm::distance(Rig().Position(), held), 0.0f, 1e-5f);
 }
 
+TEST_F(PlayerCameraTest, RevealGlidesAPointToTheMiddleWithinTheBoundsAndAGrabStopsIt) {
+    MakeHold();
+    const Vec2 middle = camera->ScreenSize() * 0.5f;
+    const Vec3 near{-2, 0, 3};  // on the ground, up and left of the middle, within the bounds
+    const Vec3 seen = camera->WorldToScreenPoint(near);
+    ASSERT_GT(glm::distance(Vec2(seen.x, seen.y), middle), 50.0f);
+    hold->Reveal(near);
+    Frames(FramesOf(PlayerCamera::kRevealSeconds) + 1);
+    const Vec3 now = camera->WorldToScreenPoint(near);
+    EXPECT_NEAR(now.x, middle.x, 0.5f);
+    EXPECT_NEAR(now.y, middle.y, 0.5f);
+    EXPECT_NEAR(Offset().y, 0.0f, 1e-4f) << "the rig keeps its height";
+
+    hold->Reveal(kStartPosition + Vec3(100, -kStartPosition.y, -100));  // far past the bounds
+    Frames(FramesOf(PlayerCamera::kRevealSeconds) + 1);
+    EXPECT_NEAR(Offset().x, 4.0f, 1e-3f);
+    EXPECT_NEAR(Offset().z, -6.0f, 1e-3f);
+
+    hold->Reveal(near);
+    Frames(2);
+    hold->Grab();
+    const Vec3 held = Rig().Position();
+    Frames(FramesOf(1));
+    EXPECT_NEAR(glm::distance(Rig().Position(), held), 0.0f, 1e-5f);
+}
+
 TEST_F(PlayerCameraTest, DuringTheOpeningGesturesLeaveTheRigToTheTrain) {
     MakeTrain();
     MakeHold();
