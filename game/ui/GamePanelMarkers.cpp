@@ -81,10 +81,13 @@ void GamePanelController::PlaceSiteMarker(TechnologyType type) {
     arrow->SetScreenPosition(placed.centre - arrow->GetScreenRect().Size() * (Vec2(0.5f, 0.5f) - arrow->pivot));
     if (Image* image = siteArrowImage.Get()) image->sprite = EdgeArrowSprite(placed.heading);
 
-    // The marker's counters or bar beside the arrow, on the screen's side of it, so both read.
+    // The marker's counters or bar right beside the arrow, on the screen's side of it, so the two
+    // read as one sign: the way to the site and how far its work has come.
     const ScreenRect shown = ShownPart(*marker);
     if (shown.Empty()) return;
-    ScreenRect beside = BesideArrow(shown, placed, size, margin);
+    const ScreenRect onArrow{placed.centre.x - shown.width * 0.5f, placed.centre.y - shown.height * 0.5f, shown.width,
+                             shown.height};
+    ScreenRect beside = BesideArrow(onArrow, placed, size, margin);
     const Vec2 within = ShiftWithin(beside, bounds, margin);
     beside.x += within.x;
     beside.y += within.y;
