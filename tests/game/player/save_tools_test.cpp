@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -26,7 +29,9 @@ using testing::FakeKeyValueStore;
 const auto kNow = JsonDateTime::FromFileTime(133537536000000000);  // 2024-03-01T08:00:00Z
 
 std::string TempPath(const char* name) {
-    return (std::filesystem::temp_directory_path() / (std::string("hearthline-") + name)).string();
+    // The process id keeps two suites running at once (two checkouts, two build types) apart.
+    return (std::filesystem::temp_directory_path() /
+            (std::string("hearthline-") + name + "-" + std::to_string(::getpid()))).string();
 }
 
 std::string FileText(const std::string& path) {
