@@ -423,11 +423,30 @@ ELEVATIONS = [(10, 44, "hill"), (50, 46, "ridge"), (95, 50, "hill"), (125, 54, "
               (185, 46, "hill"), (230, 52, "ridge"), (275, 46, "hill"), (320, 52, "ridge")]
 
 
+# Half the longest reach of each elevation mesh from its centre, and the room kept beside the rails.
+ELEVATION_REACH = {"hill": 8.0, "ridge": 11.0}
+RAIL_CLEARANCE = 3.0
+
+
+def clear_of_the_rails(pos, shape):
+    """pos, moved straight away from the railway (on its own side) when the elevation would stand on
+    it: the opening's train must run past the hills, not through them."""
+    wreck = place(*WRECK_AT)
+    a = math.radians(VIEW_YAW)
+    across = (math.sin(a), math.cos(a))  # the rails run along (cos a, -sin a) in x, z
+    side = (pos[0] - wreck[0]) * across[0] + (pos[2] - wreck[2]) * across[1]
+    need = ELEVATION_REACH[shape] + RAIL_CLEARANCE
+    if abs(side) >= need:
+        return pos
+    push = math.copysign(need, side) - side
+    return (round(pos[0] + push * across[0], 2), pos[1], round(pos[2] + push * across[1], 2))
+
+
 def terrain():
     hills = []
     for i, (deg, radius, shape) in enumerate(ELEVATIONS):
         a = math.radians(deg)
-        pos = (round(radius * math.cos(a), 2), 0, round(radius * math.sin(a), 2))
+        pos = clear_of_the_rails((round(radius * math.cos(a), 2), 0, round(radius * math.sin(a), 2)), shape)
         hills.append(obj(f"Elevation{i + 1}", pos, (0, (deg * 7) % 360, 0),
                          components=[mesh(shape, material(f"elevation_{i + 1}"))]))
     return obj("Terrain", children=hills)

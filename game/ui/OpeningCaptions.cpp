@@ -16,6 +16,10 @@ float TimeOfMoment(const float (&times)[3], OpeningMoment moment) {
     return i >= 0 && i < 3 ? times[i] : -1.0f;
 }
 
+void Show(GameObject& object, bool shown) {
+    if (object.ActiveSelf() != shown) object.SetActive(shown);
+}
+
 }  // namespace
 
 const OpeningCaption* OpeningCaptionStorage::CaptionAt(const float (&times)[3], float now, float* visibility) const {
@@ -52,15 +56,21 @@ void OpeningCaptions::Refresh() {
                                 train->TimeOf(OpeningMoment::Rest)};
         up = captionStorageSO->CaptionAt(times, scene().time().time, &visibility);
     }
-    GameObject& object = label->gameObject();
+    Image* backdrop = band.Get();
     if (!up) {
-        if (object.ActiveSelf()) object.SetActive(false);
+        Show(label->gameObject(), false);
+        if (backdrop) Show(backdrop->gameObject(), false);
         return;
     }
     if (baseAlpha_ < 0.0f) baseAlpha_ = label->color.a;
     label->text = up->Text;
     label->color.a = baseAlpha_ * visibility;
-    if (!object.ActiveSelf()) object.SetActive(true);
+    Show(label->gameObject(), true);
+    if (backdrop) {
+        if (bandAlpha_ < 0.0f) bandAlpha_ = backdrop->color.a;
+        backdrop->color.a = bandAlpha_ * visibility;
+        Show(backdrop->gameObject(), true);
+    }
 }
 
 }  // namespace hl::game

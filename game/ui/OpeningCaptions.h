@@ -14,6 +14,7 @@
 #include "engine/assets/DataAsset.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/world/TrainController.h"
 
@@ -59,12 +60,14 @@ public:
     DependencyContainer* dependencyContainerSO = nullptr;
     OpeningCaptionStorage* captionStorageSO = nullptr;
     Ref<Text> caption;  // the label; its object is shown only while a caption is up
+    Ref<Image> band;    // optional: a backdrop that keeps the words readable on snow, shown with it
 
     template <class V>
     void Fields(V& v) {
         v("dependencyContainerSO", dependencyContainerSO);
         v("captionStorageSO", captionStorageSO);
         v("caption", caption);
+        v("band", band);
     }
 
     void OnEnabled() override;
@@ -73,7 +76,9 @@ public:
 private:
     void Refresh();
 
-    float baseAlpha_ = -1.0f;  // the label's own alpha, taken the first time it is shown
+    // The label's and the band's own alphas, taken the first time they are shown.
+    float baseAlpha_ = -1.0f;
+    float bandAlpha_ = -1.0f;
 };
 
 }  // namespace hl::game

@@ -106,6 +106,9 @@ TEST_F(OpeningStory, EachCaptionIsUpOnlyWhileItsPartOfTheStoryHappens) {
     for (const Moment& m : timeline) {
         PlayUntil(m.seconds);
         EXPECT_EQ(Caption(), m.caption) << "at " << m.seconds << " s";
+        // Nor does the banner break in: the first hearth a new camp is given is no news.
+        for (const std::string& line : DumpUi(session_->scene()))
+            EXPECT_EQ(line.find("is built"), std::string::npos) << "at " << m.seconds << " s: " << line;
     }
 }
 
