@@ -88,7 +88,7 @@ protected:
 TEST_F(OpeningStory, EachCaptionIsUpOnlyWhileItsPartOfTheStoryHappens) {
     const std::string coming = "The train is coming...";
     const std::string blast = "A blast tears the train apart!";
-    const std::string survived = "A few survived. Now they need a camp.";
+    const std::string survived = "A few survived the crash.";
     struct Moment {
         float seconds;
         std::optional<std::string> caption;
