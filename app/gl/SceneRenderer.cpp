@@ -216,7 +216,8 @@ void SceneRenderer::BuildBatches(const SceneFrame& frame) {
         batches_.push_back({&particleCube_, {}, instances_.size(), particleCount, {}, false});
         for (const ParticleDraw& p : frame.particles) {
             if (p.look != ParticleLook::Solid) continue;
-            glm::mat4 world = glm::scale(glm::translate(glm::mat4(1.0f), p.position) * glm::mat4_cast(p.rotation), Vec3(p.size));
+            const glm::mat4 placed = glm::translate(glm::mat4(1.0f), p.position) * glm::mat4_cast(p.rotation);
+            glm::mat4 world = glm::scale(placed, Vec3(p.size));
             Instance inst;
             std::memcpy(inst.world, glm::value_ptr(world), sizeof inst.world);
             inst.material[0] = p.color.r;
@@ -355,7 +356,8 @@ void SceneRenderer::DrawPuffs(const SceneFrame& frame, const glm::mat4& viewProj
     auto depth = [&](std::size_t i) { return (frame.view * glm::vec4(frame.particles[i].position, 1.0f)).z; };
     // Soft ones first, farthest (most negative view z) first; the glows after them.
     std::stable_sort(puffOrder_.begin(), puffOrder_.end(), [&](std::size_t a, std::size_t b) {
-        const bool ga = frame.particles[a].look == ParticleLook::Glow, gb = frame.particles[b].look == ParticleLook::Glow;
+        const bool ga = frame.particles[a].look == ParticleLook::Glow;
+        const bool gb = frame.particles[b].look == ParticleLook::Glow;
         if (ga != gb) return gb;
         return !ga && depth(a) < depth(b);
     });
@@ -371,7 +373,8 @@ void SceneRenderer::DrawPuffs(const SceneFrame& frame, const glm::mat4& viewProj
     const Vec3 right = glm::normalize(Vec3(inverseView[0])), up = glm::normalize(Vec3(inverseView[1]));
     glBindVertexArray(puffVao_);
     glBindBuffer(GL_ARRAY_BUFFER, puffInstances_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(puffs_.size() * sizeof(float)), puffs_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(puffs_.size() * sizeof(float)), puffs_.data(),
+                 GL_STREAM_DRAW);
     puffProgram_.Use();
     glUniformMatrix4fv(puffProgram_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform3f(puffProgram_.Uniform("uCameraRight"), right.x, right.y, right.z);
@@ -389,7 +392,8 @@ void SceneRenderer::DrawPuffs(const SceneFrame& frame, const glm::mat4& viewProj
     }
     if (all > static_cast<GLint>(soft)) {
         // The glows' instances follow the puffs' in the buffer.
-        glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(soft * 8 * sizeof(float)));
+        glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+                              reinterpret_cast<void*>(soft * 8 * sizeof(float)));
         glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
                               reinterpret_cast<void*>((soft * 8 + 4) * sizeof(float)));
         glBlendFunc(GL_SRC_ALPHA, GL_ONE);

@@ -74,15 +74,15 @@ public:
     int look = 0;                // a ParticleLook
     float endSize = 0.35f;       // times particleSize at the end of a particle's life
     bool colorOverLife = false;
-    Color endColor{1, 1, 1, 1};  // with colorOverLife, the colour at the end of its life
-    float speedSpread = 0.0f;    // 0..1
-    float lifetimeSpread = 0.0f; // 0..1
-    float drag = 0.0f;           // 1/s
-    float coneAngle = 180.0f;    // degrees from straight up
-    float emitRadius = 0.0f;     // world units
-    float spin = 0.0f;           // degrees a second
+    Color endColor{1, 1, 1, 1};   // with colorOverLife, the colour at the end of its life
+    float speedSpread = 0.0f;     // 0..1
+    float lifetimeSpread = 0.0f;  // 0..1
+    float drag = 0.0f;            // 1/s
+    float coneAngle = 180.0f;     // degrees from straight up
+    float emitRadius = 0.0f;      // world units
+    float spin = 0.0f;            // degrees a second
     bool landOnGround = false;
-    float groundHeight = 0.0f;   // world height it lands at
+    float groundHeight = 0.0f;  // world height it lands at
 
     template <class V>
     void Fields(V& v) {
@@ -111,7 +111,9 @@ public:
         v("groundHeight", groundHeight);
     }
 
-    ParticleLook Look() const { return look == 1 ? ParticleLook::Glow : look == 2 ? ParticleLook::Soft : ParticleLook::Solid; }
+    ParticleLook Look() const {
+        return look == 1 ? ParticleLook::Glow : look == 2 ? ParticleLook::Soft : ParticleLook::Solid;
+    }
     // What a live particle looks like now: its size (world units) and colour at its age.
     float SizeOf(const Particle& p) const;
     Color ColorOf(const Particle& p) const;

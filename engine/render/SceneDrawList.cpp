@@ -86,7 +86,8 @@ const SceneFrame& SceneDrawList::Collect(const Scene& scene) {
         if (!system->gameObject().ActiveInHierarchy()) continue;
         const ParticleLook look = system->Look();
         for (const Particle& p : system->Particles()) {
-            Quat rotation = p.spinAngle != 0.0f ? glm::angleAxis(glm::radians(p.spinAngle), p.spinAxis) : Quat{1, 0, 0, 0};
+            Quat rotation =
+                p.spinAngle != 0.0f ? glm::angleAxis(glm::radians(p.spinAngle), p.spinAxis) : Quat{1, 0, 0, 0};
             frame_.particles.push_back({p.position, system->SizeOf(p), system->ColorOf(p), look, rotation});
         }
     }

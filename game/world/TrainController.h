@@ -4,8 +4,8 @@
 // seconds), explodes, rolls to its resting place (timeExplosion seconds), and then the player is
 // marked as having watched it and PromoShowAction lets the game go on. During the roll the anchor
 // travels from the crash to restCamPosition, so the camera arrives at the camp rather than cutting
-// to it. At every level start the
-// intact train and the ride's scenery are removed and the wreck shown, watched or not.
+// to it. At every level start the intact train and the ride's scenery are removed and the wreck
+// shown, watched or not.
 //
 // Needs the scene's tween manager. The tweens are bound to the train's objects and to this
 // component, so destroying either ends the sequence quietly. Main thread only.

@@ -1,11 +1,11 @@
 // Which opening caption is up when: each keyed to the train's moments, ends that lie ahead keep a
 // caption up, fades at both ends, and a moment number that names no moment never shows.
-#include "game/ui/OpeningCaptions.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "game/ui/OpeningCaptions.h"
 
 namespace hl::game {
 namespace {
