@@ -22,6 +22,8 @@
 #include "game/core/DependencyContainer.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameStorage.h"
+#include "game/ui/OpeningCaptions.h"
+#include "game/world/TrainBreakup.h"
 #include "game/player/PlayerStorage.h"
 #include "game/tasks/RecipeStorage.h"
 #include "game/tasks/ResourceStorage.h"
@@ -87,6 +89,7 @@ void RegisterGameKinds(AssetKinds& assets, ComponentKinds& components) {
     assets.Register<InjuredStorage>("InjuredStorage");
     assets.Register<SoundsStorage>("SoundsStorage");
     assets.Register<TutorialStorage>("TutorialStorage");
+    assets.Register<OpeningCaptionStorage>("OpeningCaptionStorage");
     RegisterUnitStateKinds(assets);
 
     RegisterAudioKinds(assets, components);
@@ -123,6 +126,8 @@ void RegisterGameKinds(AssetKinds& assets, ComponentKinds& components) {
     components.Register<BiomeAdapter>("BiomeAdapter");
     components.Register<TrainController>("TrainController");
     components.Register<TrainAnimatorController>("TrainAnimatorController");
+    components.Register<TrainBreakup>("TrainBreakup");
+    components.Register<OpeningCaptions>("OpeningCaptions");
     components.Register<BeastController>("BeastController");
     components.Register<BeastAnimatorController>("BeastAnimatorController");
     components.Register<InjuredAnimationController>("InjuredAnimationController");

@@ -268,6 +268,44 @@ def trolley():
 WRECK_AT = (3.5, -17.0)
 
 
+# The opening's explosion, each effect a pooled particle system that the blast starts once: flames
+# that glow on their own and lick upward, soft smoke that billows up, spreads and fades, and
+# pieces of the engine thrown out that tumble down onto the snow and lie there a moment.
+BLAST_EFFECTS = [
+    ("Flash", (0, 1.4, 0), dict(look=1, duration=0.15, burstCount=10, emissionRate=0, particleLimit=12,
+                                particleLifetime=0.45, lifetimeSpread=0.3, particleSpeed=2.0, particleSize=5.0,
+                                endSize=2.0, colorOverLife=True, particleColor=[1.0, 0.95, 0.75, 1],
+                                endColor=[1.0, 0.45, 0.1, 0])),
+    ("Fire", (0, 1.2, 0), dict(look=1, duration=1.6, burstCount=30, emissionRate=30, particleLimit=96,
+                               particleLifetime=1.0, lifetimeSpread=0.4, particleSpeed=4.0, speedSpread=0.6,
+                               drag=2.0, gravity=-4.0, coneAngle=75, emitRadius=1.2, particleSize=1.8, endSize=0.35,
+                               colorOverLife=True, particleColor=[1.0, 0.8, 0.35, 1], endColor=[0.9, 0.2, 0.05, 0])),
+    ("Sparks", (0, 1.4, 0), dict(look=1, duration=0.6, burstCount=24, emissionRate=20, particleLimit=48,
+                                 particleLifetime=0.8, lifetimeSpread=0.4, particleSpeed=10, speedSpread=0.5,
+                                 gravity=9, coneAngle=80, particleSize=0.3, endSize=0.3, colorOverLife=True,
+                                 particleColor=[1.0, 0.9, 0.5, 1], endColor=[1.0, 0.3, 0.05, 0])),
+    ("Smoke", (0, 2.0, 0), dict(look=2, duration=3.0, burstCount=18, emissionRate=10, particleLimit=64,
+                                particleLifetime=4.0, lifetimeSpread=0.3, particleSpeed=2.4, speedSpread=0.5,
+                                drag=1.0, gravity=-1.0, coneAngle=55, emitRadius=1.2, particleSize=1.8, endSize=2.4,
+                                colorOverLife=True, particleColor=[0.22, 0.21, 0.21, 0.9],
+                                endColor=[0.75, 0.75, 0.78, 0])),
+    ("Debris", (0, 1.2, 0), dict(look=0, duration=0.1, burstCount=16, emissionRate=0, particleLimit=16,
+                                 particleLifetime=3.0, lifetimeSpread=0.2, particleSpeed=8, speedSpread=0.5,
+                                 gravity=14, coneAngle=55, particleSize=0.45, endSize=0.7, spin=540,
+                                 landOnGround=True, particleColor=[0.24, 0.24, 0.27, 1])),
+    ("Shards", (0, 1.4, 0), dict(look=0, duration=0.1, burstCount=10, emissionRate=0, particleLimit=10,
+                                 particleLifetime=3.0, lifetimeSpread=0.2, particleSpeed=7, speedSpread=0.5,
+                                 gravity=14, coneAngle=50, particleSize=0.4, endSize=0.7, spin=420,
+                                 landOnGround=True, particleColor=[0.72, 0.2, 0.18, 1])),
+]
+
+
+def rotate_y(p, deg):
+    """p turned by deg about the world's up axis, as a transform's yaw turns its children."""
+    a = math.radians(deg)
+    return (p[0] * math.cos(a) + p[2] * math.sin(a), p[1], -p[0] * math.sin(a) + p[2] * math.cos(a))
+
+
 def train():
     track_z = 30
     # The train's own frame has the line along +x at z = track_z; turn and shift it onto the view.
@@ -275,6 +313,14 @@ def train():
     wreck = place(*WRECK_AT)
     origin = (round(wreck[0] - 2 * math.cos(a) - track_z * math.sin(a), 3), 0,
               round(wreck[2] + 2 * math.sin(a) - track_z * math.cos(a), 3))
+    # Where the wreck lies, and how; the rolling train comes to rest exactly so.
+    wreck_pos, wreck_rot = (2, 0, track_z), (0, 12, 4)
+    explosion = (-8, 0, track_z)
+    # The camera's game pose (the rig at the world's origin, turned by the view's yaw), in the
+    # train's frame: the anchor travels there after the blast.
+    rest_cam = tuple(round(c, 3) for c in rotate_y((-origin[0], 0, -origin[2]), -VIEW_YAW))
+    blast = [obj(name, (explosion[0] + at[0], at[1], explosion[2] + at[2]),
+                 components=[comp("ParticleSystem", **fields)]) for name, at, fields in BLAST_EFFECTS]
     return obj("Train", origin, (0, VIEW_YAW, 0), components=[comp("TrainController", dependencyContainerSO=DC, playerStorageSO=PS,
                                          normalTrain=ref("Train/Normal"), brokenTrain=ref("Train/Wreck"),
                                          additionaEnvironmentl=ref("Train/Rails"),
@@ -282,27 +328,27 @@ def train():
                                          explosionTrainPosition=ref("Train/Explosion"), TrainCamPos=ref("Train/Normal/CamAnchor"),
                                          startCamPosition=ref("Train/StartCam"), explosionCamPosition=ref("Train/ExplosionCam"),
                                          trainAnimator=ref("Train/Normal", "Animator"), timeNormalRide=5.0, timeExplosion=5.0,
-                                         explosionParticles=[ref("Train/Normal/Smoke", "ParticleSystem"),
-                                                             ref("Train/Normal/Fire", "ParticleSystem")])],
-               children=[obj("Start", (-80, 0, track_z)), obj("Explosion", (-8, 0, track_z)), obj("Finish", (2, 0, track_z)),
+                                         explosionParticles=[ref(f"Train/Blast/{name}", "ParticleSystem")
+                                                             for name, _, _ in BLAST_EFFECTS],
+                                         restCamPosition=ref("Train/RestCam"), restCamDelay=1.6)],
+               children=[obj("Start", (-80, 0, track_z)), obj("Explosion", explosion), obj("Finish", wreck_pos, wreck_rot),
                          # Where the camera's anchor sits on the moving train (it is the train's child):
                          # a little ahead of it at the start, on it at the explosion.
                          obj("StartCam", (6, 0, 0)), obj("ExplosionCam", (0, 0, 0)),
+                         obj("RestCam", rest_cam),
                          obj("Rails", components=[mesh("rails", material("embankment_pass"))]),
-                         obj("Normal", (-80, 0, track_z), components=[mesh("train", material("train")),
-                                                                      comp("Animator", controller="animation/train.json")],
-                             # The explosion: a flash of fire thrown out and falling, and dark smoke
-                             # rising from the boiler. Active, so that a Play shows at once.
+                         # The intact train, which breaks up when the explosion's clip says so and
+                         # rolls on as the wreck.
+                         obj("Normal", (-80, 0, track_z), components=[comp("Animator", controller="animation/train.json"),
+                                                                      comp("TrainBreakup", intactLook=ref("Train/Normal/Intact"),
+                                                                           brokenLook=ref("Train/Normal/Broken"))],
                              children=[obj("CamAnchor"),
-                                       obj("Smoke", (0.8, 1.6, 0), components=[comp(
-                                           "ParticleSystem", duration=2.0, burstCount=40, emissionRate=12,
-                                           particleLifetime=2.5, particleSpeed=3, particleSize=1.1,
-                                           gravity=-1.5, particleColor=[0.28, 0.27, 0.27, 1])]),
-                                       obj("Fire", (0.8, 1.2, 0), components=[comp(
-                                           "ParticleSystem", duration=0.4, burstCount=36, emissionRate=30,
-                                           particleLifetime=0.9, particleSpeed=7, particleSize=0.7,
-                                           gravity=9, particleColor=[1.0, 0.55, 0.12, 1])])]),
-                         obj("Wreck", (2, 0, track_z), (0, 12, 4), components=[mesh("train_wreck", material("wreck"))],
+                                       obj("Intact", components=[mesh("train", material("train"))]),
+                                       obj("Broken", components=[mesh("train_wreck", material("wreck"))], active=False)]),
+                         # The blast stays where the train blew up while the wreck rolls on; its
+                         # effects are active, so that a Play shows at once.
+                         obj("Blast", children=blast),
+                         obj("Wreck", wreck_pos, wreck_rot, components=[mesh("train_wreck", material("wreck"))],
                              active=False)])
 
 
@@ -377,11 +423,30 @@ ELEVATIONS = [(10, 44, "hill"), (50, 46, "ridge"), (95, 50, "hill"), (125, 54, "
               (185, 46, "hill"), (230, 52, "ridge"), (275, 46, "hill"), (320, 52, "ridge")]
 
 
+# Half the longest reach of each elevation mesh from its centre, and the room kept beside the rails.
+ELEVATION_REACH = {"hill": 8.0, "ridge": 11.0}
+RAIL_CLEARANCE = 3.0
+
+
+def clear_of_the_rails(pos, shape):
+    """pos, moved straight away from the railway (on its own side) when the elevation would stand on
+    it: the opening's train must run past the hills, not through them."""
+    wreck = place(*WRECK_AT)
+    a = math.radians(VIEW_YAW)
+    across = (math.sin(a), math.cos(a))  # the rails run along (cos a, -sin a) in x, z
+    side = (pos[0] - wreck[0]) * across[0] + (pos[2] - wreck[2]) * across[1]
+    need = ELEVATION_REACH[shape] + RAIL_CLEARANCE
+    if abs(side) >= need:
+        return pos
+    push = math.copysign(need, side) - side
+    return (round(pos[0] + push * across[0], 2), pos[1], round(pos[2] + push * across[1], 2))
+
+
 def terrain():
     hills = []
     for i, (deg, radius, shape) in enumerate(ELEVATIONS):
         a = math.radians(deg)
-        pos = (round(radius * math.cos(a), 2), 0, round(radius * math.sin(a), 2))
+        pos = clear_of_the_rails((round(radius * math.cos(a), 2), 0, round(radius * math.sin(a), 2)), shape)
         hills.append(obj(f"Elevation{i + 1}", pos, (0, (deg * 7) % 360, 0),
                          components=[mesh(shape, material(f"elevation_{i + 1}"))]))
     return obj("Terrain", children=hills)

@@ -45,6 +45,7 @@ SceneRenderer::SceneRenderer(RenderQuality quality, TextureSource textures)
       meshProgram_("mesh", shaders::kMeshVertex, shaders::kMeshFragment),
       shadowProgram_("shadow", shaders::kShadowVertex, shaders::kShadowFragment),
       blobProgram_("contact shadow", shaders::kBlobVertex, shaders::kBlobFragment),
+      puffProgram_("particle glow", shaders::kPuffVertex, shaders::kPuffFragment),
       particleCube_(UnitCube()) {
     const std::uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &whiteTexture_);
@@ -69,6 +70,24 @@ SceneRenderer::SceneRenderer(RenderQuality quality, TextureSource textures)
     glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
     glVertexAttribDivisor(4, 1);
     glBindVertexArray(0);
+
+    const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
+    glGenVertexArrays(1, &puffVao_);
+    glBindVertexArray(puffVao_);
+    glGenBuffers(1, &puffQuad_);
+    glBindBuffer(GL_ARRAY_BUFFER, puffQuad_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glGenBuffers(1, &puffInstances_);
+    glBindBuffer(GL_ARRAY_BUFFER, puffInstances_);
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
+    glVertexAttribDivisor(4, 1);
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(4 * sizeof(float)));
+    glVertexAttribDivisor(5, 1);
+    glBindVertexArray(0);
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -83,6 +102,9 @@ SceneRenderer::~SceneRenderer() {
     glDeleteVertexArrays(1, &blobVao_);
     glDeleteBuffers(1, &blobQuad_);
     glDeleteBuffers(1, &blobInstances_);
+    glDeleteVertexArrays(1, &puffVao_);
+    glDeleteBuffers(1, &puffQuad_);
+    glDeleteBuffers(1, &puffInstances_);
     if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
     if (shadowDepth_) glDeleteTextures(1, &shadowDepth_);
 }
@@ -158,7 +180,8 @@ void SceneRenderer::BindInstances(const GpuMesh& mesh, std::size_t firstInstance
 }
 
 void SceneRenderer::BuildBatches(const SceneFrame& frame) {
-    const std::size_t particleCount = frame.particles.size();
+    std::size_t particleCount = 0;
+    for (const ParticleDraw& p : frame.particles) particleCount += p.look == ParticleLook::Solid ? 1 : 0;
     order_.resize(frame.meshes.size());
     for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
     // Opaque before transparent; within each, unposed draws of one mesh and texture together.
@@ -192,7 +215,9 @@ void SceneRenderer::BuildBatches(const SceneFrame& frame) {
     if (particleCount) {
         batches_.push_back({&particleCube_, {}, instances_.size(), particleCount, {}, false});
         for (const ParticleDraw& p : frame.particles) {
-            glm::mat4 world = glm::scale(glm::translate(glm::mat4(1.0f), p.position), Vec3(p.size));
+            if (p.look != ParticleLook::Solid) continue;
+            const glm::mat4 placed = glm::translate(glm::mat4(1.0f), p.position) * glm::mat4_cast(p.rotation);
+            glm::mat4 world = glm::scale(placed, Vec3(p.size));
             Instance inst;
             std::memcpy(inst.world, glm::value_ptr(world), sizeof inst.world);
             inst.material[0] = p.color.r;
@@ -321,6 +346,69 @@ void SceneRenderer::DrawContactShadows(const SceneFrame& frame, const glm::mat4&
     stats_.drawCalls++;
 }
 
+// Soft puffs back to front over the world (each covers what lies behind it), then the glows added on
+// top; neither writes depth, so they never hide one another's edges.
+void SceneRenderer::DrawPuffs(const SceneFrame& frame, const glm::mat4& viewProjection) {
+    puffOrder_.clear();
+    for (std::size_t i = 0; i < frame.particles.size(); ++i)
+        if (frame.particles[i].look != ParticleLook::Solid) puffOrder_.push_back(i);
+    if (puffOrder_.empty()) return;
+    auto depth = [&](std::size_t i) { return (frame.view * glm::vec4(frame.particles[i].position, 1.0f)).z; };
+    // Soft ones first, farthest (most negative view z) first; the glows after them.
+    std::stable_sort(puffOrder_.begin(), puffOrder_.end(), [&](std::size_t a, std::size_t b) {
+        const bool ga = frame.particles[a].look == ParticleLook::Glow;
+        const bool gb = frame.particles[b].look == ParticleLook::Glow;
+        if (ga != gb) return gb;
+        return !ga && depth(a) < depth(b);
+    });
+    puffs_.clear();
+    std::size_t soft = 0;
+    for (std::size_t i : puffOrder_) {
+        const ParticleDraw& p = frame.particles[i];
+        if (p.look == ParticleLook::Soft) ++soft;
+        puffs_.insert(puffs_.end(), {p.position.x, p.position.y, p.position.z, p.size, p.color.r, p.color.g, p.color.b,
+                                     std::clamp(p.color.a, 0.0f, 1.0f)});
+    }
+    const glm::mat4 inverseView = glm::inverse(frame.view);
+    const Vec3 right = glm::normalize(Vec3(inverseView[0])), up = glm::normalize(Vec3(inverseView[1]));
+    glBindVertexArray(puffVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, puffInstances_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(puffs_.size() * sizeof(float)), puffs_.data(),
+                 GL_STREAM_DRAW);
+    puffProgram_.Use();
+    glUniformMatrix4fv(puffProgram_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3f(puffProgram_.Uniform("uCameraRight"), right.x, right.y, right.z);
+    glUniform3f(puffProgram_.Uniform("uCameraUp"), up.x, up.y, up.z);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    const GLint core = puffProgram_.Uniform("uCore");
+    const auto all = static_cast<GLint>(puffOrder_.size());
+    if (soft) {
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glUniform1f(core, 0.0f);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(soft));
+        stats_.drawCalls++;
+    }
+    if (all > static_cast<GLint>(soft)) {
+        // The glows' instances follow the puffs' in the buffer.
+        glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+                              reinterpret_cast<void*>(soft * 8 * sizeof(float)));
+        glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+                              reinterpret_cast<void*>((soft * 8 + 4) * sizeof(float)));
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        glUniform1f(core, 1.0f);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(all) - static_cast<GLsizei>(soft));
+        stats_.drawCalls++;
+        glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
+        glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(4 * sizeof(float)));
+    }
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
 void SceneRenderer::Draw(const SceneFrame& frame, const RenderLook* lookOrNull, int width, int height) {
     static const RenderLook kDefaultLook;
     const RenderLook& look = lookOrNull ? *lookOrNull : kDefaultLook;
@@ -401,6 +489,7 @@ void SceneRenderer::Draw(const SceneFrame& frame, const RenderLook* lookOrNull, 
     DrawBatches(meshProgram_, false, true);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    DrawPuffs(frame, viewProjection);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     if (timing_) {

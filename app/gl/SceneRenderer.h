@@ -1,7 +1,7 @@
 #pragma once
 // SceneRenderer: the 3D pass. Draws a SceneFrame (engine/render/SceneDrawList) with the scene's
 // look: flat-shaded meshes lit by one sun and a sky fill, repeated meshes instanced, posed figures
-// with their bones, particles as small lit cubes, haze towards the far side, and shadows: a
+// with their bones, particles as small lit cubes or camera-facing glows and puffs, haze towards the far side, and shadows: a
 // shadow map from the sun at high quality, soft contact discs under each object at low quality
 // (software GL pays for every shadow-map texel).
 //
@@ -82,11 +82,12 @@ private:
     void DrawBatches(const GlProgram& program, bool shadowPass, bool transparentToo);
     void DrawShadowMap(const glm::mat4& lightViewProjection);
     void DrawContactShadows(const SceneFrame& frame, const glm::mat4& viewProjection);
+    void DrawPuffs(const SceneFrame& frame, const glm::mat4& viewProjection);
     void EnsureShadowTarget();
 
     RenderQuality quality_;
     TextureSource textureSource_;
-    GlProgram meshProgram_, shadowProgram_, blobProgram_;
+    GlProgram meshProgram_, shadowProgram_, blobProgram_, puffProgram_;
     std::unordered_map<const BuiltMesh*, GpuMesh> meshes_;
     std::unordered_map<std::string, GpuTexture> textures_;
     GLuint whiteTexture_ = 0;
@@ -95,6 +96,10 @@ private:
     GLuint shadowFramebuffer_ = 0, shadowDepth_ = 0;
     int shadowSize_ = 1024;  // software GL pays for every texel; soft filtering hides the size
     GLuint blobVao_ = 0, blobQuad_ = 0, blobInstances_ = 0;
+    // Glowing and soft particles: camera-facing quads, one instance each (centre and size, colour).
+    GLuint puffVao_ = 0, puffQuad_ = 0, puffInstances_ = 0;
+    std::vector<float> puffs_;
+    std::vector<std::size_t> puffOrder_;
     BuiltMesh particleCube_;
 
     // One frame's draws, grouped: each batch is a run of instances of one mesh and texture.

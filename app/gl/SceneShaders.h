@@ -164,4 +164,40 @@ void main() {
 }
 )";
 
+// Glowing and soft particles: a quad turned to the camera, a round soft-edged spot on it.
+// Per instance: centre and size (aPuff), colour (aPuffColor). A glow's alpha is its strength when
+// added to the picture; a puff's is its cover.
+inline constexpr const char* kPuffVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 4) in vec4 aPuff;
+layout(location = 5) in vec4 aPuffColor;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec2 vLocal;
+out vec4 vColor;
+void main() {
+    vLocal = aCorner * 2.0;
+    vColor = aPuffColor;
+    vec3 p = aPuff.xyz + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * aPuff.w;
+    gl_Position = uViewProjection * vec4(p, 1.0);
+}
+)";
+
+inline constexpr const char* kPuffFragment = R"(
+in vec2 vLocal;
+in vec4 vColor;
+uniform float uCore;  // 1 for a glow: a bright middle falling off; 0 for a puff: even, soft edge
+out vec4 outColor;
+void main() {
+    float r = length(vLocal);
+    if (r >= 1.0) discard;
+    float soft = 1.0 - smoothstep(0.35, 1.0, r);
+    float glow = pow(1.0 - r, 1.6);
+    float a = vColor.a * mix(soft, glow, uCore);
+    if (a <= 0.004) discard;
+    outColor = vec4(vColor.rgb * mix(1.0, 1.0 + 0.6 * (1.0 - r), uCore), a);
+}
+)";
+
 }  // namespace hl::gl::shaders

@@ -41,11 +41,43 @@ void ParticleSystem::OnEnabled() {
 
 void ParticleSystem::OnUpdate() { Advance(scene().time().unscaledDeltaTime); }
 
+namespace {
+
+float LifeFraction(const Particle& p) { return p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f; }
+
+}  // namespace
+
+float ParticleSystem::SizeOf(const Particle& p) const {
+    const float t = LifeFraction(p);
+    return p.size * (1.0f + (endSize - 1.0f) * t);
+}
+
+Color ParticleSystem::ColorOf(const Particle& p) const {
+    if (!colorOverLife) return p.color;
+    const float t = LifeFraction(p);
+    return {p.color.r + (endColor.r - p.color.r) * t, p.color.g + (endColor.g - p.color.g) * t,
+            p.color.b + (endColor.b - p.color.b) * t, p.color.a + (endColor.a - p.color.a) * t};
+}
+
 void ParticleSystem::Advance(float dt) {
+    const float slowing = drag > 0.0f ? std::exp(-drag * dt) : 1.0f;
     for (Particle& p : particles_) {
         p.age += dt;
+        if (p.landed) {
+            // Lying on the snow: what sideways speed the landing left dies away quickly.
+            p.velocity *= std::exp(-8.0f * dt);
+            p.position += p.velocity * dt;
+            continue;
+        }
+        p.velocity *= slowing;
         p.velocity.y -= gravity * dt;
         p.position += p.velocity * dt;
+        p.spinAngle += spin * dt;
+        if (landOnGround && p.position.y <= groundHeight && p.velocity.y < 0.0f) {
+            p.position.y = groundHeight;
+            p.velocity = {p.velocity.x * 0.35f, 0.0f, p.velocity.z * 0.35f};
+            p.landed = true;
+        }
     }
     particles_.erase(
         std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
@@ -77,14 +109,32 @@ void ParticleSystem::Advance(float dt) {
 void ParticleSystem::Emit(int count) {
     count = std::min(count, particleLimit - static_cast<int>(particles_.size()));
     if (count <= 0 || !random_) return;
-    Vec3 origin = transform().Position();
+    const Vec3 origin = transform().Position();
+    const bool cone = coneAngle < 180.0f;
+    const float lowest = std::cos(glm::radians(std::clamp(coneAngle, 0.0f, 180.0f)));
     for (int i = 0; i < count; ++i) {
-        // Uniform over the sphere: uniform height and uniform angle around the axis.
-        float z = random_->Range(-1.0f, 1.0f);
+        // Uniform over the sphere (or the cap of it inside the cone): uniform height along the
+        // axis and uniform angle around it. The whole sphere keeps its axis along z, as it always
+        // had, so old effects draw the same numbers to the same directions.
+        float h = random_->Range(cone ? lowest : -1.0f, 1.0f);
         float angle = random_->Range(0.0f, kTwoPi);
-        float ring = std::sqrt(std::max(0.0f, 1.0f - z * z));
-        Vec3 direction{ring * std::cos(angle), ring * std::sin(angle), z};
-        particles_.push_back({origin, direction * particleSpeed, 0.0f, particleLifetime, particleSize, particleColor});
+        float ring = std::sqrt(std::max(0.0f, 1.0f - h * h));
+        Vec3 direction = cone ? Vec3{ring * std::cos(angle), h, ring * std::sin(angle)}
+                              : Vec3{ring * std::cos(angle), ring * std::sin(angle), h};
+        float speed = particleSpeed;
+        if (speedSpread > 0.0f) speed *= 1.0f + random_->Range(-speedSpread, speedSpread);
+        float lifetime = particleLifetime;
+        if (lifetimeSpread > 0.0f) lifetime *= 1.0f + random_->Range(-lifetimeSpread, lifetimeSpread);
+        Vec3 start = origin;
+        if (emitRadius > 0.0f) start += direction * (emitRadius * random_->Range(0.0f, 1.0f));
+        Particle p{start, direction * speed, 0.0f, lifetime, particleSize, particleColor};
+        if (spin != 0.0f) {
+            // Tumbling about an axis across its flight reads as a thrown piece.
+            Vec3 across = glm::cross(direction, Vec3{0, 1, 0});
+            p.spinAxis = glm::length(across) > 1e-3f ? glm::normalize(across) : Vec3{1, 0, 0};
+            p.spinAngle = random_->Range(0.0f, 360.0f);
+        }
+        particles_.push_back(p);
     }
 }
 

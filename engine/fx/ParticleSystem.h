@@ -12,10 +12,23 @@
 //   IsPlaying()  from Play until `duration` seconds have passed (never ends while looping) or Stop
 //   HasLiveParticles()    playing, or particles still live
 //
-// Particles start at the system's world position, fly in a random direction at particleSpeed,
-// fall with `gravity` (world units per second squared) and die after particleLifetime seconds. The
-// directions come from a source seeded once, at the first Play, from the scene's random source: a
-// seeded run repeats, and an effect never played takes nothing from the game's random numbers.
+// Particles start at the system's world position (or within emitRadius of it), fly in a random
+// direction at particleSpeed, inside a cone of coneAngle degrees about the world's up (180: every
+// way), are slowed by `drag` (1/s), fall with `gravity` (world units per second squared; negative
+// rises, as smoke and flames do) and die after particleLifetime seconds. The spreads vary a
+// particle's speed and lifetime by up to that fraction either way. Over its life a particle goes
+// from particleSize to endSize times it and, with colorOverLife, from particleColor to endColor
+// (alpha too: smoke that fades). `spin` tumbles it (degrees a second, about a random axis); with
+// landOnGround it stops falling at groundHeight and lies there, sliding to a halt.
+//
+// `look` says how the renderer draws it: a lit solid cube (debris, chips, the default), a glow that
+// lights itself and adds to what lies behind (fire, sparks), or a soft round puff blended over the
+// world (smoke, dust). Glows and puffs cast no shadow.
+//
+// The directions come from a source seeded once, at the first Play, from the scene's random
+// source: a seeded run repeats, and an effect never played takes nothing from the game's random
+// numbers. The features above draw random numbers only when they are used, so an effect that does
+// not use them plays exactly as before they existed.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -32,11 +45,17 @@ struct Particle {
     Vec3 velocity{0, 0, 0};  // world units per second
     float age = 0.0f;        // seconds since it was emitted
     float lifetime = 1.0f;   // seconds it lives in all
-    float size = 0.1f;       // world units
-    Color color{};
+    float size = 0.1f;       // world units, at its birth
+    Color color{};           // at its birth
+    Vec3 spinAxis{0, 1, 0};  // unit axis it tumbles about
+    float spinAngle = 0.0f;  // degrees turned so far
+    bool landed = false;     // lying on the ground
 };
 
-// The highest particleLimit data may set; the game's effects keep 32 at most.
+// How a particle is drawn (see ParticleSystem).
+enum class ParticleLook { Solid = 0, Glow = 1, Soft = 2 };
+
+// The highest particleLimit data may set; the game's effects keep about a hundred at most.
 inline constexpr std::int64_t kMaxParticleLimit = 100'000;
 
 class ParticleSystem : public Component {
@@ -52,6 +71,18 @@ public:
     float emissionRate = 10.0f;  // particles per second while playing
     int burstCount = 0;          // particles emitted at once when a play (or a round) begins
     int particleLimit = 64;      // live particles at most; further emission is dropped
+    int look = 0;                // a ParticleLook
+    float endSize = 0.35f;       // times particleSize at the end of a particle's life
+    bool colorOverLife = false;
+    Color endColor{1, 1, 1, 1};   // with colorOverLife, the colour at the end of its life
+    float speedSpread = 0.0f;     // 0..1
+    float lifetimeSpread = 0.0f;  // 0..1
+    float drag = 0.0f;            // 1/s
+    float coneAngle = 180.0f;     // degrees from straight up
+    float emitRadius = 0.0f;      // world units
+    float spin = 0.0f;            // degrees a second
+    bool landOnGround = false;
+    float groundHeight = 0.0f;  // world height it lands at
 
     template <class V>
     void Fields(V& v) {
@@ -66,7 +97,26 @@ public:
         v("emissionRate", emissionRate);
         v("burstCount", burstCount);
         v("particleLimit", particleLimit, CountLimit{kMaxParticleLimit});
+        v("look", look, CountLimit{static_cast<int>(ParticleLook::Soft)});
+        v("endSize", endSize);
+        v("colorOverLife", colorOverLife);
+        v("endColor", endColor);
+        v("speedSpread", speedSpread);
+        v("lifetimeSpread", lifetimeSpread);
+        v("drag", drag);
+        v("coneAngle", coneAngle);
+        v("emitRadius", emitRadius);
+        v("spin", spin);
+        v("landOnGround", landOnGround);
+        v("groundHeight", groundHeight);
     }
+
+    ParticleLook Look() const {
+        return look == 1 ? ParticleLook::Glow : look == 2 ? ParticleLook::Soft : ParticleLook::Solid;
+    }
+    // What a live particle looks like now: its size (world units) and colour at its age.
+    float SizeOf(const Particle& p) const;
+    Color ColorOf(const Particle& p) const;
 
     void Play();
     void Stop(bool clear = false);

@@ -84,10 +84,11 @@ const SceneFrame& SceneDrawList::Collect(const Scene& scene) {
 
     for (const ParticleSystem* system : scene.FindAll<ParticleSystem>()) {
         if (!system->gameObject().ActiveInHierarchy()) continue;
+        const ParticleLook look = system->Look();
         for (const Particle& p : system->Particles()) {
-            float life = p.lifetime > 0 ? std::clamp(1.0f - p.age / p.lifetime, 0.0f, 1.0f) : 0.0f;
-            // Particles shrink as they age rather than fade, which keeps them opaque.
-            frame_.particles.push_back({p.position, p.size * (0.35f + 0.65f * life), p.color});
+            Quat rotation =
+                p.spinAngle != 0.0f ? glm::angleAxis(glm::radians(p.spinAngle), p.spinAxis) : Quat{1, 0, 0, 0};
+            frame_.particles.push_back({p.position, system->SizeOf(p), system->ColorOf(p), look, rotation});
         }
     }
     return frame_;

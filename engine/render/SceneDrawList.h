@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/render/MeshBuilder.h"
 
 namespace hl {
@@ -42,6 +43,8 @@ struct ParticleDraw {
     Vec3 position{0, 0, 0};
     float size = 0.1f;
     Color color{1, 1, 1, 1};
+    ParticleLook look = ParticleLook::Solid;
+    Quat rotation{1, 0, 0, 0};  // a solid particle's tumble
 };
 
 struct SceneFrame {

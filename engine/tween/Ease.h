@@ -6,6 +6,7 @@ namespace hl {
 enum class Ease {
     Linear,   // constant speed
     OutQuad,  // fast start, gentle arrival; the default for every tween but the shake
+    InOutQuad,  // gentle start and arrival: a camera that sets off and settles
 };
 
 inline constexpr Ease kDefaultEase = Ease::OutQuad;

@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "game/camera/CameraController.h"
 #include "game/core/DependencyContainer.h"
+#include "game/core/GameEvents.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerStorage.h"
 #include "game/tasks/TechnologyStorage.h"
@@ -36,15 +37,20 @@ void LevelNotes::OnEnabled() {
     line_.reserve(120);
     Player::ChangeTechAction.Subscribe<&LevelNotes::TechReaction>(this);
     Player::ChangeWorlEtapAction.Subscribe<&LevelNotes::StageReaction>(this);
+    GameManagerEvents::LevelStartAction.Subscribe<&LevelNotes::LevelStartReaction>(this);
 }
 
 void LevelNotes::OnDisabled() {
     Player::ChangeTechAction.Unsubscribe<&LevelNotes::TechReaction>(this);
     Player::ChangeWorlEtapAction.Unsubscribe<&LevelNotes::StageReaction>(this);
+    GameManagerEvents::LevelStartAction.Unsubscribe<&LevelNotes::LevelStartReaction>(this);
     EndFlash();
 }
 
+void LevelNotes::LevelStartReaction() { levelStarted_ = true; }
+
 void LevelNotes::StageReaction(int stage) {
+    if (!levelStarted_) return;
     const auto i = static_cast<std::size_t>(stage);
     if (!banner || i >= stageTexts.size() || stageTexts[i].empty()) return;
     banner->Show(stageTexts[i]);
@@ -52,6 +58,7 @@ void LevelNotes::StageReaction(int stage) {
 }
 
 void LevelNotes::TechReaction(TechnologyType type) {
+    if (!levelStarted_) return;
     if (!playerStorageSO || !technologyStorageSO) return;
     const TechnologyUnit* unit = technologyStorageSO->GetTech(type);
     if (!unit) return;

@@ -2,7 +2,9 @@
 // The news of a level gained, where the work was: a finished building level throws dust and sparks
 // at its site, nudges the camera and names the level in the banner; a learned skill names its
 // level and flashes its card; a stage rise says in the banner what the new stage opens (the tower's own level then
-// gives way to it). Hears Player::ChangeTechAction and ChangeWorlEtapAction while enabled.
+// gives way to it). Hears Player::ChangeTechAction and ChangeWorlEtapAction while enabled, from the
+// level's start on: what a new player's camp is given while it loads and the opening plays (the
+// first hearth) is no news.
 #include <string>
 #include <vector>
 
@@ -60,11 +62,13 @@ public:
 private:
     void TechReaction(TechnologyType type);
     void StageReaction(int stage);
+    void LevelStartReaction();
     void Celebrate(TechnologyType building);
     void Flash(TechnologyType skill);
     void EndFlash();
 
-    int stageShown_ = 0;  // the stage whose banner the tower's own level must not replace
+    int stageShown_ = 0;
+    bool levelStarted_ = false;  // the stage whose banner the tower's own level must not replace
     std::string line_;
     Ref<Image> flashing_;  // the card being flashed, with its colour at rest
     Color flashRest_{1, 1, 1, 1};

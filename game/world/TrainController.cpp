@@ -1,5 +1,7 @@
 #include "game/world/TrainController.h"
 
+#include <algorithm>
+
 #include "engine/anim/AnimatorParameterId.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -58,6 +60,7 @@ void TrainController::ShowPromo() {
         return;
     }
     PlayOnce(SoundType::TrainRun);
+    Mark(OpeningMoment::RideStart);
     anchor->SetLocalPosition(startCamPosition->LocalPosition());
     anchor->SetLocalRotation(startCamPosition->LocalRotation());
     SetShown(brokenTrain, false);
@@ -77,7 +80,17 @@ void TrainController::ShowPromo() {
                          .OnComplete([this] { Explode(); }));
 }
 
+float TrainController::TimeOf(OpeningMoment moment) const {
+    const int i = static_cast<int>(moment);
+    if (momentTimes_[i] >= 0.0f || momentTimes_[0] < 0.0f) return momentTimes_[i];
+    const float explosion = momentTimes_[1] >= 0.0f ? momentTimes_[1] : momentTimes_[0] + timeNormalRide;
+    return moment == OpeningMoment::Explosion ? explosion : explosion + timeExplosion;
+}
+
+void TrainController::Mark(OpeningMoment moment) { momentTimes_[static_cast<int>(moment)] = scene().time().time; }
+
 void TrainController::Explode() {
+    Mark(OpeningMoment::Explosion);
     if (Animator* animator = trainAnimator.Get()) animator->SetTrigger(explosionKey);
     VibrationController::Vibrate(VibrationController::ExplosionPattern, -1);
     if (SoundManager::StopSomeSoundNow.HasSubscribers()) SoundManager::StopSomeSoundNow.Raise(SoundType::TrainRun);
@@ -94,10 +107,30 @@ void TrainController::Explode() {
     tweens.push_back(tweenManager->MoveTo(*train, finish->Position(), timeExplosion)
                          .LinkTo(GetLifetime())
                          .OnComplete([this] { FinishPromo(); }));
+    LeaveTheCrash(*tweenManager);
+}
+
+// World-space tweens on the anchor override the rolling train it hangs on, and each reads where
+// the anchor is when its delay ends, so the camera sets off from the crash without a jump.
+void TrainController::LeaveTheCrash(TweenManager& tweenManager) {
+    Transform* anchor = trainCamPos.Get();
+    Transform* rest = restCamPosition.Get();
+    if (!anchor || !rest) return;
+    const float delay = std::clamp(restCamDelay, 0.0f, timeExplosion);
+    const float travel = timeExplosion - delay;
+    tweens.push_back(tweenManager.MoveTo(*anchor, rest->Position(), travel)
+                         .SetDelay(delay)
+                         .SetEase(Ease::InOutQuad)
+                         .LinkTo(GetLifetime()));
+    tweens.push_back(tweenManager.RotateTo(*anchor, rest->Rotation(), travel)
+                         .SetDelay(delay)
+                         .SetEase(Ease::InOutQuad)
+                         .LinkTo(GetLifetime()));
 }
 
 void TrainController::FinishPromo() {
     tweens.clear();
+    Mark(OpeningMoment::Rest);
     if (playerStorageSO) playerStorageSO->ConcretePlayer().SetPromoIsWatched(true);
     if (GameManagerEvents::PromoShowAction.HasSubscribers()) GameManagerEvents::PromoShowAction.Raise();
 }

@@ -2,8 +2,10 @@
 // TrainController: the opening sequence, shown once per player. The intact train rides from its
 // start to the explosion point while the camera anchor travels beside it (timeNormalRide
 // seconds), explodes, rolls to its resting place (timeExplosion seconds), and then the player is
-// marked as having watched it and PromoShowAction lets the game go on. At every level start the
-// intact train and the ride's scenery are removed and the wreck shown, watched or not.
+// marked as having watched it and PromoShowAction lets the game go on. During the roll the anchor
+// travels from the crash to restCamPosition, so the camera arrives at the camp rather than cutting
+// to it. At every level start the intact train and the ride's scenery are removed and the wreck
+// shown, watched or not.
 //
 // Needs the scene's tween manager. The tweens are bound to the train's objects and to this
 // component, so destroying either ends the sequence quietly. Main thread only.
@@ -16,10 +18,17 @@
 #include "engine/fx/ParticleSystem.h"
 #include "engine/tween/TweenHandle.h"
 
+namespace hl {
+class TweenManager;
+}
+
 namespace hl::game {
 
 class DependencyContainer;
 class PlayerStorage;
+
+// The opening's moments that whatever tells it (the captions) keys its timing to.
+enum class OpeningMoment { RideStart = 0, Explosion = 1, Rest = 2 };
 
 class TrainController : public Component {
 public:
@@ -38,6 +47,11 @@ public:
     float timeNormalRide = 5.0f;  // seconds from the start to the explosion
     float timeExplosion = 5.0f;   // seconds from the explosion to the resting place
     std::vector<Ref<ParticleSystem>> explosionParticles;
+    // After the blast the camera anchor leaves the crash for this world pose (the camp's view),
+    // setting off restCamDelay seconds after the explosion and arriving as the train comes to
+    // rest; unset, the anchor stays on the train.
+    Ref<Transform> restCamPosition;
+    float restCamDelay = 1.5f;
 
     template <class V>
     void Fields(V& v) {
@@ -56,6 +70,8 @@ public:
         v("timeNormalRide", timeNormalRide);
         v("timeExplosion", timeExplosion);
         v("explosionParticles", explosionParticles);
+        v("restCamPosition", restCamPosition);
+        v("restCamDelay", restCamDelay);
     }
 
     // The anchor the camera follows during the sequence; null when unset.
@@ -66,6 +82,11 @@ public:
     void OnDisabled() override;
     void OnDestroyed() override;
 
+    // Scene time (seconds) at which a moment of this run's opening came or, once the ride has
+    // started, is due by the ride's and the roll's times; negative before the ride (always, for a
+    // player who watched the opening before).
+    float TimeOf(OpeningMoment moment) const;
+
     // Handlers.
     void ShowPromo();
     void LevelPrepareReaction();
@@ -73,9 +94,12 @@ public:
 private:
     void Explode();
     void FinishPromo();
+    void Mark(OpeningMoment moment);
+    void LeaveTheCrash(TweenManager& tweenManager);
 
     int explosionKey = 0;
     std::vector<TweenHandle> tweens;
+    float momentTimes_[3] = {-1.0f, -1.0f, -1.0f};
 };
 
 // Sits on the train model beside its animator; holds the id of the animator's "Explosion"

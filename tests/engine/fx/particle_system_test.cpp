@@ -1,6 +1,12 @@
 // Particle systems: a play lasts its duration in real time (also with the game paused), loops
-// never end by themselves, and the live particles are bounded and repeatable.
+// never end by themselves, the live particles are bounded and repeatable, and the shaping of an
+// effect (cone, buoyancy, drag, size and colour over life, landing) does what a designer expects.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
 
 #include "engine/core/Scene.h"
 #include "engine/fx/ParticleSystem.h"
@@ -134,6 +140,101 @@ TEST(ParticleSystem, AnEffectOnAHiddenObjectStandsStillAndPlayOnEnableStartsIt) 
     s.fx->playOnEnable = true;
     s.fx->gameObject().SetActive(true);
     EXPECT_TRUE(s.fx->IsPlaying());
+}
+
+TEST(ParticleSystem, AConeAboutUpThrowsEveryParticleUpwardWithinItsAngle) {
+    for (float cone : {10.0f, 60.0f, 90.0f}) {
+        SCOPED_TRACE(cone);
+        FxScene s;
+        s.fx->coneAngle = cone;
+        s.fx->burstCount = 50;
+        s.fx->particleLimit = 50;
+        s.fx->particleSpeed = 3.0f;
+        s.fx->speedSpread = 0.5f;
+        s.fx->Play();
+        ASSERT_EQ(s.fx->Particles().size(), 50u);
+        float slowest = 1e9f, fastest = 0.0f;
+        for (const Particle& p : s.fx->Particles()) {
+            const float speed = glm::length(p.velocity);
+            slowest = std::min(slowest, speed);
+            fastest = std::max(fastest, speed);
+            EXPECT_GE(p.velocity.y / speed, std::cos(glm::radians(cone)) - 1e-4f);
+        }
+        EXPECT_GE(slowest, 1.5f - 1e-4f);
+        EXPECT_LE(fastest, 4.5f + 1e-4f);
+        EXPECT_GT(fastest - slowest, 0.5f);  // the spread spreads
+    }
+}
+
+// The old effects keep their directions: the whole sphere, no spreads, draws as before.
+TEST(ParticleSystem, WithoutShapingAParticleFliesAsItAlwaysDid) {
+    FxScene s(3);
+    s.fx->burstCount = 1;
+    s.fx->particleSpeed = 2.0f;
+    s.fx->Play();
+    ASSERT_EQ(s.fx->Particles().size(), 1u);
+    Random random(3);
+    Random own(static_cast<std::uint32_t>(random.Range(0, std::numeric_limits<int>::max())));
+    const float z = own.Range(-1.0f, 1.0f), angle = own.Range(0.0f, 6.28318530717958647692f);
+    const float ring = std::sqrt(1.0f - z * z);
+    const Vec3 expected = Vec3{ring * std::cos(angle), ring * std::sin(angle), z} * 2.0f;
+    EXPECT_NEAR(glm::length(s.fx->Particles()[0].velocity - expected), 0.0f, 1e-5f);
+}
+
+TEST(ParticleSystem, SmokeRisesSlowsAndFadesAsItGrows) {
+    FxScene s;
+    s.fx->burstCount = 1;
+    s.fx->emissionRate = 0.0f;
+    s.fx->coneAngle = 0.0f;  // straight up
+    s.fx->particleSpeed = 4.0f;
+    s.fx->drag = 2.0f;
+    s.fx->gravity = -1.0f;  // buoyant: it settles at 0.5 units a second upward
+    s.fx->particleLifetime = 4.0f;
+    s.fx->particleSize = 1.0f;
+    s.fx->endSize = 3.0f;
+    s.fx->colorOverLife = true;
+    s.fx->particleColor = {0.2f, 0.2f, 0.2f, 1.0f};
+    s.fx->endColor = {0.8f, 0.8f, 0.8f, 0.0f};
+    s.fx->Play();
+    for (int i = 0; i < 180; ++i) s.scene.Step(kFrame);  // three seconds of its four
+    const Particle& p = s.fx->Particles().at(0);
+    EXPECT_GT(p.position.y, 1.0f + 2.0f);
+    EXPECT_NEAR(p.velocity.y, 0.5f, 0.03f);
+    EXPECT_NEAR(s.fx->SizeOf(p), 2.5f, 0.01f);
+    const Color c = s.fx->ColorOf(p);
+    EXPECT_NEAR(c.r, 0.65f, 0.01f);
+    EXPECT_NEAR(c.a, 0.25f, 0.01f);
+    for (int i = 0; i < 61; ++i) s.scene.Step(kFrame);
+    EXPECT_FALSE(s.fx->HasLiveParticles());
+}
+
+TEST(ParticleSystem, DebrisLandsOnTheGroundAndLiesThereTumblingNoMore) {
+    FxScene s;
+    s.fx->burstCount = 12;
+    s.fx->emissionRate = 0.0f;
+    s.fx->particleLimit = 12;
+    s.fx->coneAngle = 60.0f;
+    s.fx->particleSpeed = 6.0f;
+    s.fx->gravity = 14.0f;
+    s.fx->spin = 360.0f;
+    s.fx->landOnGround = true;
+    s.fx->groundHeight = 0.0f;
+    s.fx->particleLifetime = 5.0f;
+    s.fx->Play();
+    for (int i = 0; i < 150; ++i) s.scene.Step(kFrame);
+    ASSERT_EQ(s.fx->Particles().size(), 12u);
+    std::vector<float> angles;
+    for (const Particle& p : s.fx->Particles()) {
+        EXPECT_TRUE(p.landed);
+        EXPECT_FLOAT_EQ(p.position.y, 0.0f);
+        angles.push_back(p.spinAngle);
+    }
+    for (int i = 0; i < 30; ++i) s.scene.Step(kFrame);
+    for (std::size_t i = 0; i < angles.size(); ++i) {
+        EXPECT_FLOAT_EQ(s.fx->Particles()[i].position.y, 0.0f);
+        EXPECT_FLOAT_EQ(s.fx->Particles()[i].spinAngle, angles[i]);
+        EXPECT_LT(glm::length(s.fx->Particles()[i].velocity), 0.1f);
+    }
 }
 
 }  // namespace

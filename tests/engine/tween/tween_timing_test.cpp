@@ -293,3 +293,26 @@ TEST(TweenValues, ColourFadesEveryChannelAndEndsExactly) {
 
 }  // namespace
 }  // namespace hl::test
+
+namespace hl::test {
+namespace {
+
+// The easings at a few points: each starts at 0 and ends at 1; in-out is symmetric about the middle.
+TEST(TweenEasing, EachCurvePassesItsPoints) {
+    struct Case {
+        Ease ease;
+        float t, expected;
+    };
+    for (const Case& c : std::vector<Case>{{Ease::Linear, 0.25f, 0.25f},
+                                           {Ease::OutQuad, 0.5f, 0.75f},
+                                           {Ease::InOutQuad, 0.25f, 0.125f},
+                                           {Ease::InOutQuad, 0.5f, 0.5f},
+                                           {Ease::InOutQuad, 0.75f, 0.875f},
+                                           {Ease::InOutQuad, 0.0f, 0.0f},
+                                           {Ease::InOutQuad, 1.0f, 1.0f}}) {
+        EXPECT_FLOAT_EQ(Evaluate(c.ease, c.t), c.expected) << static_cast<int>(c.ease) << " at " << c.t;
+    }
+}
+
+}  // namespace
+}  // namespace hl::test

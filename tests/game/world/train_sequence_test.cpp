@@ -196,6 +196,25 @@ TEST_F(TrainSequence, TheRideRunsAtAnEvenPaceUntilTheExplosion) {
     ExpectNear(anchor->transform().LocalPosition(), {-10, 5, 10});
 }
 
+TEST_F(TrainSequence, AfterTheBlastTheAnchorLeavesForTheRestPoseAndArrivesWithTheWreck) {
+    Build();
+    controller->restCamPosition = Pose("CampView", {30, 10, 40}, {0, 90, 0});
+    controller->restCamDelay = 1.0f;
+    EXPECT_LT(controller->TimeOf(OpeningMoment::Explosion), 0.0f) << "nothing is due before the ride";
+    GameManagerEvents::NeedShowPromoAction.Raise();
+    const float ride = controller->TimeOf(OpeningMoment::RideStart);
+    EXPECT_GE(ride, 0.0f);
+    EXPECT_NEAR(controller->TimeOf(OpeningMoment::Explosion), ride + 5.0f, 1e-4f) << "due";
+    EXPECT_NEAR(controller->TimeOf(OpeningMoment::Rest), ride + 10.0f, 1e-4f) << "due";
+    Frames(301 + 30);  // half a second after the blast: still on the crash
+    ExpectNear(anchor->transform().LocalPosition(), {-10, 5, 20});
+    Frames(270);  // the wreck at rest
+    ASSERT_EQ(log.back(), "600 promo shown");
+    ExpectNear(anchor->transform().Position(), {30, 10, 40});
+    EXPECT_NEAR(anchor->transform().EulerAngles().y, 90.0f, 1e-2f);
+    EXPECT_NEAR(controller->TimeOf(OpeningMoment::Rest) - controller->TimeOf(OpeningMoment::Explosion), 5.0f, 0.02f);
+}
+
 TEST_F(TrainSequence, LevelStartLeavesOnlyTheWreckWhetherOrNotTheRideWasShown) {
     for (bool watched : {false, true}) {
         SCOPED_TRACE(watched ? "after the ride" : "ride skipped");

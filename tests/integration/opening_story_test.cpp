@@ -1,0 +1,154 @@
+// The opening as a new player watches it, frame by frame at 1/60 s from an empty save: which
+// caption is up at each moment (read as --dump-ui lists it), the train turning into the wreck at
+// the blast (read as --dump-world lists it), the blast's effects playing out to nothing, and the
+// camera travelling from the crash to the camp's view without a jump.
+//
+// The shipped timeline: the loading bar fills for 2 s, the ride runs 5 s (the blast at 7 s), the
+// wreck rolls 5 s (the opening ends at 12 s) and the level starts half a second later.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/GameSession.h"
+#include "app/UiDump.h"
+#include "app/WorldDump.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/render/MeshLibrary.h"
+#include "game/camera/CameraController.h"
+#include "game/world/TrainController.h"
+#include "tests/support/FreshCamp.h"
+
+namespace hl::app {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class OpeningStory : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saveDir_ = test::FreshSaveFolder("hl_opening");
+        session_ = test::OpenFreshCamp(saveDir_);
+        meshes_ = std::make_unique<MeshLibrary>(MeshLibrary::Load(session_->assets()));
+    }
+    void TearDown() override {
+        session_->Quit();
+        session_.reset();
+        std::filesystem::remove_all(saveDir_);
+    }
+
+    // Plays on until `seconds` from the start, noting the camera rig's position every frame.
+    void PlayUntil(float seconds) {
+        while (played_ + kFrame * 0.5f < seconds) {
+            session_->Step(kFrame);
+            played_ += kFrame;
+            rigPath_.push_back(Rig().transform().Position());
+        }
+    }
+    game::CameraController& Rig() { return *session_->scene().FindAll<game::CameraController>().front(); }
+    game::TrainController& Train() { return *session_->scene().FindAll<game::TrainController>().front(); }
+
+    // The caption's text as the interface dump shows it, or nothing when no caption is up.
+    std::optional<std::string> Caption() {
+        for (const std::string& line : DumpUi(session_->scene())) {
+            if (line.rfind("UI/Intro/Container/Caption ", 0) != 0) continue;
+            const auto at = line.find("text=\"");
+            return at == std::string::npos ? std::string() : line.substr(at + 6, line.size() - at - 7);
+        }
+        return std::nullopt;
+    }
+    // The meshes drawn for the train (the ride's and the wreck's objects).
+    std::vector<std::string> TrainMeshes() {
+        std::vector<std::string> meshes;
+        for (const WorldDumpItem& item : DumpWorld(session_->scene(), *meshes_))
+            if (item.path.rfind("World/Train/", 0) == 0 && item.kind != "effect" && item.mesh != "rails")
+                meshes.push_back(item.mesh);
+        return meshes;
+    }
+    int LiveBlastParticles() {
+        int live = 0;
+        for (const Ref<ParticleSystem>& effect : Train().explosionParticles)
+            if (const ParticleSystem* system = effect.Get()) live += static_cast<int>(system->Particles().size());
+        return live;
+    }
+
+    std::filesystem::path saveDir_;
+    std::unique_ptr<GameSession> session_;
+    std::unique_ptr<MeshLibrary> meshes_;
+    float played_ = 0.0f;
+    std::vector<Vec3> rigPath_;
+};
+
+TEST_F(OpeningStory, EachCaptionIsUpOnlyWhileItsPartOfTheStoryHappens) {
+    const std::string coming = "The train is coming...";
+    const std::string blast = "A blast tears the train apart!";
+    const std::string survived = "A few survived the crash.";
+    struct Moment {
+        float seconds;
+        std::optional<std::string> caption;
+    };
+    const std::vector<Moment> timeline = {
+        {1.0f, std::nullopt},                                            // still loading
+        {2.6f, coming},       {6.5f, coming},    {6.9f, std::nullopt},   // it is gone before the blast
+        {7.2f, std::nullopt},                                            // and the blast itself plays without words
+        {7.6f, blast},        {9.5f, blast},     {10.0f, std::nullopt},  // a breath between
+        {10.5f, survived},    {12.3f, survived}, {13.0f, std::nullopt},  // the camp's own panel has taken over
+    };
+    for (const Moment& m : timeline) {
+        PlayUntil(m.seconds);
+        EXPECT_EQ(Caption(), m.caption) << "at " << m.seconds << " s";
+        // Nor does the banner break in: the first hearth a new camp is given is no news.
+        for (const std::string& line : DumpUi(session_->scene()))
+            EXPECT_EQ(line.find("is built"), std::string::npos) << "at " << m.seconds << " s: " << line;
+    }
+}
+
+TEST_F(OpeningStory, TheTrainIsTheWreckFromTheBlastOnAndTheBlastPlaysOutToNothing) {
+    PlayUntil(6.9f);
+    EXPECT_EQ(TrainMeshes(), std::vector<std::string>{"train"});
+    EXPECT_EQ(LiveBlastParticles(), 0);
+    PlayUntil(7.1f);
+    EXPECT_EQ(TrainMeshes(), std::vector<std::string>{"train_wreck"});
+    EXPECT_GT(LiveBlastParticles(), 20);
+    PlayUntil(12.9f);  // the level has started: the wreck of the camp, where the rolling one stopped
+    EXPECT_EQ(TrainMeshes(), std::vector<std::string>{"train_wreck"});
+    PlayUntil(16.0f);
+    EXPECT_EQ(LiveBlastParticles(), 0);
+    for (const Ref<ParticleSystem>& effect : Train().explosionParticles) {
+        ASSERT_NE(effect.Get(), nullptr);
+        EXPECT_FALSE(effect->HasLiveParticles()) << effect->gameObject().Name();
+    }
+}
+
+TEST_F(OpeningStory, TheCameraTravelsFromTheCrashToTheCampsViewWithoutAJump) {
+    PlayUntil(15.0f);
+    const game::CameraController& rig = Rig();
+    // The loading screen covers the cut to the ride's first pose; from there on the camera moves.
+    const auto rideFrame = static_cast<std::size_t>(Train().TimeOf(game::OpeningMoment::RideStart) / kFrame) + 1;
+    // The ride itself carries the camera along at the train's speed (14.4 units a second); nothing
+    // later may move it faster than that.
+    constexpr float kMostPerFrame = 0.3f;
+    float most = 0.0f;
+    std::size_t at = 0;
+    for (std::size_t i = rideFrame + 1; i < rigPath_.size(); ++i) {
+        const float step = glm::length(rigPath_[i] - rigPath_[i - 1]);
+        if (step > most) most = step, at = i;
+    }
+    EXPECT_LE(most, kMostPerFrame) << "frame " << at << " (" << static_cast<float>(at) * kFrame << " s)";
+    // It has arrived at the game pose, the view closing in to the camp's size.
+    EXPECT_LT(glm::length(rig.transform().Position() - rig.startPosition), 1e-3f);
+    EXPECT_NEAR(rig.mainCamera->OrthographicSize(), rig.GameCamSize(), 1e-3f);
+    // And by the end of the roll, before the level starts, it was already over the camp.
+    const std::size_t restFrame = static_cast<std::size_t>(Train().TimeOf(game::OpeningMoment::Rest) / kFrame);
+    ASSERT_LT(restFrame, rigPath_.size());
+    EXPECT_LT(glm::length(rigPath_[restFrame] - rig.startPosition), 0.05f);
+}
+
+}  // namespace
+}  // namespace hl::app
