@@ -63,7 +63,9 @@
 #include "game/survivors/state/UnitStepCatalogue.h"
 #include "game/survivors/Step.h"
 #include "game/survivors/StepController.h"
+#include "game/world/AnimalWander.h"
 #include "game/world/BeastController.h"
+#include "game/world/ChimneySmoke.h"
 #include "game/world/BiomeAdapter.h"
 #include "game/world/BiomeStorage.h"
 #include "game/world/ParticleController.h"
@@ -120,6 +122,8 @@ void RegisterGameKinds(AssetKinds& assets, ComponentKinds& components) {
     components.Register<WHCell>("WHCell");
     components.Register<ParticleObject>("ParticleObject");
     components.Register<ParticleController>("ParticleController");
+    components.Register<ChimneySmoke>("ChimneySmoke");
+    components.Register<AnimalWander>("AnimalWander");
     components.Register<BiomeAdapter>("BiomeAdapter");
     components.Register<TrainController>("TrainController");
     components.Register<TrainAnimatorController>("TrainAnimatorController");
