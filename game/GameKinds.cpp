@@ -58,6 +58,7 @@
 #include "game/survivors/InjuredStorage.h"
 #include "game/survivors/InjuredController.h"
 #include "game/survivors/state/UnitStateGraph.h"
+#include "game/survivors/IdlePoseSelector.h"
 #include "game/survivors/RandomAnimationSelector.h"
 #include "game/survivors/WorldController.h"
 #include "game/survivors/state/UnitStepCatalogue.h"
@@ -162,6 +163,7 @@ void RegisterGameKinds(AssetKinds& assets, ComponentKinds& components) {
 
 void RegisterGameBehaviours(StateBehaviourRegistry& behaviours) {
     behaviours.Add<RandomAnimationSelector>("RandomAnimationSelector");
+    behaviours.Add<IdlePoseSelector>("IdlePoseSelector");
 }
 
 }  // namespace hl::game

@@ -208,10 +208,19 @@ BUILDINGS = [
     ("Forge", "Forge", 3, (-1.0, 15.6), (3, 3), OPERATION, 3),
     ("Workshop", "Workshop", 4, (6.0, -11.0), (4, 3), HAMMER, 3),
 ]
+# The hearth's fire: flames, their yellow heart, sparks, and the glow's width on the ground per
+# level (a better hearth lights more of the camp).
+FLAMES = dict(looping=True, playOnEnable=True, duration=1.0, emissionRate=18, particleLimit=24, particleLifetime=0.75,
+              particleSpeed=0.6, particleSize=0.32, gravity=-2.5, particleColor=[1.0, 0.55, 0.15, 1])
+FLAME_CORE = dict(looping=True, playOnEnable=True, duration=1.0, emissionRate=14, particleLimit=12, particleLifetime=0.45,
+                  particleSpeed=0.35, particleSize=0.22, gravity=-2.8, particleColor=[1.0, 0.86, 0.35, 1])
+SPARKS = dict(looping=True, playOnEnable=True, duration=1.0, emissionRate=4, particleLimit=8, particleLifetime=1.4,
+              particleSpeed=0.9, particleSize=0.07, gravity=-1.4, particleColor=[1.0, 0.42, 0.1, 1])
+HEARTH_GLOW_DIAMETER = [4.0, 4.6, 5.2, 5.8]
 # Where each warm building's smoke leaves it, per level (building space): the chimney's top where
 # the level has one, else the roof's ridge or, at the hearth, just over the flames.
 CHIMNEYS = {
-    "Hearth": [(0, 1.4, 0), (0, 1.9, 0), (0, 2.5, 0), (0, 3.8, 0)],
+    "Hearth": [(0, 2.2, 0), (0, 2.6, 0), (0, 3.1, 0), (0, 4.2, 0)],
     "Asylum": [(0, 1.75, 0.6), (0.6, 2.95, 0.4), (1.1, 3.3, 0.6)],
     "Smelter": [(0, 3.0, 0), (0, 3.6, 0), (0, 4.0, 0)],
     "Forge": [(-0.5, 2.7, 0.6)],
@@ -236,11 +245,14 @@ def building(name, tech, stage, uv, footprint, tool, levels):
                 obj("Contact", (0, 0, -(footprint[1] / 2 + 0.8)))]
     level_children = {}
     if name == "Hearth":
-        # Flames rising off the hearth at every level (the level object shows only once it stands).
-        level_children = {i: [obj("Flames", (0, 0.6, 0), components=[comp(
-            "ParticleSystem", looping=True, playOnEnable=True, duration=1.0, emissionRate=14, particleLimit=24,
-            particleLifetime=0.8, particleSpeed=0.6, particleSize=0.28, gravity=-2.5,
-            particleColor=[1.0, 0.62, 0.18, 1])])] for i in range(levels)}
+        # The fire at every level (a level object shows only once it stands): orange flames with a
+        # bright core, sparks thrown up, and a warm glow on the ground it lights.
+        level_children = {i: [obj("Flames", (0, 0.6, 0), components=[comp("ParticleSystem", **FLAMES)]),
+                              obj("Core", (0, 0.5, 0), components=[comp("ParticleSystem", **FLAME_CORE)]),
+                              obj("Sparks", (0, 0.8, 0), components=[comp("ParticleSystem", **SPARKS)]),
+                              obj("Glow", (0, 0.02, 0), scale=(HEARTH_GLOW_DIAMETER[i], 1, HEARTH_GLOW_DIAMETER[i]),
+                                  components=[mesh("hearth_glow", material("hearth_glow"))])]
+                          for i in range(levels)}
     if name in CHIMNEYS:
         # A warm building breathes smoke from the chimney of the level that stands.
         components.append(comp("ChimneySmoke", building=ref(at, "BuildingController"),
@@ -332,7 +344,7 @@ def beast():
     # A loop just beyond the finished camp's view, so it is glimpsed crossing the edges.
     points = [place(-17, -24), place(17, -24), place(18, 26), place(-18, 27)]
     return obj("Beast", points[0], components=[
-        comp("CharacterMover", gravity=-20, groundHeight=0, stepHeight=0.5, useGroundColliders=False),
+        comp("CharacterMover", gravity=20, groundHeight=0, stepHeight=0.5, useGroundColliders=False),
         comp("BeastController", beastController=ref("Beast", "CharacterMover"), beastBody=ref("Beast/Body"),
              beastAnimator=ref("Beast/Body", "BeastAnimatorController"),
              waypoints=[ref(f"Waypoints/Point{i + 1}") for i in range(len(points))])],
