@@ -125,7 +125,7 @@ def node(name, pos, rtype, tool, stage, look, mat, count, rot=0, tree=False, chi
     components = [comp("ResourceController", **fields), comp("Animator", controller="animation/resource_node.json")]
     if wander:
         components.append(comp("AnimalWander", animal=ref(at, "ResourceController"), body=ref(f"{at}/Hidden/Body"),
-                               wanderRadius=wander, **WANDER))
+                               animator=ref(at, "Animator"), wanderRadius=wander, **WANDER))
     return obj(name, pos, (0, rot, 0),
                components=components,
                children=[obj("Hidden", children=[obj("Body", components=body_components, children=body_children)])]

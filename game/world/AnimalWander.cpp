@@ -14,6 +14,7 @@ namespace {
 constexpr float kTwoPi = 6.28318530717958647692f;
 constexpr float kArrived = 0.05f;  // world units from the spot
 constexpr int kSpotTries = 8;
+constexpr float kPaceDampSeconds = 0.1f;
 
 
 }  // namespace
@@ -32,15 +33,21 @@ void AnimalWander::OnUpdate() {
         // Struck or dead: it stands where the hunt found it, and starts afresh once whole again.
         walking_ = false;
         grazeLeft_ = 0.0f;
+        ShowPace(scene().time().deltaTime);
         return;
     }
     const float dt = scene().time().deltaTime;
     if (walking_) {
         WalkToward(dt);
-        return;
+    } else {
+        grazeLeft_ -= dt;
+        if (grazeLeft_ <= 0.0f) PickSpot();
     }
-    grazeLeft_ -= dt;
-    if (grazeLeft_ <= 0.0f) PickSpot();
+    ShowPace(dt);
+}
+
+void AnimalWander::ShowPace(float dt) const {
+    if (Animator* a = animator.Get()) a->SetFloat(speedKey_, walking_ ? walkSpeed : 0.0f, kPaceDampSeconds, dt);
 }
 
 void AnimalWander::StartGrazing() {

@@ -9,6 +9,9 @@
 // follows it as it moves (the survivor aims again at a target object that has moved), so a slow
 // walker is always caught.
 //
+// While it walks its animator's "Speed" follows its pace (damped over 0.1 s), so the legs go; it
+// falls to 0 when it stops.
+//
 // It moves the object it sits on (the node's root: its collider, its body and the meat and hide
 // it leaves all go with it) in the ground plane; the height stays the scene's. Its choices come
 // from a source of its own, seeded once from the scene's random source at its first update, so a
@@ -16,6 +19,8 @@
 // paused game stands still. Main thread only.
 #include <optional>
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorParameterId.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
@@ -30,6 +35,7 @@ class AnimalWander : public Component {
 public:
     Ref<ResourceController> animal;  // the animal's node, whose hunt stops the wandering
     Ref<Transform> body;             // turned toward the way it walks; none keeps its facing
+    Ref<Animator> animator;          // its walk animation's "Speed"; none walks without one
     float wanderRadius = 2.0f;       // world units around its home
     float walkSpeed = 0.7f;          // world units per second
     float turnSpeed = 3.0f;          // radians per second
@@ -41,6 +47,7 @@ public:
     void Fields(V& v) {
         v("animal", animal);
         v("body", body);
+        v("animator", animator);
         v("wanderRadius", wanderRadius);
         v("walkSpeed", walkSpeed);
         v("turnSpeed", turnSpeed);
@@ -62,12 +69,14 @@ private:
     void StartGrazing();
     void PickSpot();
     void WalkToward(float dt);
+    void ShowPace(float dt) const;
 
     Vec3 home_{0, 0, 0};
     Vec3 spot_{0, 0, 0};
     bool walking_ = false;
     float grazeLeft_ = 0.0f;
     std::optional<Random> random_;
+    static constexpr int speedKey_ = AnimatorParameterId("Speed");
 };
 
 }  // namespace hl::game

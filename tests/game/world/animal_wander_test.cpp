@@ -12,6 +12,13 @@ namespace {
 
 class AnimalWanderTest : public WorldFixture {
 protected:
+    void SetUp() override {
+        WorldFixture::SetUp();
+        walkAnimation = nodeAnimation;
+        walkAnimation.floatParameters.push_back({"Speed", 0.0f});
+        walkAnimation.Build();
+    }
+
     AnimalWander* MakeAnimal(const std::string& name, Vec3 at) {
         ResourceController* node = MakeNode(name, [&](ResourceController& n) {
             n.resourceType = ResourceType::Animal;
@@ -25,6 +32,8 @@ protected:
             wander->wanderRadius = 2.0f;
             wander->minGrazeSeconds = 1.0f;
             wander->maxGrazeSeconds = 3.0f;
+            wander->animator = n.resAnimator;
+            n.resAnimator->controller = &walkAnimation;
         });
         animal = node;
         return wander;
@@ -33,10 +42,12 @@ protected:
     std::vector<Vec3> Track(float seconds) {
         std::vector<Vec3> path;
         facings.clear();
+        paces.clear();
         for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) {
             Frames(1);
             path.push_back(animal->transform().Position());
             facings.push_back(wander->body->Forward());
+            paces.push_back(animal->resAnimator->GetFloat("Speed"));
         }
         return path;
     }
@@ -44,6 +55,8 @@ protected:
     ResourceController* animal = nullptr;
     AnimalWander* wander = nullptr;
     std::vector<Vec3> facings;
+    std::vector<float> paces;  // the animator's "Speed", one a frame
+    AnimatorController walkAnimation;
 };
 
 TEST_F(AnimalWanderTest, ItWalksAboutItsPatchFacingTheWayItGoesAndNeverLeavesIt) {
@@ -70,6 +83,18 @@ TEST_F(AnimalWanderTest, ItWalksAboutItsPatchFacingTheWayItGoesAndNeverLeavesIt)
     EXPECT_LE(farthest, wander->wanderRadius + 1e-3f);
     EXPECT_LT(walkingFrames, static_cast<int>(path.size())) << "it also stands grazing";
     EXPECT_GT(facingFrames, walkingFrames * 3 / 4) << "it faces where it goes once it has turned";
+    // Its legs go while it walks and rest while it grazes.
+    int pacedWalking = 0, stillGrazing = 0, grazingFrames = 0;
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        const bool moved = glm::length(path[i] - path[i - 1]) > 1e-5f;
+        if (moved) pacedWalking += paces[i] > 0.1f ? 1 : 0;
+        else {
+            ++grazingFrames;
+            stillGrazing += paces[i] < 0.1f ? 1 : 0;
+        }
+    }
+    EXPECT_GT(pacedWalking, walkingFrames * 3 / 4);
+    EXPECT_GT(stillGrazing, grazingFrames * 3 / 4);
 }
 
 TEST_F(AnimalWanderTest, StruckItStandsDeadItStaysAndWholeAgainItWandersOn) {
