@@ -16,7 +16,6 @@ constexpr float kArrived = 0.05f;  // world units from the spot
 constexpr int kSpotTries = 8;
 constexpr float kPaceDampSeconds = 0.1f;
 
-
 }  // namespace
 
 void AnimalWander::OnCreated() { home_ = transform().Position(); }
@@ -27,8 +26,11 @@ bool AnimalWander::MayWander() const {
 }
 
 void AnimalWander::OnUpdate() {
-    if (!random_)
+    if (!random_) {
         random_.emplace(static_cast<std::uint32_t>(scene().random().Range(0, std::numeric_limits<int>::max())));
+        // The herd starts grazing, each for its own while, rather than all setting off at once.
+        StartGrazing();
+    }
     if (!MayWander()) {
         // Struck or dead: it stands where the hunt found it, and starts afresh once whole again.
         walking_ = false;
