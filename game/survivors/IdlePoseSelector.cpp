@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 
 namespace hl::game {
 
@@ -14,6 +16,25 @@ void IdlePoseSelector::OnStateEnter(Animator& animator) {
 
 void IdlePoseSelector::DrawWait(Animator& animator) {
     wait = animator.scene().random().Range(minPoseTime, std::max(minPoseTime, maxPoseTime));
+}
+
+int IdlePoseSelector::NeighbourSide(const Animator& animator) const {
+    const Transform& self = animator.transform();
+    const Transform* group = self.Parent();
+    if (!group) return 0;
+    const Vec3 here = self.Position();
+    const Transform* nearest = nullptr;
+    float best = talkReach;
+    for (const Transform* other : group->Children()) {
+        if (other == &self || !other->gameObject().ActiveInHierarchy()) continue;
+        const float d = glm::distance(other->Position(), here);
+        if (d <= best) {
+            best = d;
+            nearest = other;
+        }
+    }
+    if (!nearest) return 0;
+    return self.InverseTransformPoint(nearest->Position()).x >= 0.0f ? 1 : -1;
 }
 
 void IdlePoseSelector::OnStateUpdate(Animator& animator, float deltaTime) {
@@ -32,7 +53,9 @@ void IdlePoseSelector::OnStateUpdate(Animator& animator, float deltaTime) {
     } else if ((pick -= sit) < stretch) {
         animator.SetTrigger(stretchKey);
     } else if ((pick -= stretch) < talk) {
-        animator.SetTrigger(pick < talk * 0.5f ? talkLeftKey : talkRightKey);
+        int side = NeighbourSide(animator);
+        if (side == 0) side = pick < talk * 0.5f ? -1 : 1;
+        animator.SetTrigger(side > 0 ? talkRightKey : talkLeftKey);
     }
     // Otherwise it warms its hands a while longer.
 }

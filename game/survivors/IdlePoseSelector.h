@@ -1,7 +1,9 @@
 #pragma once
 // IdlePoseSelector: an animator-state behaviour (kind "IdlePoseSelector") for a survivor resting
 // by the fire. Now and then it takes up a pose of its own instead of only warming its hands: it
-// sits down by the fire, stretches, or turns to the one beside it for a word (left or right).
+// sits down by the fire, stretches, or turns to the one beside it for a word: toward the nearest
+// other survivor of its group (the objects beside it under the same parent) within `talkReach`,
+// left or right as it stands there, and either way when nobody is that near.
 // Every `minPoseTime`..`maxPoseTime` seconds spent in the state (drawn afresh each time the state
 // is entered and after each draw) it draws one of those, by the weights below (a warm weight
 // keeps it warming its hands for another while), and fires the pose's trigger: "SitDown",
@@ -24,6 +26,7 @@ public:
     float stretchWeight = 1.0f;
     float talkWeight = 2.0f;  // shared by the two sides
     float warmWeight = 1.0f;
+    float talkReach = 4.0f;  // world units
 
     template <class V>
     void Fields(V& v) {
@@ -33,6 +36,7 @@ public:
         v("stretchWeight", stretchWeight);
         v("talkWeight", talkWeight);
         v("warmWeight", warmWeight);
+        v("talkReach", talkReach);
     }
 
     void OnStateEnter(Animator& animator) override;
@@ -43,6 +47,9 @@ public:
 
 private:
     void DrawWait(Animator& animator);
+    // +1 when the nearest other within talkReach stands to the figure's right (+x), -1 to its
+    // left, 0 when there is none.
+    int NeighbourSide(const Animator& animator) const;
 
     static constexpr int sitKey = AnimatorParameterId("SitDown");
     static constexpr int stretchKey = AnimatorParameterId("Stretch");

@@ -23,7 +23,7 @@ struct TurnerStandIn : StateBehaviour {
 // And for the game's resting-pose chooser, by the numbers the file gives it.
 struct PoseChooserStandIn : StateBehaviour {
     float minPoseTime = -1.0f, maxPoseTime = -1.0f;
-    float sitWeight = -1.0f, stretchWeight = -1.0f, talkWeight = -1.0f, warmWeight = -1.0f;
+    float sitWeight = -1.0f, stretchWeight = -1.0f, talkWeight = -1.0f, warmWeight = -1.0f, talkReach = -1.0f;
     template <class V>
     void Fields(V& v) {
         v("minPoseTime", minPoseTime);
@@ -32,6 +32,7 @@ struct PoseChooserStandIn : StateBehaviour {
         v("stretchWeight", stretchWeight);
         v("talkWeight", talkWeight);
         v("warmWeight", warmWeight);
+        v("talkReach", talkReach);
     }
 };
 

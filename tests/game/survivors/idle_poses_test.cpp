@@ -98,5 +98,33 @@ TEST_F(IdlePoses, ASurvivorCalledToWorkGetsUpFromAnyPose) {
     }
 }
 
+// Turning for a word, each turns toward the one beside it: here A has B on its right (+x) and B,
+// facing the other way, has A on its right too; C, alone across the camp, turns either way.
+TEST_F(IdlePoses, ASurvivorTurningForAWordTurnsTowardItsNeighbour) {
+    GameObject* camp = scene.CreateObject("Camp");
+    auto place = [&](const char* name, Vec3 at, float yawDegrees) {
+        GameObject* object = scene.CreateObject(name, camp);
+        object->transform().SetPositionAndRotation(at, QuatFromEuler({0, yawDegrees, 0}));
+        auto* animator = object->AddComponent<Animator>();
+        animator->controller = controller;
+        animator->SetTrigger("StartWarm");
+        return animator;
+    };
+    Animator* a = place("A", {0, 0, 0}, 0);
+    Animator* b = place("B", {1.5f, 0, 0}, 180);
+    Animator* c = place("C", {40, 0, 0}, 0);
+    std::map<std::string, std::set<std::string>> talks;
+    for (int f = 0; f < 60 * 600; ++f) {
+        scene.Step(kFrame);
+        for (Animator* who : {a, b, c}) {
+            const std::string state(who->CurrentStateName());
+            if (state == "TalkLeft" || state == "TalkRight") talks[who->gameObject().Name()].insert(state);
+        }
+    }
+    EXPECT_EQ(talks["A"], std::set<std::string>{"TalkRight"});
+    EXPECT_EQ(talks["B"], std::set<std::string>{"TalkRight"});
+    EXPECT_EQ(talks["C"], (std::set<std::string>{"TalkLeft", "TalkRight"})) << "nobody near: either way";
+}
+
 }  // namespace
 }  // namespace hl::game
