@@ -13,6 +13,7 @@
 #include "engine/fx/ParticleSystem.h"
 #include "engine/input/TapRouting.h"
 #include "engine/render/MeshLibrary.h"
+#include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "game/survivors/InjuredController.h"
 #include "game/world/BeastController.h"
@@ -80,7 +81,11 @@ void AddMesh(std::vector<WorldDumpItem>& items, const Camera& camera, const Mesh
     const BuiltMesh* mesh = name.empty() ? nullptr : meshes.Find(name);
     if (!mesh) return;  // not drawn either
     const GameObject& object = r.gameObject();
-    items.push_back(Item(object, KindOf(object), name, BoxOf(camera, mesh->bounds, object.transform().LocalToWorld())));
+    std::string kind = KindOf(object);
+    // A see-through mesh on a building is light it casts (the hearth's glow), not its look.
+    if (kind == "building")
+        if (const Material* material = r.DrawMaterial(); material && material->color.a < 0.999f) kind = "effect";
+    items.push_back(Item(object, kind, name, BoxOf(camera, mesh->bounds, object.transform().LocalToWorld())));
 }
 
 std::string Tenths(float v) {

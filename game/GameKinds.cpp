@@ -60,12 +60,15 @@
 #include "game/survivors/InjuredStorage.h"
 #include "game/survivors/InjuredController.h"
 #include "game/survivors/state/UnitStateGraph.h"
+#include "game/survivors/IdlePoseSelector.h"
 #include "game/survivors/RandomAnimationSelector.h"
 #include "game/survivors/WorldController.h"
 #include "game/survivors/state/UnitStepCatalogue.h"
 #include "game/survivors/Step.h"
 #include "game/survivors/StepController.h"
+#include "game/world/AnimalWander.h"
 #include "game/world/BeastController.h"
+#include "game/world/ChimneySmoke.h"
 #include "game/world/BiomeAdapter.h"
 #include "game/world/BiomeStorage.h"
 #include "game/world/ParticleController.h"
@@ -123,6 +126,8 @@ void RegisterGameKinds(AssetKinds& assets, ComponentKinds& components) {
     components.Register<WHCell>("WHCell");
     components.Register<ParticleObject>("ParticleObject");
     components.Register<ParticleController>("ParticleController");
+    components.Register<ChimneySmoke>("ChimneySmoke");
+    components.Register<AnimalWander>("AnimalWander");
     components.Register<BiomeAdapter>("BiomeAdapter");
     components.Register<TrainController>("TrainController");
     components.Register<TrainAnimatorController>("TrainAnimatorController");
@@ -163,6 +168,7 @@ void RegisterGameKinds(AssetKinds& assets, ComponentKinds& components) {
 
 void RegisterGameBehaviours(StateBehaviourRegistry& behaviours) {
     behaviours.Add<RandomAnimationSelector>("RandomAnimationSelector");
+    behaviours.Add<IdlePoseSelector>("IdlePoseSelector");
 }
 
 }  // namespace hl::game

@@ -103,8 +103,13 @@ def node_fields(rtype, tool, stage, **extra):
     return f
 
 
-def node(name, pos, rtype, tool, stage, look, mat, count, rot=0, tree=False, children=(), **extra):
-    """A resource node: the component on the root, the visible part under Hidden/Body."""
+# How an animal grazes and walks about its patch between hunts.
+WANDER = dict(walkSpeed=0.7, turnSpeed=3.0, minGrazeSeconds=3.0, maxGrazeSeconds=8.0, minStride=0.8)
+
+
+def node(name, pos, rtype, tool, stage, look, mat, count, rot=0, tree=False, children=(), wander=0.0, **extra):
+    """A resource node: the component on the root, the visible part under Hidden/Body. An animal
+    given a `wander` radius walks about that patch around its place."""
     at = f"Nodes/{name}"  # object paths start at the world's root
     fields = node_fields(rtype, tool, stage, resourceCount=count, resourceBody=ref(f"{at}/Hidden/Body"),
                          hiddenKind=ref(f"{at}/Hidden"), resAnimator=ref(at, "Animator"), **extra)
@@ -117,9 +122,12 @@ def node(name, pos, rtype, tool, stage, look, mat, count, rot=0, tree=False, chi
         body_children = [obj("Trunk", components=[comp("SkinnedMesh", sharedMesh="pine_snow", material=material(mat))]),
                          obj("Stump", components=[comp("SkinnedMesh", sharedMesh="pine_stump_snow",
                                                        material=material(mat))])]
+    components = [comp("ResourceController", **fields), comp("Animator", controller="animation/resource_node.json")]
+    if wander:
+        components.append(comp("AnimalWander", animal=ref(at, "ResourceController"), body=ref(f"{at}/Hidden/Body"),
+                               animator=ref(at, "Animator"), wanderRadius=wander, **WANDER))
     return obj(name, pos, (0, rot, 0),
-               components=[comp("ResourceController", **fields),
-                           comp("Animator", controller="animation/resource_node.json")],
+               components=components,
                children=[obj("Hidden", children=[obj("Body", components=body_components, children=body_children)])]
                + list(children))
 
@@ -168,7 +176,7 @@ def resource_nodes():
     # Stage 3: boars behind the bushes, hunted, then their meat and hide collected.
     for i, p in enumerate([place(-7.2, 14.6), place(-5.6, 15.6), place(-4.0, 14.4)]):
         name = f"Boar{i + 1}"
-        nodes.append(node(name, p, ANIMAL, SPEAR, 3, "boar", "animal", 1, startHP=5, checkNestedTime=1.0,
+        nodes.append(node(name, p, ANIMAL, SPEAR, 3, "boar", "animal", 1, startHP=5, checkNestedTime=1.0, wander=1.6,
                           children=[nested(name, "Meat", FOOD, KNIFE, "meat", 2),
                                     nested(name, "Hide", SKIN, KNIFE, "hide", 2)]))
     # Stage 4: the far woods down the left edge and the quarry down the right.
@@ -181,7 +189,7 @@ def resource_nodes():
         nodes.append(node(f"DeepOre{i + 1}", p, ORE, PICK, 5, "ore", "ore", 4, rot=23 * i))
     for i, p in enumerate([place(-8.0, 20.2), place(-5.2, 21.2)]):
         name = f"FarBoar{i + 1}"
-        nodes.append(node(name, p, ANIMAL, SPEAR, 5, "boar", "animal", 1, startHP=7, checkNestedTime=1.0,
+        nodes.append(node(name, p, ANIMAL, SPEAR, 5, "boar", "animal", 1, startHP=7, checkNestedTime=1.0, wander=1.8,
                           children=[nested(name, "Meat", FOOD, KNIFE, "meat", 3),
                                     nested(name, "Hide", SKIN, KNIFE, "hide", 3)]))
     return obj("Nodes", children=nodes)
@@ -200,6 +208,25 @@ BUILDINGS = [
     ("Forge", "Forge", 3, (-1.0, 15.6), (3, 3), OPERATION, 3),
     ("Workshop", "Workshop", 4, (6.0, -11.0), (4, 3), HAMMER, 3),
 ]
+# The hearth's fire: flames, their yellow heart, sparks, and the glow's width on the ground per
+# level (a better hearth lights more of the camp).
+FLAMES = dict(looping=True, playOnEnable=True, duration=1.0, emissionRate=18, particleLimit=24, particleLifetime=0.75,
+              particleSpeed=0.6, particleSize=0.32, gravity=-2.5, particleColor=[1.0, 0.55, 0.15, 1])
+FLAME_CORE = dict(looping=True, playOnEnable=True, duration=1.0, emissionRate=14, particleLimit=12, particleLifetime=0.45,
+                  particleSpeed=0.35, particleSize=0.22, gravity=-2.8, particleColor=[1.0, 0.86, 0.35, 1])
+SPARKS = dict(looping=True, playOnEnable=True, duration=1.0, emissionRate=4, particleLimit=8, particleLifetime=1.4,
+              particleSpeed=0.9, particleSize=0.07, gravity=-1.4, particleColor=[1.0, 0.42, 0.1, 1])
+HEARTH_GLOW_DIAMETER = [4.0, 4.6, 5.2, 5.8]
+# Where each warm building's smoke leaves it, per level (building space): the chimney's top where
+# the level has one, else the roof's ridge or, at the hearth, just over the flames.
+CHIMNEYS = {
+    "Hearth": [(0, 2.2, 0), (0, 2.6, 0), (0, 3.1, 0), (0, 4.2, 0)],
+    "Asylum": [(0, 1.75, 0.6), (0.6, 2.95, 0.4), (1.1, 3.3, 0.6)],
+    "Smelter": [(0, 3.0, 0), (0, 3.6, 0), (0, 4.0, 0)],
+    "Forge": [(-0.5, 2.7, 0.6)],
+    "Workshop": [(-1.1, 2.15, 0.7), (-1.1, 3.1, 0.7), (-1.1, 3.6, 0.7)],
+}
+SMOKE_PUFF_INTERVAL = 0.6
 WAREHOUSE_RESOURCE = {"WoodWarehouse": WOOD, "StoneWarehouse": STONE, "OreWarehouse": ORE}
 CELLS_DISTANCE, CELLS_IN_ROW = 0.7, 3
 
@@ -218,11 +245,18 @@ def building(name, tech, stage, uv, footprint, tool, levels):
                 obj("Contact", (0, 0, -(footprint[1] / 2 + 0.8)))]
     level_children = {}
     if name == "Hearth":
-        # Flames rising off the hearth at every level (the level object shows only once it stands).
-        level_children = {i: [obj("Flames", (0, 0.6, 0), components=[comp(
-            "ParticleSystem", looping=True, playOnEnable=True, duration=1.0, emissionRate=14, particleLimit=24,
-            particleLifetime=0.8, particleSpeed=0.6, particleSize=0.28, gravity=-2.5,
-            particleColor=[1.0, 0.62, 0.18, 1])])] for i in range(levels)}
+        # The fire at every level (a level object shows only once it stands): orange flames with a
+        # bright core, sparks thrown up, and a warm glow on the ground it lights.
+        level_children = {i: [obj("Flames", (0, 0.6, 0), components=[comp("ParticleSystem", **FLAMES)]),
+                              obj("Core", (0, 0.5, 0), components=[comp("ParticleSystem", **FLAME_CORE)]),
+                              obj("Sparks", (0, 0.8, 0), components=[comp("ParticleSystem", **SPARKS)]),
+                              obj("Glow", (0, 0.02, 0), scale=(HEARTH_GLOW_DIAMETER[i], 1, HEARTH_GLOW_DIAMETER[i]),
+                                  components=[mesh("hearth_glow", material("hearth_glow"))])]
+                          for i in range(levels)}
+    if name in CHIMNEYS:
+        # A warm building breathes smoke from the chimney of the level that stands.
+        components.append(comp("ChimneySmoke", building=ref(at, "BuildingController"),
+                               chimneyTops=[list(p) for p in CHIMNEYS[name]], puffInterval=SMOKE_PUFF_INTERVAL))
     children += [obj(f"Level{i + 1}", components=[mesh(f"{name.lower()}_{i + 1}", material("building"))],
                      children=level_children.get(i, ()), active=False)
                  for i in range(levels)]
@@ -356,7 +390,7 @@ def beast():
     # A loop just beyond the finished camp's view, so it is glimpsed crossing the edges.
     points = [place(-17, -24), place(17, -24), place(18, 26), place(-18, 27)]
     return obj("Beast", points[0], components=[
-        comp("CharacterMover", gravity=-20, groundHeight=0, stepHeight=0.5, useGroundColliders=False),
+        comp("CharacterMover", gravity=20, groundHeight=0, stepHeight=0.5, useGroundColliders=False),
         comp("BeastController", beastController=ref("Beast", "CharacterMover"), beastBody=ref("Beast/Body"),
              beastAnimator=ref("Beast/Body", "BeastAnimatorController"),
              waypoints=[ref(f"Waypoints/Point{i + 1}") for i in range(len(points))])],
@@ -378,7 +412,7 @@ def systems():
     return obj("Systems", components=[
         comp("BiomeAdapter", biomeStorageSO=BS, **biome),
         comp("ParticleController", particles=[f"prefabs/particles/{p}.json" for p in
-                                               ("hit_wood", "hit_stone", "puff", "hit_ore")]),
+                                               ("hit_wood", "hit_stone", "puff", "hit_ore", "chimney_smoke")]),
         comp("StepController", biomeStorageSO=BS, startingStepsCount=40, stepPrefab="prefabs/footprint.json",
              beastStepPrefab="prefabs/footprint_beast.json", stepsContainer=ref("Systems/Footprints"),
              startingBeastStepsCount=16)],

@@ -47,7 +47,7 @@ enum class SoundType : std::int32_t {
     Pick = 9, Spear = 10, Knife = 11, Unload = 12, BoarDeath = 13, TrainExplosion = 14, TrainRun = 15, BeastStep = 16
 };
 
-enum class ParticleType : std::int32_t { None = 0, HitWood = 1, HitStone = 2, Puff = 3, HitOre = 4 };
+enum class ParticleType : std::int32_t { None = 0, HitWood = 1, HitStone = 2, Puff = 3, HitOre = 4, ChimneySmoke = 5 };
 
 enum class BiomeType : std::int32_t { None = 0, Winter = 1, Western = 2, Grase = 3 };
 

@@ -34,6 +34,7 @@ namespace hl {
 class Button;
 class Image;
 class RectTransform;
+class MeshRenderer;
 class Renderer;
 class Text;
 class Transform;
@@ -64,6 +65,8 @@ public:
     PlayerStorage* playerStorageSO = nullptr;
     ResourceStorage* resourceStorageSO = nullptr;
     Ref<Renderer> injuredRenderer;  // the body, dressed by Init in the look of the survivor's type
+    Ref<MeshRenderer> injuredHat;   // on the head; takes the look's hat (none: bare-headed)
+    Ref<Transform> injuredBuild;    // scaled by the look's build; the figure and all it carries
     // Parts on the survivor object, reached through the interfaces of InjuredControllerParts.h.
     Ref<Component> animController;  // SurvivorAnimationDriver
     Ref<Component> itemSelector;    // SurvivorToolDisplay
@@ -96,6 +99,8 @@ public:
         v("playerStorageSO", playerStorageSO);
         v("resourceStorageSO", resourceStorageSO);
         v("injuredRenderer", injuredRenderer);
+        v("injuredHat", injuredHat);
+        v("injuredBuild", injuredBuild);
         v("animController", animController);
         v("itemSelector", itemSelector);
         v("navAgent", navAgent);
@@ -153,6 +158,9 @@ public:
     float wedgedSeconds = 2.0f;
     float wedgedDistance = 0.5f;
     float clearDistance = 2.5f;
+    // A target object that moves (an animal about its patch) is followed: once it has gone more
+    // than followDistance (world units) from where the walk was aimed, the walk aims at it again.
+    float followDistance = 0.5f;
 
     InjuredController();
     ~InjuredController() override;
@@ -294,6 +302,8 @@ private:
     // Offset from the target object's position to the spot this survivor heads for: its own place
     // around the hearth or a site, so survivors standing there do not pile up on one point.
     Vec3 spotOffset_{0, 0, 0};
+    // Where the target object stood when the walk was last aimed at it (CorrectTarget).
+    Vec3 aimedAt_{0, 0, 0};
     Ref<Component> mainCam_;
     // What the overhead display was last placed for: unchanged, it stands where it should.
     struct DisplayPlacement {

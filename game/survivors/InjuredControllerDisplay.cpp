@@ -72,11 +72,19 @@ void InjuredController::TurnDisplay() {
 }
 
 void InjuredController::DressInLook() {
-    Renderer* body = injuredRenderer.Get();
-    if (!body || !injuredStorageSO) return;
+    if (!injuredStorageSO) return;
     // A type the catalogue lacks keeps the template's look.
-    if (Material* look = injuredStorageSO->GetConcreteMaterial(concreteInjured_->GetInjuredType()))
-        body->SetSharedMaterial(look);
+    const InjuredUnit* look = injuredStorageSO->GetConcreteUnit(concreteInjured_->GetInjuredType());
+    if (!look) return;
+    Renderer* body = injuredRenderer.Get();
+    if (body && look->UnitMaterial) body->SetSharedMaterial(look->UnitMaterial);
+    if (MeshRenderer* hat = injuredHat.Get()) {
+        hat->mesh = look->UnitHat;
+        hat->visible = !look->UnitHat.empty();
+        // A hat's tinted parts (a hood, a band) are cut from the coat's cloth.
+        if (look->UnitMaterial) hat->SetSharedMaterial(look->UnitMaterial);
+    }
+    if (Transform* build = injuredBuild.Get()) build->SetLocalScale(look->UnitBuild);
 }
 
 void InjuredController::ShowBackpack() {

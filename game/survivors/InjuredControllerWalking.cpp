@@ -24,9 +24,13 @@ bool IsZero(const Vec3& v) { return v == Vec3(0, 0, 0); }
 }  // namespace
 
 void InjuredController::Move() {
-    if (!CanReach()) CorrectTarget();
     InjuredState state = State();
     bool walks = state == InjuredState::Deliver || state == InjuredState::Move || state == InjuredState::Froze;
+    if (walks && !IsZero(currentTarget))
+        if (const Transform* target = targetTransform.Get();
+            target && glm::distance(target->Position(), aimedAt_) > followDistance)
+            CorrectTarget();
+    if (!CanReach()) CorrectTarget();
     SurvivorNavAgent* agent = Agent();
     if (walks && !IsZero(currentTarget)) {
         if (Component* o = obstacle.Get()) o->SetEnabled(false);
@@ -139,6 +143,7 @@ bool InjuredController::CanReach() const {
 void InjuredController::CorrectTarget() {
     Transform* target = targetTransform.Get();
     SurvivorNavAgent* agent = Agent();
+    if (target) aimedAt_ = target->Position();
     if (target && agent) {
         // The own spot when it lies on the mesh near where it was meant, else the object's point.
         if (!IsZero(spotOffset_))

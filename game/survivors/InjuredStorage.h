@@ -1,7 +1,13 @@
 #pragma once
-// InjuredStorage: the survivor look catalogue (data/catalogues/survivor_looks.json). One material
-// per survivor type, for the walking survivors and for the seated figure on the trolley.
+// InjuredStorage: the survivor look catalogue (data/catalogues/survivor_looks.json). Per survivor
+// type: the material of the coat (the figure's tinted parts), for the walking survivors and for
+// the seated figure on the trolley; and, for the walking ones, the hat worn on the head (a mesh
+// name; empty for none) and the build (the figure's scale: broad, slight, tall), so the five
+// read apart at a glance and not by colour alone.
+#include <string>
 #include <vector>
+
+#include "engine/core/Math.h"
 
 #include "engine/assets/DataAsset.h"
 #include "engine/render/Material.h"
@@ -12,11 +18,15 @@ namespace hl::game {
 struct InjuredUnit {
     InjuredType ConcreteInjuredType = InjuredType::Alpha;
     Material* UnitMaterial = nullptr;
+    std::string UnitHat;          // mesh of the hat; empty: bare-headed
+    Vec3 UnitBuild{1, 1, 1};      // scale of the figure across, up and front to back
 
     template <class V>
     void Fields(V& v) {
         v("ConcreteInjuredType", ConcreteInjuredType);
         v("UnitMaterial", UnitMaterial);
+        v("UnitHat", UnitHat);
+        v("UnitBuild", UnitBuild);
     }
 };
 
@@ -29,11 +39,16 @@ public:
         v("injuredUnits", injuredUnits);
     }
 
+    // The first entry of the type; null when the catalogue has none.
+    const InjuredUnit* GetConcreteUnit(InjuredType type) const {
+        for (const InjuredUnit& unit : injuredUnits)
+            if (unit.ConcreteInjuredType == type) return &unit;
+        return nullptr;
+    }
     // The material of the first entry of the type; null when the catalogue has none.
     Material* GetConcreteMaterial(InjuredType type) const {
-        for (const InjuredUnit& unit : injuredUnits)
-            if (unit.ConcreteInjuredType == type) return unit.UnitMaterial;
-        return nullptr;
+        const InjuredUnit* unit = GetConcreteUnit(type);
+        return unit ? unit->UnitMaterial : nullptr;
     }
 };
 

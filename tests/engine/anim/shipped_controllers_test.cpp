@@ -20,6 +20,22 @@ struct TurnerStandIn : StateBehaviour {
     }
 };
 
+// And for the game's resting-pose chooser, by the numbers the file gives it.
+struct PoseChooserStandIn : StateBehaviour {
+    float minPoseTime = -1.0f, maxPoseTime = -1.0f;
+    float sitWeight = -1.0f, stretchWeight = -1.0f, talkWeight = -1.0f, warmWeight = -1.0f, talkReach = -1.0f;
+    template <class V>
+    void Fields(V& v) {
+        v("minPoseTime", minPoseTime);
+        v("maxPoseTime", maxPoseTime);
+        v("sitWeight", sitWeight);
+        v("stretchWeight", stretchWeight);
+        v("talkWeight", talkWeight);
+        v("warmWeight", warmWeight);
+        v("talkReach", talkReach);
+    }
+};
+
 AnimatorController LoadShipped(const std::string& name) {
     AnimatorController controller;
     LoadControllerFile(std::string(HEARTHLINE_SOURCE_DATA_DIR) + "/animation/" + name, "animation/" + name, controller);
@@ -28,7 +44,10 @@ AnimatorController LoadShipped(const std::string& name) {
 
 class ShippedControllers : public AnimFixture {
 protected:
-    ShippedControllers() { kinds.Add<TurnerStandIn>("RandomAnimationSelector"); }
+    ShippedControllers() {
+        kinds.Add<TurnerStandIn>("RandomAnimationSelector");
+        kinds.Add<PoseChooserStandIn>("IdlePoseSelector");
+    }
 
     // A damped "Speed" update per frame, as the figures' drivers do it (0.1 s damping).
     void WalkFrames(Animator* animator, float speed, int frames) {

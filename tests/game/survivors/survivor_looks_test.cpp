@@ -1,11 +1,16 @@
 // The shipped survivor template and look catalogue load, and the seated figure takes its look.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Prefab.h"
 #include "engine/core/Scene.h"
 #include "game/player/Injured.h"
+#include "engine/render/MeshLibrary.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SceneDrawList.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -34,7 +39,7 @@ TEST_F(ShippedLooks, EverySurvivorTypeHasItsOwnMaterialAndTheFirstEntryWins) {
     }
     InjuredStorage doubled;
     Material first, second;
-    doubled.injuredUnits = {{InjuredType::Beta, &first}, {InjuredType::Beta, &second}};
+    doubled.injuredUnits = {{InjuredType::Beta, &first, "", {1, 1, 1}}, {InjuredType::Beta, &second, "", {1, 1, 1}}};
     EXPECT_EQ(doubled.GetConcreteMaterial(InjuredType::Beta), &first);
     EXPECT_EQ(doubled.GetConcreteMaterial(InjuredType::Gamma), nullptr);
 }
@@ -110,7 +115,60 @@ TEST_F(ShippedLooks, InitDressesEachSurvivorInTheLookOfItsType) {
         ASSERT_TRUE(c->injuredRenderer);
         EXPECT_EQ(c->injuredRenderer.Get(), survivor->Find("Body/Figure")->GetComponent<SkinnedMesh>());
         EXPECT_EQ(c->injuredRenderer->SharedMaterial(), looks->GetConcreteMaterial(type));
+        const InjuredUnit* look = looks->GetConcreteUnit(type);
+        ASSERT_TRUE(c->injuredHat && c->injuredBuild);
+        EXPECT_EQ(c->injuredHat->mesh, look->UnitHat);
+        EXPECT_TRUE(c->injuredHat->visible);
+        EXPECT_EQ(c->injuredBuild->LocalScale(), look->UnitBuild);
         EXPECT_EQ(c->infoPanel->gameObject().ActiveSelf(), newcomer) << "only a newcomer waits to be taken in";
+    }
+}
+
+// What the renderer is handed for five survivors, one of each type: a coat colour, a hat and a
+// build of each one's own, so they read apart at a glance and not by colour alone.
+TEST_F(ShippedLooks, TheFiveLooksDifferInCoatHatAndBuildInWhatIsDrawn) {
+    Scene scene;
+    std::map<const GameObject*, int> typeOf;
+    for (int type = 0; type < 5; ++type) {
+        GameObject* survivor = Instantiate(scene, *db.Load<Prefab>("prefabs/survivor.json"));
+        survivor->transform().SetPosition({3.0f * static_cast<float>(type), 0, 0});
+        survivor->GetComponent<InjuredController>()->Init(std::make_shared<Injured>(static_cast<InjuredType>(type), 0, true));
+        typeOf[survivor] = type;
+    }
+    const MeshLibrary meshes = MeshLibrary::Load(db);
+    SceneDrawList list(meshes);
+    const SceneFrame& frame = list.Collect(scene);
+    EXPECT_TRUE(list.MissingMeshes().empty()) << list.MissingMeshes().front();
+
+    struct Seen {
+        Color coat;
+        std::string hat;
+        Vec3 build{0, 0, 0};
+    };
+    Seen seen[5];
+    for (const MeshDraw& d : frame.meshes) {
+        const GameObject* root = nullptr;
+        for (const auto& [object, type] : typeOf)
+            if (glm::distance(Vec3(d.world[3]), object->transform().Position()) < 1.0f) root = object;
+        if (!root) continue;
+        Seen& s = seen[typeOf[root]];
+        if (d.meshName == "survivor") {
+            s.coat = d.color;
+            s.build = {glm::length(Vec3(d.world[0])), glm::length(Vec3(d.world[1])), glm::length(Vec3(d.world[2]))};
+        } else if (d.meshName.starts_with("hat_")) {
+            s.hat = d.meshName;
+        }
+    }
+    for (int a = 0; a < 5; ++a) {
+        EXPECT_FALSE(seen[a].hat.empty()) << "type " << a << " wears a hat";
+        for (int b = a + 1; b < 5; ++b) {
+            const Color& x = seen[a].coat;
+            const Color& y = seen[b].coat;
+            EXPECT_GT(glm::distance(Vec3(x.r, x.g, x.b), Vec3(y.r, y.g, y.b)), 0.3f) << "coats of " << a << " and " << b;
+            EXPECT_NE(seen[a].hat, seen[b].hat) << a << " and " << b;
+            const Vec3 diff = glm::abs(seen[a].build - seen[b].build);
+            EXPECT_GE(std::max({diff.x, diff.y, diff.z}), 0.04f) << "builds of " << a << " and " << b;
+        }
     }
 }
 

@@ -46,7 +46,7 @@ protected:
         storage.LoadPlayer();
         BuildingController::BuildWarehouseAction.SubscribeFn(this, [this] { ++warehousesBuilt; });
         for (int look = 0; look < 5; ++look)
-            looks.injuredUnits.push_back({static_cast<InjuredType>(look), &lookMaterials[look]});
+            looks.injuredUnits.push_back({static_cast<InjuredType>(look), &lookMaterials[look], "", {1, 1, 1}});
     }
     ~BuildingTest() override { BuildingController::BuildWarehouseAction.UnsubscribeFn(this); }
 
