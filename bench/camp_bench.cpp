@@ -13,13 +13,17 @@
 
 #include <chrono>
 #include <cstdint>
+#include <exception>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "bench/support/BenchCamp.h"
 #include "bench/support/CountingAllocator.h"
 #include "bench/support/FrameStats.h"
+#include "bench/support/WorkingCampData.h"
 #include "engine/async/RoutineScheduler.h"
 #include "engine/core/Scene.h"
 #include "engine/tween/TweenManager.h"
@@ -112,6 +116,46 @@ void BM_CampFrameSurvivors(benchmark::State& state) {
 }
 BENCHMARK(BM_CampFrameSurvivors)->ArgName("extra")->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1800);
 BENCHMARK(BM_CampFrameSurvivors)->ArgName("extra")->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(900);
+
+// A camp where range(0) added survivors hold work (support/WorkingCampData.h: the site takes
+// everyone, needs and nodes are scaled up, a second grove, quarry and mine): what a frame costs
+// per working survivor as the camp grows. Added a few minutes in, once the first survivor is taken
+// in and the level has started; measured once every one of them has had time to be handed a
+// sub-task and set off.
+constexpr double kWorkingWarmMinutes = 3.0;
+constexpr double kWorkingSettleMinutes = 0.5;
+
+void BM_CampFrameWorking(benchmark::State& state) {
+    const std::filesystem::path scratch = hl::bench::ScratchFolder("working_data");
+    try {
+        hl::bench::WriteWorkingCampData(HEARTHLINE_SOURCE_DATA_DIR, scratch / "data");
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    {
+        BenchCamp camp("working", false, scratch / "data");
+        camp.PlayMinutes(kWorkingWarmMinutes);
+        if (!camp.AddReadySurvivors(static_cast<int>(state.range(0)))) {
+            state.SkipWithError("the camp had no world controller or had not started its level");
+        } else {
+            camp.PlayMinutes(kWorkingSettleMinutes);
+            const std::string title = "working camp frame with " + std::to_string(state.range(0)) + " extra survivors";
+            MeasureCampFrames(state, title.c_str(), camp);
+            Describe(state, camp);
+            state.counters["us_per_survivor"] = state.counters["mean_us"] / std::max(1, camp.Survivors());
+            state.counters["us_per_working"] = state.counters["mean_us"] / std::max(1, camp.SurvivorsWithTask());
+            // What the work is: carrying to the site, building there, filling a warehouse.
+            state.counters["delivering"] = camp.SurvivorsWithTask(hl::game::UnitTaskType::DeliveryToConstruction);
+            state.counters["building"] = camp.SurvivorsWithTask(hl::game::UnitTaskType::Construction);
+            state.counters["to_warehouse"] = camp.SurvivorsWithTask(hl::game::UnitTaskType::DeliveryToWarehouse);
+        }
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch, ignored);
+}
+BENCHMARK(BM_CampFrameWorking)->ArgName("extra")->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1800);
+BENCHMARK(BM_CampFrameWorking)->ArgName("extra")->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(900);
 
 // The whole game from an empty save to every technology at its last level, as fast as the
 // machine plays it; sim_per_real is simulated time over wall time.
