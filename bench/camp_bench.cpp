@@ -11,6 +11,9 @@
 // in_crowd (on the navigation crowd, walking or standing).
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <exception>
@@ -33,6 +36,14 @@ namespace {
 using hl::bench::BenchCamp;
 using Clock = std::chrono::steady_clock;
 
+// This thread's CPU time in seconds: beside the wall clock, what a frame cost on a machine that
+// other work shares (the wall clock also counts the time the core spent on someone else).
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 constexpr double kWarmMinutes = 20.0;
 // After survivors are added: long enough for each to be taken in, handed a sub-task and on its way.
 constexpr double kSettleMinutes = 10.0 / 60.0;
@@ -48,6 +59,7 @@ void MeasureFrames(benchmark::State& state, const char* title, Step&& step, Turn
     allocs.reserve(static_cast<std::size_t>(state.max_iterations));
     stepAllocs.reserve(static_cast<std::size_t>(state.max_iterations));
     hl::bench::StartAllocationTrace();
+    const double cpuStart = ThreadCpuSeconds();
     for (auto _ : state) {
         std::uint64_t before = hl::bench::ThreadAllocationCount();
         auto start = Clock::now();
@@ -59,8 +71,10 @@ void MeasureFrames(benchmark::State& state, const char* title, Step&& step, Turn
         stepAllocs.push_back(static_cast<double>(afterStep - before));
         us.push_back(std::chrono::duration<double, std::micro>(end - start).count());
     }
+    const double cpu = ThreadCpuSeconds() - cpuStart;
     hl::bench::StopAllocationTrace(title, static_cast<std::uint64_t>(state.iterations()));
     state.counters["mean_us"] = hl::bench::Mean(us);
+    state.counters["cpu_mean_us"] = cpu * 1e6 / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
     state.counters["p99_us"] = hl::bench::Percentile(us, 0.99);
     state.counters["allocs_mean"] = hl::bench::Mean(allocs);
     state.counters["allocs_p99"] = hl::bench::Percentile(allocs, 0.99);
@@ -163,13 +177,16 @@ void BM_WholeGame(benchmark::State& state) {
     for (auto _ : state) {
         BenchCamp camp("whole");
         auto start = Clock::now();
+        const double cpuStart = ThreadCpuSeconds();
         bool done = camp.PlayToEnd(150.0);
         double wall = std::chrono::duration<double>(Clock::now() - start).count();
+        const double cpu = ThreadCpuSeconds() - cpuStart;
         state.SetIterationTime(wall);
         if (!done) state.SkipWithError("the autoplayer did not finish the game in 150 simulated minutes");
         state.counters["sim_minutes"] = camp.SimulatedSeconds() / 60.0;
         state.counters["wall_s"] = wall;
         state.counters["sim_per_real"] = camp.SimulatedSeconds() / wall;
+        state.counters["sim_per_cpu"] = camp.SimulatedSeconds() / cpu;
     }
 }
 BENCHMARK(BM_WholeGame)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);

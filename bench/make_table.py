@@ -230,10 +230,11 @@ def simulation_scale_rows(t):
             target = "≤ 2 ms mean, ≥ 500 working"
             met = mean is not None and mean <= 2000 and tasked is not None and tasked >= 500
         split = f"{fmt(c(name, 'delivering'), 0)} carrying to the site, {fmt(c(name, 'building'), 0)} building"
+        cpu = c(name, "cpu_mean_us")
         t.add(f"working_{extra}", f"one frame, {fmt(n, 0)} survivors, {fmt(tasked, 0)} holding work ({split}), mean (p99)",
               mean / 1000 if mean is not None else None, "ms",
               f"{fmt(mean / 1000 if mean else None)} ({fmt(p99 / 1000 if p99 else None)})", target, met,
-              missing=t.why_missing(name))
+              f"{fmt(cpu / 1000 if cpu is not None else None)} ms of CPU time a frame", missing=t.why_missing(name))
     (lo, n_lo), (hi, n_hi) = per_working[50], per_working[500]
     t.add("per_working", f"cost per survivor of the working camp, {fmt(n_lo, 0)} → {fmt(n_hi, 0)}", hi, "µs",
           " → ".join(fmt(per_working[e][0]) for e in (50, 100, 200, 500)),
@@ -245,7 +246,8 @@ def simulation_scale_rows(t):
     t.add("whole_game", "the whole game autoplayed, one core", ratio, "× real time",
           f"{fmt(ratio, 0)}× ({fmt(c(game, 'sim_minutes'), 1)} sim min in {fmt(c(game, 'wall_s'))} s)",
           "≥ 4,000× real time", ratio is not None and ratio >= 4000,
-          f"{WHOLE_GAME_BEFORE:,}× before kept transforms", missing=t.why_missing(game))
+          f"{fmt(c(game, 'sim_per_cpu'), 0)}× of its CPU time; {WHOLE_GAME_BEFORE:,}× before kept transforms",
+          missing=t.why_missing(game))
 
 
 def met_text(met):
