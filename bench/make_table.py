@@ -130,11 +130,7 @@ def build_rows(runs, cores):
           f"{fmt(held, 0)} of {fmt(total, 0)}", "all of them", held is not None and held >= total,
           missing=t.why_missing(crowd_name))
 
-    game = "BM_WholeGame"
-    ratio = c(game, "sim_per_real")
-    t.add("whole_game", "the whole game autoplayed, one core", ratio, "× real time",
-          f"{fmt(ratio, 0)}× ({fmt(c(game, 'sim_minutes'), 1)} sim min in {fmt(c(game, 'wall_s'))} s)",
-          "≥ 2,000× real time", ratio is not None and ratio >= 2000, missing=t.why_missing(game))
+    simulation_scale_rows(t)
 
     for extra, label in ((0, "end of game"), (500, "500 extra survivors")):
         name = f"BM_CampSaveVsDom/extra:{extra}"
@@ -210,6 +206,48 @@ def build_rows(runs, cores):
     t.add("window_start", "window: start to first drawn frame", ms, "ms", fmt(ms, 1), missing=t.why_missing(name),
           window=True)
     return t.rows
+
+
+# ---- the simulation at scale: a working crowd and the whole game's pace ---------------------
+
+# The whole game as a process, before world transforms were kept and lone walkers stopped weighing
+# their way (one core, the release build).
+WHOLE_GAME_BEFORE = 2479
+
+
+def simulation_scale_rows(t):
+    """Rows of the camp at scale: hundreds of survivors holding work and the whole game's pace on
+    one core."""
+    c = t.counter
+    per_working = {}
+    for extra in (50, 100, 200, 500):
+        name = f"BM_CampFrameWorking/extra:{extra}"
+        mean, p99 = c(name, "mean_us"), c(name, "p99_us")
+        n, tasked = c(name, "survivors"), c(name, "with_task")
+        per_working[extra] = (c(name, "us_per_survivor"), n)
+        target, met = "—", None
+        if extra == 500:
+            target = "≤ 2 ms mean, ≥ 500 working"
+            met = mean is not None and mean <= 2000 and tasked is not None and tasked >= 500
+        split = f"{fmt(c(name, 'delivering'), 0)} carrying to the site, {fmt(c(name, 'building'), 0)} building"
+        cpu = c(name, "cpu_mean_us")
+        t.add(f"working_{extra}", f"one frame, {fmt(n, 0)} survivors, {fmt(tasked, 0)} holding work ({split}), mean (p99)",
+              mean / 1000 if mean is not None else None, "ms",
+              f"{fmt(mean / 1000 if mean else None)} ({fmt(p99 / 1000 if p99 else None)})", target, met,
+              f"{fmt(cpu / 1000 if cpu is not None else None)} ms of CPU time a frame", missing=t.why_missing(name))
+    (lo, n_lo), (hi, n_hi) = per_working[50], per_working[500]
+    t.add("per_working", f"cost per survivor of the working camp, {fmt(n_lo, 0)} → {fmt(n_hi, 0)}", hi, "µs",
+          " → ".join(fmt(per_working[e][0]) for e in (50, 100, 200, 500)),
+          "flat: at 500 extra ≤ 1.25× at 50", lo is not None and hi is not None and hi <= 1.25 * lo,
+          f"ratio {fmt(hi / lo)}×" if lo and hi else "", missing="the working camp frames did not run")
+
+    game = "BM_WholeGame"
+    ratio = c(game, "sim_per_real")
+    t.add("whole_game", "the whole game autoplayed, one core", ratio, "× real time",
+          f"{fmt(ratio, 0)}× ({fmt(c(game, 'sim_minutes'), 1)} sim min in {fmt(c(game, 'wall_s'))} s)",
+          "≥ 4,000× real time", ratio is not None and ratio >= 4000,
+          f"{fmt(c(game, 'sim_per_cpu'), 0)}× of its CPU time; {WHOLE_GAME_BEFORE:,}× before kept transforms",
+          missing=t.why_missing(game))
 
 
 def met_text(met):

@@ -23,9 +23,10 @@ std::filesystem::path ScratchFolder(const std::string& name) {
     return dir;
 }
 
-app::SessionConfig BenchConfig(const std::filesystem::path& saveDir, bool devRecipes) {
+app::SessionConfig BenchConfig(const std::filesystem::path& saveDir, bool devRecipes,
+                               const std::filesystem::path& dataDir) {
     app::SessionConfig config;
-    config.dataDir = HEARTHLINE_SOURCE_DATA_DIR;
+    config.dataDir = dataDir.empty() ? std::filesystem::path(HEARTHLINE_SOURCE_DATA_DIR) : dataDir;
     config.saveDir = SaveDirectory::Prepare(saveDir);
     config.scenePath = app::SceneForBiome("winter");
     config.navMeshFolders = app::GeneratedDataFolders(config.dataDir);  // the mesh the build baked, as the game finds it
@@ -33,8 +34,9 @@ app::SessionConfig BenchConfig(const std::filesystem::path& saveDir, bool devRec
     return config;
 }
 
-BenchCamp::BenchCamp(const std::string& name, bool devRecipes) : saveDir_(ScratchFolder(name)) {
-    session_ = std::make_unique<app::GameSession>(BenchConfig(saveDir_, devRecipes));
+BenchCamp::BenchCamp(const std::string& name, bool devRecipes, const std::filesystem::path& dataDir)
+    : saveDir_(ScratchFolder(name)) {
+    session_ = std::make_unique<app::GameSession>(BenchConfig(saveDir_, devRecipes, dataDir));
     session_->LoadScene();
     player_.Attach(*session_);
 }
@@ -88,6 +90,15 @@ int BenchCamp::SurvivorsWithTask() const {
     int n = 0;
     for (const auto& c : world->InjuredControllers())
         if (c && c->ConcreteInjured().InjuredTask()) ++n;
+    return n;
+}
+
+int BenchCamp::SurvivorsWithTask(game::UnitTaskType kind) const {
+    game::WorldController* world = World();
+    if (!world) return 0;
+    int n = 0;
+    for (const auto& c : world->InjuredControllers())
+        if (c && c->ConcreteInjured().InjuredTask() && c->ConcreteInjured().InjuredTask()->GetTaskType() == kind) ++n;
     return n;
 }
 

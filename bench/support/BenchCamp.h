@@ -9,6 +9,7 @@
 
 #include "app/Autoplayer.h"
 #include "app/GameSession.h"
+#include "game/tasks/UnitTask.h"
 
 namespace hl::game {
 class PlayerStorage;
@@ -21,9 +22,10 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 class BenchCamp {
 public:
-    // Opens the session over the source data and loads the scene; `name` keeps the scratch
-    // folders of several camps in one process apart. Throws what the session throws.
-    explicit BenchCamp(const std::string& name, bool devRecipes = false);
+    // Opens the session over the source data (or `dataDir`, a benchmark's own copy of it) and loads
+    // the scene; `name` keeps the scratch folders of several camps in one process apart. Throws
+    // what the session throws.
+    explicit BenchCamp(const std::string& name, bool devRecipes = false, const std::filesystem::path& dataDir = {});
     ~BenchCamp();
     BenchCamp(const BenchCamp&) = delete;
     BenchCamp& operator=(const BenchCamp&) = delete;
@@ -46,6 +48,7 @@ public:
 
     int Survivors() const;           // survivor objects in the world
     int SurvivorsWithTask() const;   // of those, holding a sub-task
+    int SurvivorsWithTask(game::UnitTaskType kind) const;  // holding a sub-task of that kind
     int SurvivorsInCrowd() const;    // standing in the navigation crowd (walking agent or standing obstacle)
 
     double SimulatedSeconds() const { return player_.Clock(); }
@@ -62,9 +65,10 @@ private:
     app::Autoplayer player_;
 };
 
-// The session configuration the benchmarks use: source data, the winter scene, the given scratch
-// save folder (created empty).
-app::SessionConfig BenchConfig(const std::filesystem::path& saveDir, bool devRecipes);
+// The session configuration the benchmarks use: source data (or `dataDir`), the winter scene, the
+// given scratch save folder (created empty).
+app::SessionConfig BenchConfig(const std::filesystem::path& saveDir, bool devRecipes,
+                               const std::filesystem::path& dataDir = {});
 // A fresh scratch folder under the temporary directory, named for `name` and this process.
 std::filesystem::path ScratchFolder(const std::string& name);
 

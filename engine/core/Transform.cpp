@@ -9,6 +9,12 @@ namespace hl {
 
 const Lifetime& Transform::GetLifetime() const { return owner_.GetLifetime(); }
 
+void Transform::Moved() {
+    if (stale_ == kAll) return;
+    stale_ = kAll;
+    for (Transform* child : children_) child->Moved();
+}
+
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_ || parent == this) return;
     Vec3 p = Position();
@@ -19,26 +25,67 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    Moved();
     if (worldPositionStays) {
         SetPosition(p);
         SetRotation(q);
     }
 }
 
-Vec3 Transform::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
-
-Quat Transform::Rotation() const {
-    return parent_ ? glm::normalize(parent_->Rotation() * localRotation_) : localRotation_;
+void Transform::SetLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    Moved();
 }
 
-Vec3 Transform::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }
+void Transform::SetLocalRotation(const Quat& q) {
+    localRotation_ = glm::normalize(q);
+    Moved();
+}
+
+void Transform::SetLocalScale(const Vec3& s) {
+    localScale_ = s;
+    Moved();
+}
+
+// The parent's position is brought up to date first, though this one's comes from its own walk:
+// a kept value below a stale one would miss the parent's next move (see Stale).
+Vec3 Transform::Position() const {
+    if (stale_ & kPosition) {
+        if (parent_) {
+            parent_->Position();
+            position_ = parent_->TransformPoint(localPosition_);
+        } else {
+            position_ = localPosition_;
+        }
+        stale_ &= static_cast<unsigned char>(~kPosition);
+    }
+    return position_;
+}
+
+Quat Transform::Rotation() const {
+    if (stale_ & kRotation) {
+        rotation_ = parent_ ? glm::normalize(parent_->Rotation() * localRotation_) : localRotation_;
+        stale_ &= static_cast<unsigned char>(~kRotation);
+    }
+    return rotation_;
+}
+
+Vec3 Transform::LossyScale() const {
+    if (stale_ & kScale) {
+        scale_ = parent_ ? parent_->LossyScale() * localScale_ : localScale_;
+        stale_ &= static_cast<unsigned char>(~kScale);
+    }
+    return scale_;
+}
 
 void Transform::SetPosition(const Vec3& world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    Moved();
 }
 
 void Transform::SetRotation(const Quat& world) {
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * world) : glm::normalize(world);
+    Moved();
 }
 
 void Transform::LookAt(const Vec3& worldTarget, const Vec3& up) {
@@ -47,13 +94,17 @@ void Transform::LookAt(const Vec3& worldTarget, const Vec3& up) {
 }
 
 glm::mat4 Transform::LocalToWorld() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
-    return parent_ ? parent_->LocalToWorld() * local : local;
+    if (stale_ & kMatrix) {
+        glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                          glm::scale(glm::mat4(1.0f), localScale_);
+        localToWorld_ = parent_ ? parent_->LocalToWorld() * local : local;
+        stale_ &= static_cast<unsigned char>(~kMatrix);
+    }
+    return localToWorld_;
 }
 
-// Point by point up the chain rather than through matrices: the same result, and positions are
-// read many times every frame.
+// Point by point up the chain rather than through matrices: positions read this way come out
+// exactly as they always have, and so does the play.
 Vec3 Transform::TransformPoint(const Vec3& local) const {
     Vec3 inParent = localPosition_ + localRotation_ * (localScale_ * local);
     return parent_ ? parent_->TransformPoint(inParent) : inParent;

@@ -1,6 +1,8 @@
 #pragma once
-// Transform: an object's place in the hierarchy and its local pose. World values are derived
-// from the parent chain on every read (hierarchies here are shallow).
+// Transform: an object's place in the hierarchy and its local pose. World values are kept once
+// read and recomputed only after the object or one of its parents has moved; they come out of
+// the same walk up the parent chain as before, so a kept value equals a freshly walked one bit
+// for bit.
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -29,9 +31,9 @@ public:
     Vec3 LocalPosition() const { return localPosition_; }
     Quat LocalRotation() const { return localRotation_; }
     Vec3 LocalScale() const { return localScale_; }
-    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
-    void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
-    void SetLocalScale(const Vec3& s) { localScale_ = s; }
+    void SetLocalPosition(const Vec3& p);
+    void SetLocalRotation(const Quat& q);
+    void SetLocalScale(const Vec3& s);
 
     Vec3 Position() const;
     Quat Rotation() const;
@@ -56,12 +58,31 @@ public:
     Vec3 InverseTransformPoint(const Vec3& world) const;
 
 private:
+    // Which kept world values need computing again, one bit each. A bit set on a transform is set
+    // on everything below it, and computing a value computes it for the parents first, so a
+    // change can stop going down at a transform that already has every bit set.
+    enum Stale : unsigned char {
+        kPosition = 1,
+        kRotation = 2,
+        kScale = 4,
+        kMatrix = 8,
+        kAll = kPosition | kRotation | kScale | kMatrix
+    };
+    // The local pose or the parent changed: everything below has moved with it.
+    void Moved();
+
     GameObject& owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_ = IdentityQuat();
     Vec3 localScale_{1, 1, 1};
+
+    mutable unsigned char stale_ = kAll;
+    mutable Vec3 position_{0, 0, 0};
+    mutable Quat rotation_ = IdentityQuat();
+    mutable Vec3 scale_{1, 1, 1};
+    mutable glm::mat4 localToWorld_{1.0f};
 };
 
 }  // namespace hl

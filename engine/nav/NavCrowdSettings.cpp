@@ -50,11 +50,12 @@ NavMemberSettings ChooseMemberSettings(const NavMemberState& m) {
     const bool big = m.walkers > kFineAvoidanceWalkers;
     s.collisionQueryRange = m.radius * (big ? kBigCrowdQueryRadii : kQueryRadii);
     s.pathOptimizationRange = m.radius * kPathOptimizationRadii;
-    s.avoidance = big || m.neighbours == 0 ? NavAvoidance::Medium : NavAvoidance::Fine;
+    s.avoidance = big ? NavAvoidance::Medium : NavAvoidance::Fine;
     s.updateFlags = kWalkerFlags;
     const bool heldStill = m.speed == 0.0f && m.hasTarget;
     const bool lastStretch = m.distanceToEnd < std::max(3.0f * m.radius, 1.0f);
-    if (heldStill || lastStretch) s.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+    const bool alone = m.neighbours == 0;
+    if (heldStill || lastStretch || alone) s.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
     if (m.inTargetPolygon) s.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OPTIMIZE_VIS);
     if (m.passThrough) {
         // Neighbours are looked for within the query range: a range this short finds none, so

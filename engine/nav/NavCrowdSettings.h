@@ -9,8 +9,10 @@
 //   keeps its last desired speed and avoidance can still nudge it aside, so that one keeps it.)
 // - on the last stretch to the end of its path it walks straight in (avoidance weighs the time to
 //   reach a wall and would dither in front of a door); collisions still keep agents apart;
-// - with no other crowd member within reach at the last step only the mesh edges are weighed, and
-//   less finely: its path already keeps it off them;
+// - with no other crowd member within reach at the last step nothing is weighed: it takes the
+//   velocity its path asks for. The corridor keeps it on the mesh and its path keeps it off the
+//   edges, and the mesh edges alone would only nudge it (most walkers in a spread-out camp are
+//   such loners, and weighing them was a tenth of the whole game's time);
 // - in a crowd of more than kFineAvoidanceWalkers agents everyone gets the less fine layout, so a
 //   camp of hundreds costs about half as much per walker as a few survivors' best would.
 // A big crowd also looks for neighbours and mesh edges over a shorter range: the closest six

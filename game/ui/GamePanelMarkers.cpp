@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenRect.h"
@@ -143,20 +144,27 @@ void GamePanelController::CentreShownCounters() {
 ScreenRect GamePanelController::ShownPart(const RectTransform& root) {
     bool any = false;
     Vec2 lo{0, 0}, hi{0, 0};
-    auto walk = [&](auto& self, const Transform& t) -> void {
+    // Laid out top down, each object in the layout of the nearest rectangle above it: what
+    // RectTransform::Layout works out from its parents, once per object instead of once per
+    // object and parent (it runs every frame the marker shows).
+    auto walk = [&](auto& self, const Transform& t, const RectLayout& parent) -> void {
         const GameObject& o = t.gameObject();
         if (!o.ActiveInHierarchy()) return;
-        if (o.GetComponent<Image>() || o.GetComponent<Text>())
-            if (const auto* r = o.GetComponent<RectTransform>()) {
-                const ScreenRect sr = r->GetScreenRect();
-                lo = any ? glm::min(lo, sr.Min()) : sr.Min();
-                hi = any ? glm::max(hi, sr.Max()) : sr.Max();
-                any = true;
-            }
-        for (const Transform* child : t.Children()) self(self, *child);
+        RectLayout layout = parent;
+        const auto* r = o.GetComponent<RectTransform>();
+        if (const Canvas* canvas = o.GetComponent<Canvas>()) layout = canvas->RootLayout();
+        else if (r) layout = r->LayoutIn(parent);
+        if (r && (o.GetComponent<Image>() || o.GetComponent<Text>())) {
+            const ScreenRect sr = layout.Rect();
+            lo = any ? glm::min(lo, sr.Min()) : sr.Min();
+            hi = any ? glm::max(hi, sr.Max()) : sr.Max();
+            any = true;
+        }
+        for (const Transform* child : t.Children()) self(self, *child, layout);
     };
     // Not the root's own image: it is the row's backing, laid out for every counter.
-    for (const Transform* child : root.gameObject().transform().Children()) walk(walk, *child);
+    const RectLayout rootLayout = root.Layout();
+    for (const Transform* child : root.gameObject().transform().Children()) walk(walk, *child, rootLayout);
     return any ? ScreenRect::FromCorners(lo, hi) : ScreenRect{};
 }
 

@@ -84,12 +84,13 @@ TEST(NavCrowd, EveryWalkerOfASmallOrBigCrowdCrossesAndTheBigOnesSteerMoreCheaply
 TEST(NavCrowd, AnAgentHeldStillWeighsNoCandidatesAndStaysPut) {
     NavScene s;
     s.Ground({0, 0, 0}, {30, 0, 30});
-    NavAgent* walker = s.Agent({-4, 0, 0});
-    NavAgent* other = s.Agent({4, 0, 0.3f});
+    // Within each other's reach (twelve radii) from the start: walkers out of reach weigh nothing.
+    NavAgent* walker = s.Agent({-2, 0, 0});
+    NavAgent* other = s.Agent({2, 0, 0.3f});
     s.Build();
     ASSERT_TRUE(walker->SetDestination({6, 0, 0}));
     ASSERT_TRUE(other->SetDestination({-6, 0, 0}));
-    s.Run(0.4f);
+    s.Run(0.2f);
     EXPECT_GT(s.world.AvoidanceSamples(), 0) << "two walkers heading for each other";
 
     walker->SetStopped(true);
