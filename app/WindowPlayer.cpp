@@ -15,6 +15,7 @@
 #include "app/AwayCatchUp.h"
 #include "app/BackKey.h"
 #include "app/DataLocator.h"
+#include "app/FrameRateChoice.h"
 #include "app/GameSession.h"
 #include "app/GameView.h"
 #include "app/RunLog.h"
@@ -44,18 +45,36 @@ namespace {
 constexpr int kScreenshotFrames = 3;
 
 struct Pacer {
-    explicit Pacer(int fps) : frame(fps > 0 ? 1.0 / fps : 0.0), next(std::chrono::steady_clock::now()) {}
-    // Sleeps until the next frame is due; vsync usually did the waiting already.
-    void Wait() {
-        if (frame <= 0) return;
-        next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(frame));
+    Pacer() : next(std::chrono::steady_clock::now()) {}
+    // Sleeps until the next frame at `fps` is due (0: no wait); vsync may have waited already.
+    void Wait(int fps) {
+        if (fps <= 0) {
+            next = std::chrono::steady_clock::now();
+            return;
+        }
+        next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / fps));
         auto now = std::chrono::steady_clock::now();
         if (next > now) std::this_thread::sleep_until(next);
         else if (now - next > std::chrono::milliseconds(250)) next = now;  // fell behind: do not race to catch up
     }
-    double frame;
     std::chrono::steady_clock::time_point next;
 };
+
+bool IsInput(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+    case SDL_MULTIGESTURE:
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: return true;
+    default: return false;
+    }
+}
 
 // Where the window opens when the command line does not say: where it was last closed, else a
 // portrait window fitted to the first screen. A window on a driver nobody sees keeps its size, so
@@ -85,6 +104,22 @@ bool TogglesFullscreen(const SDL_Event& event) {
     return key == SDLK_F11 || ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT));
 }
 
+// Says once, after the first swap, how long the window took to show the camp (benchmarks read
+// the line; a person sees how quick the start was).
+struct FirstFrameLine {
+    std::ostream& out;
+    std::chrono::steady_clock::time_point start;
+    bool said = false;
+    void AfterSwap() {
+        if (said) return;
+        said = true;
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        char line[96];
+        std::snprintf(line, sizeof line, "window: first frame shown %.0f ms after the window's start", ms);
+        out << line << std::endl;
+    }
+};
+
 // What both frame loops of a window run work with, made once the session is open.
 struct WindowLoop {
     const WindowRun& run;
@@ -94,6 +129,7 @@ struct WindowLoop {
     WindowInput& pointer;
     RunScaffold& scaffold;
     StopSignals& stop;
+    FirstFrameLine& first;
 
     // Sizes the view and the pointer's pixel scale to the drawable as it is now.
     Vec2 Fit() {
@@ -105,7 +141,11 @@ struct WindowLoop {
     }
     void DrawAndSwap(Vec2 d) {
         view.Draw(static_cast<int>(d.x), static_cast<int>(d.y));
+        Swap();
+    }
+    void Swap() {
         window.Swap();
+        first.AfterSwap();
     }
 };
 
@@ -138,16 +178,16 @@ LoopEnd PlayForScreenshot(WindowLoop& loop, const std::filesystem::path& picture
         if (f == frames) {
             gl::Pixels pixels = gl::ReadFramebuffer(static_cast<int>(d.x), static_cast<int>(d.y));
             if (const FileWriteResult written = gl::WritePng(picture, pixels); !written) {
-                loop.run.err << "hearthline: the screenshot could not be written to " << picture << ": "
+                loop.run.err << "hearthline: the screenshot could not be written to " << picture.string() << ": "
                              << written.reason << "\n";
                 end.failure = "screenshot";
             } else {
-                loop.run.out << "screenshot: " << picture << " (" << pixels.width << "x" << pixels.height << ", "
+                loop.run.out << "screenshot: " << picture.string() << " (" << pixels.width << "x" << pixels.height << ", "
                              << loop.view.Stats().scene.drawCalls << " draw calls, "
                              << loop.view.Stats().scene.triangles << " triangles)" << std::endl;
             }
         }
-        loop.window.Swap();
+        loop.Swap();
     }
     return end;
 }
@@ -160,16 +200,22 @@ LoopEnd PlayInteractive(WindowLoop& loop, sdl::SdlHaptics& haptics, sdl::MixerAu
     const bool bounded = o.secondsGiven || o.maxMinutes || o.untilComplete;
     const double bound = RunSeconds(o);
     RealClock clock(0.1f);
-    Pacer pacer(o.fpsCap);
+    Pacer pacer;
+    FrameRateChoice rate(o.fpsCap, !o.fpsCapGiven);
+    // A frame that runs late at the rate wanted lowers the scene's pixels until it keeps up.
+    loop.view.PaceSceneScale(true);
     bool paused = false;
     double simulated = 0;
     while (!loop.stop.Requested()) {
+        const auto frameStart = std::chrono::steady_clock::now();
         SDL_Event event;
         InputResult events;
+        bool input = false;
         // A pause is acted on before the next poll: a phone's SDL blocks in it while the app is in
         // the background, and the save must be written before that.
         while (!events.quit && !events.pauseChanged && SDL_PollEvent(&event)) {
             if (event.type == SDL_CONTROLLERDEVICEADDED || event.type == SDL_CONTROLLERDEVICEREMOVED) haptics.Rescan();
+            input = input || IsInput(event);
             if (TogglesFullscreen(event)) {
                 loop.window.ToggleFullscreen();
                 continue;
@@ -212,7 +258,11 @@ LoopEnd PlayInteractive(WindowLoop& loop, sdl::SdlHaptics& haptics, sdl::MixerAu
         Vec3 focus, right;
         if (mixer && loop.view.CameraFocus(focus, right)) mixer->SetListener(focus, right);
         loop.DrawAndSwap(d);
-        pacer.Wait();
+        const auto drawn = std::chrono::steady_clock::now();
+        rate.Observe(std::chrono::duration<double>(drawn.time_since_epoch()).count(), input, loop.view.CameraMoved());
+        if (rate.Rate() > 0)
+            loop.view.AfterFrame(std::chrono::duration<double, std::milli>(drawn - frameStart).count(), 1000.0 / rate.Rate());
+        pacer.Wait(rate.Rate());
         if (end.reached || (bounded && simulated >= bound)) break;
     }
     return end;
@@ -220,7 +270,8 @@ LoopEnd PlayInteractive(WindowLoop& loop, sdl::SdlHaptics& haptics, sdl::MixerAu
 
 // The time the camp was left alone, played in slices with a frame drawn between them so the
 // loading bar moves. False when the window was closed meanwhile.
-bool PlayTimeAway(AwayCatchUp& away, sdl::GlWindow& window, GameView& view, StopSignals& stop) {
+bool PlayTimeAway(AwayCatchUp& away, sdl::GlWindow& window, GameView& view, StopSignals& stop,
+                  FirstFrameLine& first) {
     bool quit = false;
     while (away.Playing() && !stop.Requested() && !quit) {
         SDL_Event event;
@@ -232,6 +283,7 @@ bool PlayTimeAway(AwayCatchUp& away, sdl::GlWindow& window, GameView& view, Stop
         view.FitTo(size);
         view.Draw(static_cast<int>(size.x), static_cast<int>(size.y));
         window.Swap();
+        first.AfterSwap();
     }
     return !quit;
 }
@@ -258,6 +310,7 @@ void PrepareWindowEnvironment(const Options& options) {
 }
 
 WindowStart RunWindow(const WindowRun& run, int& status, std::string& reason) {
+    FirstFrameLine first{run.out, std::chrono::steady_clock::now()};
     const Options& o = run.options;
     const bool screenshotRun = o.screenshot.has_value();
     std::unique_ptr<sdl::GlWindow> window;
@@ -291,19 +344,16 @@ WindowStart RunWindow(const WindowRun& run, int& status, std::string& reason) {
 
     StopSignals stop;
     try {
+        // Sound only when playing in real time: a screenshot run races through its seconds. The
+        // device is found while the session, the scene and the shaders are made.
+        std::optional<sdl::MixerAudioOpening> audio;
+        if (!screenshotRun) audio.emplace(sdl::MixerAudioOptions{sdl::ClipFolders(run.dataDir)});
         // The platform's real backends outlive the session that uses them.
         sdl::SdlHaptics haptics;
         sdl::SdlUrlOpener links;
         GameSession session(config);
         session.UseHaptics(&haptics);
         session.UseUrlOpener(&links);
-        // Sound only when playing in real time: a screenshot run races through its seconds.
-        sdl::MixerAudioBackend* mixer = nullptr;
-        if (!screenshotRun)
-            if (auto opened = sdl::OpenMixerAudio(session.scene(), {sdl::ClipFolders(run.dataDir)})) {
-                mixer = opened.get();
-                session.UseAudio(std::move(opened));
-            }
         StartupPrinter printer(run.out, session.scene());
         run.out << "window: " << window->Describe() << ", " << static_cast<int>(window->DrawableSize().x) << "x"
                 << static_cast<int>(window->DrawableSize().y) << " pixels, quality " << o.quality << "; data "
@@ -311,17 +361,24 @@ WindowStart RunWindow(const WindowRun& run, int& status, std::string& reason) {
                 << ", seed " << o.seed << std::endl;
         session.LoadScene();
         GameView view(session, quality);
+        // Before the first step, so every sound the game asks for is heard.
+        sdl::MixerAudioBackend* mixer = nullptr;
+        if (audio)
+            if (auto opened = audio->Finish(session.scene())) {
+                mixer = opened.get();
+                session.UseAudio(std::move(opened));
+            }
         // A screenshot shows the camp as saved; a window plays the time it was left alone first,
         // drawing between slices so the picture moves.
         AwayCatchUp away(session, std::nullopt, o.noAway || screenshotRun);
-        const bool closedDuringCatchUp = !PlayTimeAway(away, *window, view, stop);
+        const bool closedDuringCatchUp = !PlayTimeAway(away, *window, view, stop, first);
         const bool caughtUp = away.FramesToPlay() > 0;
         away.Finish();
         if (caughtUp) away.HideProgress();
         if (!o.autoplay) away.ShowReport();
         scaffold.StartPlay(session);
         WindowInput pointer(session.scene(), session.keyboard());
-        WindowLoop loop{run, *window, session, view, pointer, scaffold, stop};
+        WindowLoop loop{run, *window, session, view, pointer, scaffold, stop, first};
 
         LoopEnd end;
         if (screenshotRun) end = PlayForScreenshot(loop, *o.screenshot);
