@@ -33,9 +33,9 @@ BuiltMesh UnitCube() {
 }  // namespace
 
 int SceneRows(RenderQuality quality) {
-    // Measured on software GL at 2 cores: these keep a late camp's frame within a phone's heat
-    // budget at 540x960 and at 60 frames a second at 1080x1920, and the flat-shaded scene shows
-    // no edge the full rows would (compare docs/screenshots/render-scale-*.png).
+    // Chosen on software GL at 2 cores: the late camp keeps every shape and shadow at these rows,
+    // a little softer at a phone's full 1920 (docs/screenshots/render-scale-*.png: before and
+    // after, low then high), while the interface over it stays sharp.
     return quality == RenderQuality::Low ? 640 : 800;
 }
 
