@@ -21,6 +21,24 @@ const RenderLook* LookOf(const Scene& scene) {
     return nullptr;
 }
 
+// Whether the ground the camera looks at shifted on the screen by half a pixel or more between two
+// frames' matrices. A camera easing towards its pose, or a shake dying out, changes the matrices
+// by less than that for seconds: nobody sees it, and it must not keep the window at the busy rate.
+bool MovedOnScreen(const Camera& camera, const glm::mat4& before, const glm::mat4& now, Vec2 pixels) {
+    constexpr float kHalfPixel = 0.5f;
+    const Vec3 focus = GroundPointAt(camera, camera.ScreenSize() * 0.5f);
+    auto onScreen = [&](const glm::mat4& m, const Vec3& p) {
+        const glm::vec4 clip = m * glm::vec4(p, 1.0f);
+        if (std::abs(clip.w) < 1e-6f) return Vec2(1e9f, 1e9f);
+        return (Vec2(clip.x, clip.y) / clip.w * 0.5f + 0.5f) * pixels;
+    };
+    for (const Vec3 offset : {Vec3(0, 0, 0), Vec3(20, 0, 0), Vec3(0, 0, 20), Vec3(0, 10, 0)}) {
+        const Vec2 a = onScreen(before, focus + offset), b = onScreen(now, focus + offset);
+        if (std::abs(a.x - b.x) >= kHalfPixel || std::abs(a.y - b.y) >= kHalfPixel) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 GameView::GameView(GameSession& session, gl::RenderQuality quality)
@@ -82,7 +100,8 @@ void GameView::Draw(int drawableWidth, int drawableHeight) {
     const Scene& scene = session_.scene();
     const SceneFrame& frame = drawList_.Collect(scene);
     const glm::mat4 viewProjection = frame.projection * frame.view;
-    cameraMoved_ = viewProjection != lastViewProjection_;
+    cameraMoved_ = frame.camera && MovedOnScreen(*frame.camera, lastViewProjection_, viewProjection,
+                                                 {static_cast<float>(drawableWidth), static_cast<float>(drawableHeight)});
     lastViewProjection_ = viewProjection;
     const float scale = SceneScale(drawableHeight);
     if (scale < 1.0f) {

@@ -60,7 +60,8 @@ public:
     // right, for the sound's listener. False without a camera.
     bool CameraFocus(Vec3& focus, Vec3& right) const;
     const ViewStats& Stats() const { return stats_; }
-    // Whether the last Draw saw the camera somewhere else (or zoomed) than the one before it.
+    // Whether the last Draw saw the camera somewhere else (or zoomed) than the one before it, by
+    // half a pixel or more on the screen.
     bool CameraMoved() const { return cameraMoved_; }
     const SceneDrawList& DrawList() const { return drawList_; }
     // The widget a finger holds down, drawn pressed; null when none.
