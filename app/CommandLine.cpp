@@ -92,6 +92,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return r;
             }
             o.fpsCap = static_cast<int>(cap);
+            o.fpsCapGiven = true;
         } else if (a == "--quality") {
             const std::string* v = value("--quality");
             if (!v) return r;
@@ -229,7 +230,8 @@ std::string Usage(const std::string& program) {
            "  --headless         run without a window at a fixed 1/60 s per frame\n"
            "  --seconds N        simulated seconds to run headless (default 10); the window stops after N\n"
            "  --screenshot FILE  window: simulate N seconds at 1/60 s, draw the last frame, write it as PNG\n"
-           "  --fps-cap N        window: at most 30 or 60 frames a second (default 60), 0 for no cap\n"
+           "  --fps-cap N        window: 30 or 60 frames a second, 0 for no cap (default: 60 while\n"
+           "                     something moves, 30 while the camp runs by itself)\n"
            "  --quality Q        window: low (contact shadows) or high (shadow map, the default)\n"
            "  --size WxH         window: size in window units (default: the last size, else portrait\n"
            "                     within 90% of the screen's height)\n"

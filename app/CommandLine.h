@@ -22,6 +22,7 @@ struct Options {
     bool secondsGiven = false;        // --seconds was on the line (a window then stops after them)
     std::optional<std::string> screenshot;  // window: simulate, draw the last frame, write this PNG
     int fpsCap = 60;                  // window: frames a second at most; 0 for no cap and no vsync
+    bool fpsCapGiven = false;         // without --fps-cap the window calms to 30 while nothing moves
     std::string quality = "high";     // window: "low" (contact shadows) or "high" (shadow map)
     int width = 540;                  // window size in window units
     int height = 960;

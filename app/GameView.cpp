@@ -16,9 +16,27 @@ namespace hl::app {
 namespace {
 
 const RenderLook* LookOf(const Scene& scene) {
-    for (const SceneLook* look : scene.FindAll<SceneLook>())
+    for (const SceneLook* look : scene.FindAllKept<SceneLook>())
         if (look->IsActiveAndEnabled() && look->look) return look->look;
     return nullptr;
+}
+
+// Whether the ground the camera looks at shifted on the screen by half a pixel or more between two
+// frames' matrices. A camera easing towards its pose, or a shake dying out, changes the matrices
+// by less than that for seconds: nobody sees it, and it must not keep the window at the busy rate.
+bool MovedOnScreen(const Camera& camera, const glm::mat4& before, const glm::mat4& now, Vec2 pixels) {
+    constexpr float kHalfPixel = 0.5f;
+    const Vec3 focus = GroundPointAt(camera, camera.ScreenSize() * 0.5f);
+    auto onScreen = [&](const glm::mat4& m, const Vec3& p) {
+        const glm::vec4 clip = m * glm::vec4(p, 1.0f);
+        if (std::abs(clip.w) < 1e-6f) return Vec2(1e9f, 1e9f);
+        return (Vec2(clip.x, clip.y) / clip.w * 0.5f + 0.5f) * pixels;
+    };
+    for (const Vec3 offset : {Vec3(0, 0, 0), Vec3(20, 0, 0), Vec3(0, 0, 20), Vec3(0, 10, 0)}) {
+        const Vec2 a = onScreen(before, focus + offset), b = onScreen(now, focus + offset);
+        if (std::abs(a.x - b.x) >= kHalfPixel || std::abs(a.y - b.y) >= kHalfPixel) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -39,7 +57,8 @@ GameView::GameView(GameSession& session, gl::RenderQuality quality)
           out.meshMapped = image.mapping == TextureMapping::Mesh;
           return true;
       })),
-      ui_(std::make_unique<gl::UiPass>(session.config().dataDir)) {}
+      ui_(std::make_unique<gl::UiPass>(session.config().dataDir)),
+      quality_(quality) {}
 
 GameView::~GameView() = default;
 
@@ -56,17 +75,51 @@ void GameView::SetTiming(bool on) {
     renderer_->SetTiming(on);
 }
 
+float GameView::SceneScale(int drawableHeight) {
+    if (fixedScale_) return std::clamp(*fixedScale_, 0.05f, 1.0f);
+    const float top = QualityScale(gl::SceneRows(quality_), drawableHeight);
+    if (top != paceTop_) {
+        pace_.Reset(top, std::min(top, kLowestSceneScale));
+        paceTop_ = top;
+    }
+    return paced_ ? pace_.Scale() : top;
+}
+
+void GameView::AfterFrame(double workMs, double budgetMs) {
+    if (paced_) pace_.AfterFrame(workMs, budgetMs);
+}
+
 void GameView::FitTo(Vec2 pixels) {
     Scene& scene = session_.scene();
     SetCameraScreenSize(scene, pixels);
-    for (Canvas* canvas : scene.FindAll<Canvas>()) canvas->SetScreenSize(pixels);
+    for (Canvas* canvas : scene.FindAllKept<Canvas>()) canvas->SetScreenSize(pixels);
 }
 
 void GameView::Draw(int drawableWidth, int drawableHeight) {
     FitTo({static_cast<float>(drawableWidth), static_cast<float>(drawableHeight)});
     const Scene& scene = session_.scene();
     const SceneFrame& frame = drawList_.Collect(scene);
-    renderer_->Draw(frame, LookOf(scene), drawableWidth, drawableHeight);
+    const glm::mat4 viewProjection = frame.projection * frame.view;
+    cameraMoved_ = frame.camera && MovedOnScreen(*frame.camera, lastViewProjection_, viewProjection,
+                                                 {static_cast<float>(drawableWidth), static_cast<float>(drawableHeight)});
+    lastViewProjection_ = viewProjection;
+    const float scale = SceneScale(drawableHeight);
+    if (scale < 1.0f) {
+        stats_.sceneWidth = ScaledPixels(drawableWidth, scale);
+        stats_.sceneHeight = ScaledPixels(drawableHeight, scale);
+        sceneTarget_.Begin(stats_.sceneWidth, stats_.sceneHeight);
+        renderer_->Draw(frame, LookOf(scene), stats_.sceneWidth, stats_.sceneHeight);
+        const auto presentStart = std::chrono::steady_clock::now();
+        sceneTarget_.Present(drawableWidth, drawableHeight);
+        if (timing_) {
+            glFinish();
+            stats_.presentMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - presentStart).count();
+        }
+    } else {
+        stats_.sceneWidth = drawableWidth;
+        stats_.sceneHeight = drawableHeight;
+        renderer_->Draw(frame, LookOf(scene), drawableWidth, drawableHeight);
+    }
     stats_.scene = renderer_->Stats();
     auto start = std::chrono::steady_clock::now();
     ui_->Draw(scene, drawableWidth, drawableHeight);

@@ -2,13 +2,21 @@
 // GameView: draws a running session into the current GL context: the world through the scene's
 // camera, then the interface over it. Owns the GPU side (meshes, textures, shaders) and the draw
 // list; keeps the scene's cameras and canvases sized to the drawable, so taps and pictures agree.
+//
+// The 3D scene is shaded at a share of the drawable's pixels (engine/render/RenderScale.h): the
+// quality's share, lowered while frames run late when the pace is on (the window's play turns it
+// on; pictures and benchmarks keep the quality's share, so they come out the same every time),
+// and stretched under the interface, which is always drawn at the drawable's full size.
 #include <memory>
+#include <optional>
 
 #include "app/gl/SceneRenderer.h"
+#include "app/gl/SceneTarget.h"
 #include "app/gl/UiPass.h"
 #include "engine/render/FigurePose.h"
 #include "engine/render/FigurePoser.h"
 #include "engine/render/MeshLibrary.h"
+#include "engine/render/RenderScale.h"
 #include "engine/render/TextureLibrary.h"
 #include "engine/render/SceneDrawList.h"
 
@@ -19,7 +27,9 @@ class GameSession;
 struct ViewStats {
     gl::SceneStats scene;
     int uiDrawCalls = 0;
-    double uiMs = 0;  // filled when timing is on
+    int sceneWidth = 0, sceneHeight = 0;  // the pixels the 3D scene was shaded at
+    double uiMs = 0;       // filled when timing is on
+    double presentMs = 0;  // the scene stretched onto the window, when timing is on
 };
 
 class GameView {
@@ -37,10 +47,22 @@ public:
     void FitTo(Vec2 pixels);
     void Draw(int drawableWidth, int drawableHeight);
     void SetTiming(bool on);
+    // Lets late frames lower the scene's share of the pixels (and calm ones raise it back, up to
+    // the quality's): call AfterFrame once a frame with what its work took.
+    void PaceSceneScale(bool on) { paced_ = on; }
+    void AfterFrame(double workMs, double budgetMs);
+    // Shades the scene at exactly this share from now on (1: every pixel), whatever the quality
+    // and the pace say; nullopt goes back to them.
+    void FixSceneScale(std::optional<float> scale) { fixedScale_ = scale; }
+    // The share the next Draw at `drawableHeight` rows shades the scene at.
+    float SceneScale(int drawableHeight);
     // Where the camera looks on the ground (the point under the middle of the screen) and its
     // right, for the sound's listener. False without a camera.
     bool CameraFocus(Vec3& focus, Vec3& right) const;
     const ViewStats& Stats() const { return stats_; }
+    // Whether the last Draw saw the camera somewhere else (or zoomed) than the one before it, by
+    // half a pixel or more on the screen.
+    bool CameraMoved() const { return cameraMoved_; }
     const SceneDrawList& DrawList() const { return drawList_; }
     // The widget a finger holds down, drawn pressed; null when none.
     void SetPressed(const GameObject* widget) { ui_->SetPressed(widget); }
@@ -55,7 +77,15 @@ private:
     SceneDrawList drawList_;
     std::unique_ptr<gl::SceneRenderer> renderer_;
     std::unique_ptr<gl::UiPass> ui_;
+    gl::SceneTarget sceneTarget_;
+    gl::RenderQuality quality_;
+    FramePaceScale pace_{1.0f, 1.0f};
+    float paceTop_ = 0;  // the quality's share pace_ was last reset to
+    bool paced_ = false;
+    std::optional<float> fixedScale_;
     ViewStats stats_;
+    glm::mat4 lastViewProjection_{0.0f};
+    bool cameraMoved_ = false;
     bool timing_ = false;
 };
 

@@ -14,19 +14,12 @@
 #include "app/BalanceReport.h"
 #include "app/DataLocator.h"
 #include "app/GameSession.h"
-#include "app/InputPlayback.h"
+#include "app/RunScaffold.h"
 #include "app/RunSupport.h"
-#include "app/SaveFolderAccess.h"
 #include "app/StopSignals.h"
-#include "app/UiDump.h"
-#include "app/WorldDump.h"
 #include "engine/assets/LoadError.h"
 #include "engine/core/Time.h"
-#include "engine/render/MeshLibrary.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/audio/SoundManager.h"
-#include "game/core/GameManager.h"
-#include "game/player/PlayerStorage.h"
 
 namespace hl::app {
 
@@ -38,35 +31,13 @@ constexpr std::int64_t kAwayReportFrames = 10 * 60 * 60;
 int RunHeadless(const HeadlessRun& run) {
     const float step = 1.0f / 60.0f;
     const Options& o = run.options;
-    const double bound = RunSeconds(o);
-    const auto frames = static_cast<std::int64_t>(std::llround(bound * 60.0));
-    // A run that names a goal (until complete, or a bound in minutes) fails when it misses it.
-    const bool goalMatters = o.autoplay && (o.untilComplete || o.maxMinutes);
+    const auto frames = static_cast<std::int64_t>(std::llround(RunSeconds(o) * 60.0));
     auto wallStart = std::chrono::steady_clock::now();
 
     SessionConfig config = ConfigForRun(o, run.dataDir, run.version);
-    // Held until the session is gone: its components still save while they are destroyed.
-    std::optional<SaveFolderLock> lock;
-    try {
-        std::optional<std::filesystem::path> dir;
-        if (run.options.saveDir) dir = *run.options.saveDir;
-        config.saveDir = SaveDirectory::Prepare(dir);
-        lock = LockSaveFolder(config.saveDir, run.err);
-        if (!lock) return 1;
-    } catch (const StoreError& e) {
-        run.err << "hearthline: " << e.what() << "\n";
-        return 1;
-    }
-
-    std::optional<InputPlayback> input;
-    if (o.inputScript) {
-        InputScriptResult script = LoadInputScript(*o.inputScript);
-        if (!script.ok()) {
-            run.err << "hearthline: " << script.error << "\n";
-            return 2;
-        }
-        input.emplace(std::move(script.script), run.out);
-    }
+    RunScaffold scaffold(o, run.out, run.err);
+    if (!scaffold.LockSaves(config, o.saveDir)) return 1;
+    if (!scaffold.LoadInput()) return 2;
 
     // From here a Ctrl-C or a SIGTERM ends the run at the next frame, saved, as its end would.
     StopSignals stop;
@@ -74,7 +45,7 @@ int RunHeadless(const HeadlessRun& run) {
         GameSession session(config);
         StartupPrinter printer(run.out, session.scene());
         run.out << "headless: data " << run.dataDir.string() << ", scene " << config.scenePath << ", saves "
-                << config.saveDir.string() << ", seed " << run.options.seed << "\n";
+                << config.saveDir.string() << ", seed " << o.seed << "\n";
         session.LoadScene();
         // The time away is played before anyone (script, autoplayer) takes control.
         AwayCatchUp away(session, o.awaySeconds, o.noAway);
@@ -91,17 +62,14 @@ int RunHeadless(const HeadlessRun& run) {
         // The autoplayer plays from the camp on, as the benchmarks and balance runs expect; a
         // person (or a script) sees what happened first.
         if (!o.autoplay) away.ShowReport();
-        std::optional<Autoplayer> player;
+        scaffold.StartPlay(session);
+        Autoplayer* player = scaffold.player();
         std::ofstream balanceFile;
         std::optional<BalanceReport> balance;
-        if (o.autoplay) {
-            player.emplace();
-            player->Attach(session);
-            if (o.balanceFile) {
-                balanceFile.open(*o.balanceFile, std::ios::out | std::ios::trunc);
-                if (!balanceFile) throw std::runtime_error(*o.balanceFile + ": cannot write the balance report there");
-                balance.emplace(balanceFile);
-            }
+        if (player && o.balanceFile) {
+            balanceFile.open(*o.balanceFile, std::ios::out | std::ios::trunc);
+            if (!balanceFile) throw std::runtime_error(*o.balanceFile + ": cannot write the balance report there");
+            balance.emplace(balanceFile);
         }
 
         FixedClock clock(step);
@@ -112,7 +80,7 @@ int RunHeadless(const HeadlessRun& run) {
             float dt = clock.NextFrameSeconds();
             // What is due once f - 1 frames have run; counted in frames, so a script time lands on
             // the frame a person would expect.
-            if (input) input->RunDue(session, static_cast<double>(f - 1) / 60.0);
+            scaffold.BeforeStep(session, static_cast<double>(f - 1) / 60.0);
             session.Step(dt);
             if (!player) {
                 if (f % 60 == 0) {
@@ -123,9 +91,10 @@ int RunHeadless(const HeadlessRun& run) {
                 }
                 continue;
             }
-            player->AfterFrame(dt);
+            // The balance report reads the frame as the autoplayer left it, even its last one.
+            const bool playing = scaffold.AfterStep(dt);
             if (balance) balance->AfterFrame(session, *player, dt);
-            if (!player->Failure().empty()) break;
+            if (!playing) break;
             if (f % 60 == 0 && o.untilComplete) reached = player->GoalReached();
             if (f % 3600 == 0 || reached) {
                 auto now = std::chrono::steady_clock::now();
@@ -140,26 +109,19 @@ int RunHeadless(const HeadlessRun& run) {
         // A signal after the last frame changes nothing: the run ends as it was going to.
         const int stoppedBy = stop.Signal();
         double playWall = std::chrono::duration<double>(std::chrono::steady_clock::now() - playStart).count();
-        std::string failure;
-        if (player) {
-            if (!reached) reached = player->GoalReached();
-            if (balance) {
-                balance->Finish(*player);
-                if (!balanceFile.flush()) throw std::runtime_error(*o.balanceFile + ": the balance report could not be written");
-            }
-            run.out << player->Summary();
+        if (player && !reached) reached = player->GoalReached();
+        if (balance) {
+            balance->Finish(*player);
+            if (!balanceFile.flush()) throw std::runtime_error(*o.balanceFile + ": the balance report could not be written");
+        }
+        const std::string failure = scaffold.EndPlay(session, reached, [&] {
             double minutes = player->Clock() / 60.0;
             char pace[160];
             std::snprintf(pace, sizeof pace, "autoplay: %s after %.1f simulated minutes; %.3f s wall per simulated minute\n",
                           reached ? "every technology at its last level" : "goal not reached", minutes,
                           minutes > 0 ? playWall / minutes : 0.0);
             run.out << pace;
-            failure = player->Failure();
-            player->Detach();
-        }
-        if (input) run.out << input->Summary() << "\n";
-        if (o.dumpUi) PrintUi(session.scene(), run.out);
-        if (o.dumpWorld) PrintWorld(session.scene(), MeshLibrary::Load(session.assets()), run.out);
+        });
         session.Quit();
         double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         char summary[200];
@@ -168,7 +130,7 @@ int RunHeadless(const HeadlessRun& run) {
                       session.scene().time().time, static_cast<long long>(session.scene().time().frameCount), wall,
                       session.scene().Objects().size());
         run.out << summary << std::endl;
-        return RunExitStatus(session.scene(), {stoppedBy, failure, goalMatters && !reached, bound}, run.err);
+        return scaffold.ExitStatus(session.scene(), stoppedBy, failure, reached);
     } catch (const LoadError& e) {
         run.err << "hearthline: " << e.what() << "\n";
         return 1;

@@ -195,16 +195,7 @@ def build_rows(runs, cores):
     name202 = "BM_CampFrameSurvivors/extra:200"
     allocs_rows("allocs_202", f"{fmt(c(name202, 'survivors'), 0)} survivors", name202)
 
-    for q, label in ((0, "low"), (1, "high")):
-        name = f"BM_WindowFrameLateCamp/high:{q}"
-        p50, p99 = c(name, "p50_ms"), c(name, "p99_ms")
-        t.add(f"window_{label}", f"window frame, late camp 540x960, {label} quality, p50 (p99)", p50, "ms",
-              f"{fmt(p50)} ({fmt(p99)}), {fmt(c(name, 'fps_p50'), 0)} fps, {fmt(c(name, 'draw_calls'), 0)} draws",
-              reference="software GL", missing=t.why_missing(name), window=True)
-    name = "BM_StartToFirstFrame"
-    ms = c(name, "real_time")
-    t.add("window_start", "window: start to first drawn frame", ms, "ms", fmt(ms, 1), missing=t.why_missing(name),
-          window=True)
+    window_rows(t)
     return t.rows
 
 
@@ -250,6 +241,55 @@ def simulation_scale_rows(t):
           missing=t.why_missing(game))
 
 
+# The window's rows: frames presented to a real (Xvfb) window on the window's cores, each beside
+# its reference measured in the same run and window (an empty frame of the same size), with the
+# frame at the full scene scale (what the window drew before the scene had its own scale).
+WINDOW_FRAME_TARGETS = {
+    # (late, height, high): (target text, p50 limit ms, p99 limit ms or None)
+    (1, 1920, 0): ("≥ 60 fps at the median, p99 ≤ 25 ms", 1000.0 / 60.0, 25.0),
+    (1, 1920, 1): ("≥ 30 fps at the median", 1000.0 / 30.0, None),
+    (1, 960, 0): ("≤ 8 ms at the median", 8.0, None),
+    (1, 960, 1): ("≤ 11 ms at the median", 11.0, None),
+}
+
+
+def window_rows(t):
+    c = t.counter
+    for (late, height, high) in ((1, 960, 0), (1, 960, 1), (0, 1920, 0), (1, 1920, 0), (1, 1920, 1)):
+        name = f"BM_WindowFrame/late:{late}/height:{height}/high:{high}/iterations:1"
+        p50, p99 = c(name, "p50_ms"), c(name, "p99_ms")
+        width = height * 9 // 16
+        quality = "high" if high else "low"
+        camp = "late" if late else "early"
+        target, met = "—", None
+        if (late, height, high) in WINDOW_FRAME_TARGETS:
+            target, p50_limit, p99_limit = WINDOW_FRAME_TARGETS[(late, height, high)]
+            met = p50 is not None and p50 <= p50_limit and (p99_limit is None or (p99 is not None and p99 <= p99_limit))
+        scene = f"{fmt(c(name, 'scene_w'), 0)}x{fmt(c(name, 'scene_h'), 0)}"
+        t.add(f"window_{camp}_{height}_{quality}", f"window frame, {camp} camp {width}x{height}, {quality}, p50 (p99)",
+              p50, "ms", f"{fmt(p50)} ({fmt(p99)}), {fmt(c(name, 'fps_p50'), 0)} fps, scene {scene}", target, met,
+              f"empty frame {fmt(c(name, 'empty_ms'))} ms; full scene scale {fmt(c(name, 'full_p50_ms'))} "
+              f"({fmt(c(name, 'full_p99_ms'))})", missing=t.why_missing(name), window=True)
+    name = "BM_WindowFrame/late:1/height:960/high:0/iterations:1"
+    mean, worst = c(name, "draw_allocs_mean"), c(name, "draw_allocs_max")
+    t.add("window_allocs", "allocations per window frame in our drawing (renderer, interface, text), mean (max)",
+          mean, "allocations", f"{fmt(mean, 2)} ({fmt(worst, 0)})", "0", mean is not None and worst == 0,
+          "operator new on the frame's thread, late camp 540x960 low; Mesa's own are not counted",
+          missing=t.why_missing(name), window=True)
+    name = "BM_IdleCampCpu/iterations:1"
+    capped, paced = c(name, "cores_cap30"), c(name, "cores_default")
+    t.add("window_idle", "idle late camp 540x960 low at --fps-cap 30: share of a core", capped, "cores",
+          f"{fmt(capped)} (default pacing {fmt(paced)})", "≤ 0.25", capped is not None and capped <= 0.25,
+          f"an empty frame 30 times a second: {fmt(c(name, 'empty_cores_30fps'))}", missing=t.why_missing(name),
+          window=True)
+    name = "BM_FirstFrame/iterations:1"
+    first = c(name, "first_frame_ms")
+    t.add("window_first_frame", "the game's first frame in a window after its start (median of 5)", first, "ms",
+          fmt(first, 0), "≤ 150 ms", first is not None and first <= 150,
+          f"an empty window opened and swapped once: {fmt(c(name, 'empty_window_ms'), 0)} ms",
+          missing=t.why_missing(name), window=True)
+
+
 def met_text(met):
     return "—" if met is None else ("yes" if met else "NO")
 
@@ -282,7 +322,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("results", help="folder of the benchmark programs' JSON output")
     parser.add_argument("--cpus", default="?", help="the CPUs the programs were pinned to")
-    parser.add_argument("--cpu-count", type=int, default=1, help="how many CPUs the list holds (the window's programs use them all)")
+    parser.add_argument("--cpu-count", type=int, default=1, help="how many CPUs the list holds")
+    parser.add_argument("--window-cpus", default=None, help="the CPUs the window's benchmark was pinned to")
     parser.add_argument("--compare", metavar="OLD.json", help="a table written by an earlier run, shown beside this one")
     parser.add_argument("--out", help="base name of the written table (default: RESULTS/../bench-table)")
     args = parser.parse_args()
@@ -296,7 +337,8 @@ def main():
         "build": "release",
     }
     total = os.cpu_count()
-    rows = build_rows(runs, (f"1 of {total}", f"{args.cpu_count} of {total}"))
+    window_count = len(args.window_cpus.split(",")) if args.window_cpus else args.cpu_count
+    rows = build_rows(runs, (f"1 of {total}", f"{window_count} of {total}"))
     old = None
     if args.compare:
         try:

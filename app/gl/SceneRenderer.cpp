@@ -32,6 +32,13 @@ BuiltMesh UnitCube() {
 
 }  // namespace
 
+int SceneRows(RenderQuality quality) {
+    // Chosen on software GL at 2 cores: the late camp keeps every shape and shadow at these rows,
+    // a little softer at a phone's full 1920 (docs/screenshots/render-scale-*.png: before and
+    // after, low then high), while the interface over it stays sharp.
+    return quality == RenderQuality::Low ? 640 : 800;
+}
+
 bool ParseRenderQuality(std::string_view text, RenderQuality& out) {
     if (text == "low") out = RenderQuality::Low;
     else if (text == "high") out = RenderQuality::High;
@@ -43,6 +50,7 @@ SceneRenderer::SceneRenderer(RenderQuality quality, TextureSource textures)
     : quality_(quality),
       textureSource_(std::move(textures)),
       meshProgram_("mesh", shaders::kMeshVertex, shaders::kMeshFragment),
+      cutoutProgram_("mesh with holes", shaders::kMeshVertex, std::string(shaders::kMeshCutoutDefine) + shaders::kMeshFragment),
       shadowProgram_("shadow", shaders::kShadowVertex, shaders::kShadowFragment),
       blobProgram_("contact shadow", shaders::kBlobVertex, shaders::kBlobFragment),
       puffProgram_("particle glow", shaders::kPuffVertex, shaders::kPuffFragment),
@@ -145,7 +153,7 @@ SceneRenderer::GpuMesh& SceneRenderer::MeshFor(const BuiltMesh& mesh) {
 }
 
 const SceneRenderer::GpuTexture& SceneRenderer::TextureFor(std::string_view name) {
-    auto it = textures_.find(std::string(name));
+    auto it = textures_.find(name);
     if (it != textures_.end()) return it->second;
     GpuTexture texture{whiteTexture_, 0.25f};
     TextureImage image;
@@ -157,12 +165,16 @@ const SceneRenderer::GpuTexture& SceneRenderer::TextureFor(std::string_view name
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      image.rgba.data());
         glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        // One mip level per pixel, filtered within it: software GL pays twice for blending two
+        // levels, and the soft procedural pictures show no seam between levels.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
         texture.scale = image.worldScale > 0 ? 1.0f / image.worldScale : 0.25f;
         texture.meshMapped = image.meshMapped;
+        // What the cutout program would drop (alpha under 0.02).
+        for (std::size_t i = 3; i < image.rgba.size() && !texture.cutout; i += 4) texture.cutout = image.rgba[i] <= 5;
     }
     return textures_.emplace(std::string(name), texture).first->second;
 }
@@ -184,15 +196,17 @@ void SceneRenderer::BuildBatches(const SceneFrame& frame) {
     for (const ParticleDraw& p : frame.particles) particleCount += p.look == ParticleLook::Solid ? 1 : 0;
     order_.resize(frame.meshes.size());
     for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
-    // Opaque before transparent; within each, unposed draws of one mesh and texture together.
-    std::stable_sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
+    // Opaque before transparent; within each, unposed draws of one mesh and texture together, in
+    // scene order (the index breaks ties: std::sort needs no buffer, unlike a stable sort).
+    std::sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
         const MeshDraw& x = frame.meshes[a];
         const MeshDraw& y = frame.meshes[b];
         if (x.transparent != y.transparent) return !x.transparent;
         bool xp = !x.bones.empty(), yp = !y.bones.empty();
         if (xp != yp) return !xp;
         if (x.mesh != y.mesh) return x.mesh < y.mesh;
-        return x.texture < y.texture;
+        if (x.texture != y.texture) return x.texture < y.texture;
+        return a < b;
     });
     instances_.clear();
     batches_.clear();
@@ -208,12 +222,14 @@ void SceneRenderer::BuildBatches(const SceneFrame& frame) {
         bool joins = !batches_.empty() && d.bones.empty() && batches_.back().bones.empty() &&
                      batches_.back().mesh == d.mesh && batches_.back().texture == d.texture &&
                      batches_.back().transparent == d.transparent;
-        if (!joins) batches_.push_back({d.mesh, d.texture, instances_.size(), 0, d.bones, d.transparent});
+        if (!joins) batches_.push_back({d.mesh, d.texture, instances_.size(), 0, d.bones, d.transparent, 0.0f});
         batches_.back().count++;
+        const float scale = std::max({glm::length(Vec3(d.world[0])), glm::length(Vec3(d.world[1])), glm::length(Vec3(d.world[2]))});
+        batches_.back().reach = std::max(batches_.back().reach, glm::length(d.mesh->bounds.Size()) * scale);
         instances_.push_back(inst);
     }
     if (particleCount) {
-        batches_.push_back({&particleCube_, {}, instances_.size(), particleCount, {}, false});
+        batches_.push_back({&particleCube_, {}, instances_.size(), particleCount, {}, false, 0.0f});
         for (const ParticleDraw& p : frame.particles) {
             if (p.look != ParticleLook::Solid) continue;
             const glm::mat4 placed = glm::translate(glm::mat4(1.0f), p.position) * glm::mat4_cast(p.rotation);
@@ -227,6 +243,7 @@ void SceneRenderer::BuildBatches(const SceneFrame& frame) {
             instances_.push_back(inst);
         }
     }
+    OrderSolidBatches();
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     const std::size_t bytes = instances_.size() * sizeof(Instance);
     if (instances_.size() > instanceCapacity_) {
@@ -237,7 +254,19 @@ void SceneRenderer::BuildBatches(const SceneFrame& frame) {
     if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
 }
 
-void SceneRenderer::DrawBatches(const GlProgram& program, bool shadowPass, bool transparentToo) {
+void SceneRenderer::OrderSolidBatches() {
+    // Small before large: the ground and the hills come after what stands on them, so the depth
+    // test turns away most of their pixels before they are shaded. Fading batches keep their order
+    // (their first instance, unique to each batch, says it).
+    std::sort(batches_.begin(), batches_.end(), [](const Batch& a, const Batch& b) {
+        if (a.transparent != b.transparent) return !a.transparent;
+        if (!a.transparent && a.reach != b.reach) return a.reach < b.reach;
+        return a.first < b.first;
+    });
+}
+
+void SceneRenderer::DrawBatches(const GlProgram& program, Pass pass) {
+    const bool shadowPass = pass == Pass::Shadow;
     const GLint posed = program.Uniform("uPosed");
     const GLint bones = program.Uniform("uBones");
     const GLint textureScale = shadowPass ? -1 : program.Uniform("uTextureScale");
@@ -245,8 +274,10 @@ void SceneRenderer::DrawBatches(const GlProgram& program, bool shadowPass, bool 
     const GLint meshMin = shadowPass ? -1 : program.Uniform("uMeshMin");
     const GLint meshSize = shadowPass ? -1 : program.Uniform("uMeshSize");
     for (const Batch& b : batches_) {
-        if (b.transparent && (!transparentToo || shadowPass)) continue;
-        if (!b.transparent && transparentToo && !shadowPass) continue;
+        if (b.transparent != (pass == Pass::Transparent)) continue;
+        const GpuTexture* texture = shadowPass ? nullptr : &TextureFor(b.texture);
+        if (pass == Pass::Solid && texture->cutout) continue;
+        if (pass == Pass::Cutout && !texture->cutout) continue;
         GpuMesh& mesh = MeshFor(*b.mesh);
         BindInstances(mesh, b.first);
         if (!b.bones.empty()) {
@@ -256,13 +287,12 @@ void SceneRenderer::DrawBatches(const GlProgram& program, bool shadowPass, bool 
         } else {
             glUniform1i(posed, 0);
         }
-        if (!shadowPass) {
-            const GpuTexture& texture = TextureFor(b.texture);
+        if (texture) {
             glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, texture.id);
-            glUniform1f(textureScale, texture.scale);
-            glUniform1i(meshMapping, texture.meshMapped ? 1 : 0);
-            if (texture.meshMapped) {
+            glBindTexture(GL_TEXTURE_2D, texture->id);
+            glUniform1f(textureScale, texture->scale);
+            glUniform1i(meshMapping, texture->meshMapped ? 1 : 0);
+            if (texture->meshMapped) {
                 const MeshBounds& box = b.mesh->bounds;
                 glUniform2f(meshMin, box.min.x, box.min.z);
                 glUniform2f(meshSize, std::max(box.Size().x, 1e-4f), std::max(box.Size().z, 1e-4f));
@@ -309,14 +339,14 @@ void SceneRenderer::DrawShadowMap(const glm::mat4& lightViewProjection) {
     glCullFace(GL_FRONT);
     shadowProgram_.Use();
     glUniformMatrix4fv(shadowProgram_.Uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
-    DrawBatches(shadowProgram_, true, false);
+    DrawBatches(shadowProgram_, Pass::Shadow);
     glCullFace(GL_BACK);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
 }
 
 void SceneRenderer::DrawContactShadows(const SceneFrame& frame, const glm::mat4& viewProjection) {
-    std::vector<float> blobs;
-    blobs.reserve(frame.meshes.size() * 4);
+    std::vector<float>& blobs = blobs_;  // kept: its room is reused every frame
+    blobs.clear();
     for (const MeshDraw& d : frame.meshes) {
         if (d.transparent) continue;
         Vec3 size = d.mesh->bounds.Size() * Vec3(glm::length(Vec3(d.world[0])), 1.0f, glm::length(Vec3(d.world[2])));
@@ -409,6 +439,30 @@ void SceneRenderer::DrawPuffs(const SceneFrame& frame, const glm::mat4& viewProj
     glBindVertexArray(0);
 }
 
+void SceneRenderer::SetMeshUniforms(const GlProgram& program, const RenderLook& look, const SceneFrame& frame,
+                                    const glm::mat4& viewProjection, const glm::mat4& lightViewProjection,
+                                    float focusDepth, bool shadowMap) {
+    const Vec3 sunTravel = glm::normalize(look.sunDirection);
+    program.Use();
+    glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(program.Uniform("uView"), 1, GL_FALSE, glm::value_ptr(frame.view));
+    glUniformMatrix4fv(program.Uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+    Vec3 towardsSun = -sunTravel;
+    glUniform3f(program.Uniform("uSunDirection"), towardsSun.x, towardsSun.y, towardsSun.z);
+    glUniform3f(program.Uniform("uSunColor"), look.sunColor.r * look.sunStrength, look.sunColor.g * look.sunStrength,
+                look.sunColor.b * look.sunStrength);
+    glUniform3f(program.Uniform("uAmbient"), look.ambientColor.r, look.ambientColor.g, look.ambientColor.b);
+    glUniform3f(program.Uniform("uGroundBounce"), look.groundBounce.r, look.groundBounce.g, look.groundBounce.b);
+    glUniform1f(program.Uniform("uShadowStrength"), std::clamp(look.shadowStrength, 0.0f, 1.0f));
+    glUniform3f(program.Uniform("uHazeColor"), look.hazeColor.r, look.hazeColor.g, look.hazeColor.b);
+    glUniform2f(program.Uniform("uHazeRange"), focusDepth + look.hazeStart, focusDepth + std::max(look.hazeEnd, look.hazeStart + 1.0f));
+    glUniform1f(program.Uniform("uHazeAmount"), std::clamp(look.hazeAmount, 0.0f, 1.0f));
+    glUniform1i(program.Uniform("uShadowMode"), shadowMap ? 1 : 0);
+    glUniform1i(program.Uniform("uTexture"), 0);
+    glUniform1i(program.Uniform("uShadowMap"), 1);
+    glUniform1f(program.Uniform("uShadowTexel"), 1.0f / static_cast<float>(shadowSize_));
+}
+
 void SceneRenderer::Draw(const SceneFrame& frame, const RenderLook* lookOrNull, int width, int height) {
     static const RenderLook kDefaultLook;
     const RenderLook& look = lookOrNull ? *lookOrNull : kDefaultLook;
@@ -452,24 +506,8 @@ void SceneRenderer::Draw(const SceneFrame& frame, const RenderLook* lookOrNull, 
         }
     }
 
-    meshProgram_.Use();
-    glUniformMatrix4fv(meshProgram_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniformMatrix4fv(meshProgram_.Uniform("uView"), 1, GL_FALSE, glm::value_ptr(frame.view));
-    glUniformMatrix4fv(meshProgram_.Uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
-    Vec3 towardsSun = -sunTravel;
-    glUniform3f(meshProgram_.Uniform("uSunDirection"), towardsSun.x, towardsSun.y, towardsSun.z);
-    glUniform3f(meshProgram_.Uniform("uSunColor"), look.sunColor.r * look.sunStrength, look.sunColor.g * look.sunStrength,
-                look.sunColor.b * look.sunStrength);
-    glUniform3f(meshProgram_.Uniform("uAmbient"), look.ambientColor.r, look.ambientColor.g, look.ambientColor.b);
-    glUniform3f(meshProgram_.Uniform("uGroundBounce"), look.groundBounce.r, look.groundBounce.g, look.groundBounce.b);
-    glUniform1f(meshProgram_.Uniform("uShadowStrength"), std::clamp(look.shadowStrength, 0.0f, 1.0f));
-    glUniform3f(meshProgram_.Uniform("uHazeColor"), look.hazeColor.r, look.hazeColor.g, look.hazeColor.b);
-    glUniform2f(meshProgram_.Uniform("uHazeRange"), focusDepth + look.hazeStart, focusDepth + std::max(look.hazeEnd, look.hazeStart + 1.0f));
-    glUniform1f(meshProgram_.Uniform("uHazeAmount"), std::clamp(look.hazeAmount, 0.0f, 1.0f));
-    glUniform1i(meshProgram_.Uniform("uShadowMode"), shadowMap ? 1 : 0);
-    glUniform1i(meshProgram_.Uniform("uTexture"), 0);
-    glUniform1i(meshProgram_.Uniform("uShadowMap"), 1);
-    glUniform1f(meshProgram_.Uniform("uShadowTexel"), 1.0f / static_cast<float>(shadowSize_));
+    SetMeshUniforms(cutoutProgram_, look, frame, viewProjection, lightViewProjection, focusDepth, shadowMap);
+    SetMeshUniforms(meshProgram_, look, frame, viewProjection, lightViewProjection, focusDepth, shadowMap);
     glActiveTexture(GL_TEXTURE1);
     if (shadowMap) glBindTexture(GL_TEXTURE_2D, shadowDepth_);
     else {
@@ -478,15 +516,17 @@ void SceneRenderer::Draw(const SceneFrame& frame, const RenderLook* lookOrNull, 
         glBindTexture(GL_TEXTURE_2D, shadowDepth_);
     }
     glActiveTexture(GL_TEXTURE0);
-    DrawBatches(meshProgram_, false, false);
+    DrawBatches(meshProgram_, Pass::Solid);
+    cutoutProgram_.Use();
+    DrawBatches(cutoutProgram_, Pass::Cutout);
     if (!shadowMap) DrawContactShadows(frame, viewProjection);
 
     // Fading things (footprints) over the opaque world, without writing depth.
-    meshProgram_.Use();
+    cutoutProgram_.Use();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawBatches(meshProgram_, false, true);
+    DrawBatches(cutoutProgram_, Pass::Transparent);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     DrawPuffs(frame, viewProjection);

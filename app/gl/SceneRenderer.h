@@ -23,6 +23,10 @@ namespace hl::gl {
 
 enum class RenderQuality { Low, High };
 
+// The rows of pixels the 3D scene is shaded at, at most, for a quality (see
+// engine/render/RenderScale.h): a taller window gets its scene stretched under a sharp interface.
+int SceneRows(RenderQuality quality);
+
 // "low" or "high"; false for anything else.
 bool ParseRenderQuality(std::string_view text, RenderQuality& out);
 
@@ -69,6 +73,7 @@ private:
         GLuint id = 0;
         float scale = 0.25f;  // uv per world unit
         bool meshMapped = false;
+        bool cutout = false;  // some texels are (nearly) transparent: drawn with the discarding program
     };
     struct Instance {
         float world[16];
@@ -79,7 +84,12 @@ private:
     const GpuTexture& TextureFor(std::string_view name);
     void BindInstances(const GpuMesh& mesh, std::size_t firstInstance);
     void BuildBatches(const SceneFrame& frame);
-    void DrawBatches(const GlProgram& program, bool shadowPass, bool transparentToo);
+    enum class Pass { Shadow, Solid, Cutout, Transparent };
+    void DrawBatches(const GlProgram& program, Pass pass);
+    void SetMeshUniforms(const GlProgram& program, const RenderLook& look, const SceneFrame& frame,
+                         const glm::mat4& viewProjection, const glm::mat4& lightViewProjection, float focusDepth,
+                         bool shadowMap);
+    void OrderSolidBatches();
     void DrawShadowMap(const glm::mat4& lightViewProjection);
     void DrawContactShadows(const SceneFrame& frame, const glm::mat4& viewProjection);
     void DrawPuffs(const SceneFrame& frame, const glm::mat4& viewProjection);
@@ -87,9 +97,14 @@ private:
 
     RenderQuality quality_;
     TextureSource textureSource_;
-    GlProgram meshProgram_, shadowProgram_, blobProgram_, puffProgram_;
+    GlProgram meshProgram_, cutoutProgram_, shadowProgram_, blobProgram_, puffProgram_;
     std::unordered_map<const BuiltMesh*, GpuMesh> meshes_;
-    std::unordered_map<std::string, GpuTexture> textures_;
+    // Looked up by the batch's view of the name every frame, without making a string of it.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, GpuTexture, NameHash, std::equal_to<>> textures_;
     GLuint whiteTexture_ = 0;
     GLuint instanceBuffer_ = 0;
     std::size_t instanceCapacity_ = 0;
@@ -109,10 +124,12 @@ private:
         std::size_t first = 0, count = 0;
         std::span<const glm::mat4> bones;  // a posed figure: one instance
         bool transparent = false;
+        float reach = 0;  // the largest world size of its instances: small things are drawn first
     };
     std::vector<Instance> instances_;
     std::vector<Batch> batches_;
     std::vector<std::size_t> order_;
+    std::vector<float> blobs_;
     SceneStats stats_;
     bool timing_ = false;
 };

@@ -57,6 +57,10 @@ void main() {
 }
 )";
 
+// CUTOUT (defined first for the program that draws holes): texels nearly transparent are dropped.
+// Without it the program never discards, so software GL can test depth before shading: the
+// solid meshes, drawn small before large, then shade each covered pixel about once.
+inline constexpr const char* kMeshCutoutDefine = "#define CUTOUT 1\n";
 inline constexpr const char* kMeshFragment = R"(
 in vec3 vNormal;
 in vec4 vColor;
@@ -107,7 +111,9 @@ void main() {
     vec4 texel = texture(uTexture, uv);
     vec3 base = vColor.rgb * texel.rgb;
     float alpha = vColor.a * texel.a;
+#ifdef CUTOUT
     if (alpha < 0.02) discard;
+#endif
     float shadow = ShadowLight();
     vec3 lit = base * (vFillLight + vSunLight * mix(1.0 - uShadowStrength, 1.0, shadow));
     outColor = vec4(mix(lit, uHazeColor, vHaze), alpha);

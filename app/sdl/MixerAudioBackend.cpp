@@ -24,6 +24,13 @@ namespace {
 std::array<std::atomic<std::uint32_t>, kMaxChannels> channelEndings{};
 std::atomic<bool> musicEnded{true};
 std::atomic<bool> backendOpen{false};
+// Frames the device mixed (silence) between its opening and the backend's taking it over, so the
+// sound log's frame counts stay those of the output's recording.
+std::atomic<std::uint64_t> framesBeforeBackend{0};
+
+void CountEarlyFrames(void*, Uint8*, int bytes) {
+    framesBeforeBackend.fetch_add(static_cast<std::uint64_t>(bytes) / 4, std::memory_order_relaxed);
+}
 
 void OnChannelFinished(int channel) {
     if (channel >= 0 && channel < kMaxChannels) channelEndings[static_cast<std::size_t>(channel)].fetch_add(1, std::memory_order_release);
@@ -48,30 +55,74 @@ int MixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(vol
 
 // ---- opening and closing ----------------------------------------------------------------------
 
-std::unique_ptr<MixerAudioBackend> OpenMixerAudio(Scene& scene, MixerAudioOptions options) {
-    auto silence = [](const std::string& why) {
-        log::Info("audio", "no sound device (" + why + "); playing on in silence");
-        return std::unique_ptr<MixerAudioBackend>();
-    };
-    if (backendOpen.load()) return silence("the mixer is already open in this program");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return silence(SDL_GetError());
-    // Ogg Vorbis is what every clip is; without its decoder nothing could be played.
-    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) {
-        std::string why = std::string("no Ogg Vorbis decoder: ") + Mix_GetError();
+namespace {
+
+// The device's part of the opening, on whichever thread: empty when the device is open, else why not.
+std::string OpenDevice(const MixerAudioOptions& options) {
+    bool wasOpen = false;
+    if (!backendOpen.compare_exchange_strong(wasOpen, true)) return "the mixer is already open in this program";
+    std::string why;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        why = SDL_GetError();
+    } else if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) {
+        // Ogg Vorbis is what every clip is; without its decoder nothing could be played.
+        why = std::string("no Ogg Vorbis decoder: ") + Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return silence(why);
-    }
-    if (Mix_OpenAudio(options.frequency, MIX_DEFAULT_FORMAT, 2, options.chunkSamples) != 0) {
-        std::string why = Mix_GetError();
+    } else if (Mix_OpenAudio(options.frequency, MIX_DEFAULT_FORMAT, 2, options.chunkSamples) != 0) {
+        why = Mix_GetError();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return silence(why);
     }
-    backendOpen.store(true);
-    std::unique_ptr<MixerAudioBackend> backend(new MixerAudioBackend(scene, std::move(options)));
+    if (!why.empty()) {
+        backendOpen.store(false);
+        return why;
+    }
+    framesBeforeBackend.store(0);
+    Mix_SetPostMix(CountEarlyFrames, nullptr);
+    return why;
+}
+
+void CloseDevice() {
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    backendOpen.store(false);
+}
+
+}  // namespace
+
+MixerAudioOpening::MixerAudioOpening(MixerAudioOptions options) : options_(std::move(options)) {
+    thread_ = std::thread([this] {
+        failure_ = OpenDevice(options_);
+        openedAt_ = std::chrono::steady_clock::now();
+    });
+}
+
+MixerAudioOpening::~MixerAudioOpening() {
+    if (thread_.joinable()) thread_.join();
+    if (!taken_ && failure_.empty()) CloseDevice();
+}
+
+std::unique_ptr<MixerAudioBackend> MixerAudioOpening::Finish(Scene& scene) {
+    if (thread_.joinable()) thread_.join();
+    if (taken_) return nullptr;
+    taken_ = true;
+    if (!failure_.empty()) {
+        log::Info("audio", "no sound device (" + failure_ + "); playing on in silence");
+        return nullptr;
+    }
+    std::unique_ptr<MixerAudioBackend> backend(new MixerAudioBackend(scene, std::move(options_)));
+    // The device has been mixing (silence) since it opened: the sound log counts from then, as a
+    // recording of the output does.
+    backend->opened_ = openedAt_;
     const char* driver = SDL_GetCurrentAudioDriver();
     log::Info("audio", std::string("playing through SDL_mixer on the ") + (driver ? driver : "unknown") + " driver");
     return backend;
+}
+
+std::unique_ptr<MixerAudioBackend> OpenMixerAudio(Scene& scene, MixerAudioOptions options) {
+    MixerAudioOpening opening(std::move(options));
+    return opening.Finish(scene);
 }
 
 MixerAudioBackend::MixerAudioBackend(Scene& scene, MixerAudioOptions options) : scene_(scene), options_(std::move(options)) {
@@ -81,8 +132,11 @@ MixerAudioBackend::MixerAudioBackend(Scene& scene, MixerAudioOptions options) : 
         bus_ = std::make_unique<MasterBus>(frequency);
         Mix_SetPostMix(OnMixed, bus_.get());
     } else {
+        Mix_SetPostMix(nullptr, nullptr);
         log::Info("audio", "the device took another format than 16-bit stereo; mixing without the master bus's limiter");
     }
+    // The post-mix hook is swapped under the audio lock: nothing counts early frames any more.
+    earlyFrames_ = framesBeforeBackend.load();
     if (const char* path = std::getenv("HEARTHLINE_SOUND_LOG"); path && *path) {
         playLog_.open(path, std::ios::trunc);
         if (!playLog_) log::Info("audio", std::string("cannot write the sound log ") + path);
@@ -105,10 +159,7 @@ MixerAudioBackend::~MixerAudioBackend() {
     Mix_HookMusicFinished(nullptr);
     for (auto& [path, chunk] : chunks_) Mix_FreeChunk(chunk);
     for (auto& [path, stream] : streams_) Mix_FreeMusic(stream);
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    backendOpen.store(false);
+    CloseDevice();
 }
 
 // ---- clip files -------------------------------------------------------------------------------
@@ -289,7 +340,7 @@ void MixerAudioBackend::SetListener(Vec3 focus, Vec3 right) {
 
 void MixerAudioBackend::LogPlay(const AudioClip& clip, float volume, std::chrono::steady_clock::time_point at, const char* how) {
     if (!playLog_.is_open()) return;
-    playLog_ << std::chrono::duration<double>(at - opened_).count() << ' ' << (bus_ ? bus_->FramesProcessed() : 0) << ' '
+    playLog_ << std::chrono::duration<double>(at - opened_).count() << ' ' << (bus_ ? bus_->FramesProcessed() + earlyFrames_ : 0) << ' '
              << clip.name << ' ' << volume << ' ' << how << '\n';
     playLog_.flush();
 }

@@ -52,6 +52,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -110,7 +111,7 @@ public:
     Placement PlacementOf(AudioVoice voice) const;
 
 private:
-    friend std::unique_ptr<MixerAudioBackend> OpenMixerAudio(Scene& scene, MixerAudioOptions options);
+    friend class MixerAudioOpening;
     MixerAudioBackend(Scene& scene, MixerAudioOptions options);
 
     struct Channel {
@@ -149,6 +150,7 @@ private:
     std::unique_ptr<MasterBus> bus_;
     std::ofstream playLog_;
     std::chrono::steady_clock::time_point opened_;
+    std::uint64_t earlyFrames_ = 0;  // mixed before this backend took the device (see the opening)
     Vec3 listener_{0, 0, 0};
     Vec3 right_{1, 0, 0};
     AudioVoice nextVoice_ = 1;
@@ -156,5 +158,27 @@ private:
 
 // Opens the device and answers the backend, or logs the one line and answers null (see above).
 std::unique_ptr<MixerAudioBackend> OpenMixerAudio(Scene& scene, MixerAudioOptions options);
+
+// The same opening, begun now on a thread of its own: finding the sound device can take SDL a
+// tenth of a second or more (ALSA's device detection), which the window spends drawing its first
+// frame instead. Finish waits for the device and answers what OpenMixerAudio would (once; null
+// after). Made after the window's video is up and finished on the main thread before any sound
+// is played; a device nobody took is closed when the opening goes.
+class MixerAudioOpening {
+public:
+    explicit MixerAudioOpening(MixerAudioOptions options);
+    ~MixerAudioOpening();
+    MixerAudioOpening(const MixerAudioOpening&) = delete;
+    MixerAudioOpening& operator=(const MixerAudioOpening&) = delete;
+
+    std::unique_ptr<MixerAudioBackend> Finish(Scene& scene);
+
+private:
+    MixerAudioOptions options_;
+    std::string failure_;  // written by the thread, read after it is joined
+    std::chrono::steady_clock::time_point openedAt_;  // likewise: when the device began to play
+    std::thread thread_;
+    bool taken_ = false;
+};
 
 }  // namespace hl::sdl

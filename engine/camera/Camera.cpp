@@ -104,7 +104,7 @@ Ray Camera::ScreenPointToRay(Vec2 pixel) const {
 }
 
 void SetCameraScreenSize(Scene& scene, Vec2 pixels) {
-    for (Camera* camera : scene.FindAll<Camera>()) camera->SetScreenSize(pixels);
+    for (Camera* camera : scene.FindAllKept<Camera>()) camera->SetScreenSize(pixels);
 }
 
 Vec3 GroundPointAt(const Camera& camera, Vec2 pixel) {

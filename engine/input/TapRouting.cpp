@@ -94,7 +94,7 @@ std::string TapResult::Describe() const {
 }
 
 const Camera* MainCamera(const Scene& scene) {
-    for (Camera* c : scene.FindAll<Camera>())
+    for (Camera* c : scene.FindAllKept<Camera>())
         if (c->IsActiveAndEnabled() && !c->gameObject().IsDestroyRequested()) return c;
     return nullptr;
 }

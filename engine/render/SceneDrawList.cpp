@@ -72,9 +72,9 @@ const SceneFrame& SceneDrawList::Collect(const Scene& scene) {
         frame_.clearColor = frame_.camera->clearColor;
     }
     if (poser_) poser_->Begin();
-    for (const MeshRenderer* r : scene.FindAll<MeshRenderer>())
+    for (const MeshRenderer* r : scene.FindAllKept<MeshRenderer>())
         if (r->IsDrawn()) Add(*r, r->mesh);
-    for (const SkinnedMesh* r : scene.FindAll<SkinnedMesh>())
+    for (const SkinnedMesh* r : scene.FindAllKept<SkinnedMesh>())
         if (r->IsDrawn()) Add(*r, r->SharedMesh());
 
     bool empty = true;
@@ -82,7 +82,7 @@ const SceneFrame& SceneDrawList::Collect(const Scene& scene) {
     for (const MeshDraw& d : frame_.meshes) Grow(frame_.opaqueBounds, empty, d.mesh->bounds, d.world);
     frame_.meshes.insert(frame_.meshes.end(), transparent_.begin(), transparent_.end());
 
-    for (const ParticleSystem* system : scene.FindAll<ParticleSystem>()) {
+    for (const ParticleSystem* system : scene.FindAllKept<ParticleSystem>()) {
         if (!system->gameObject().ActiveInHierarchy()) continue;
         const ParticleLook look = system->Look();
         for (const Particle& p : system->Particles()) {

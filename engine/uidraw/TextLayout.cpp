@@ -8,9 +8,7 @@ namespace hl {
 
 namespace {
 
-struct Span {
-    std::size_t begin, end;  // codepoints [begin, end)
-};
+using Span = TextLayoutScratch::Span;
 
 class Measure {
 public:
@@ -74,13 +72,24 @@ void WrapParagraph(const std::u32string& text, Span paragraph, float maxWidth, M
 
 LaidOutText LayOutText(FontAtlas& atlas, std::string_view utf8, const ScreenRect& box, const TextStyle& style) {
     LaidOutText out;
+    TextLayoutScratch scratch;
+    LayOutText(atlas, utf8, box, style, out, scratch);
+    return out;
+}
+
+void LayOutText(FontAtlas& atlas, std::string_view utf8, const ScreenRect& box, const TextStyle& style,
+                LaidOutText& out, TextLayoutScratch& scratch) {
+    out.quads.clear();
+    out.lines.clear();
     out.pixelSize = FontAtlas::PixelSizeFor(style.pixelSize);
     const FontMetrics metrics = atlas.Metrics(style.face, out.pixelSize);
     out.lineHeight = std::round(metrics.LineHeight());
 
-    std::u32string text = DecodeUtf8(utf8);
+    std::u32string& text = scratch.text;
+    DecodeUtf8(utf8, text);
     Measure measure(atlas, style.face, out.pixelSize);
-    std::vector<Span> spans;
+    std::vector<Span>& spans = scratch.spans;
+    spans.clear();
     std::size_t begin = 0;
     for (std::size_t i = 0; i <= text.size(); ++i) {
         if (i < text.size() && text[i] != U'\n') continue;
@@ -124,7 +133,6 @@ LaidOutText LayOutText(FontAtlas& atlas, std::string_view utf8, const ScreenRect
         line.quadCount = out.quads.size() - line.firstQuad;
         out.lines.push_back(line);
     }
-    return out;
 }
 
 }  // namespace hl

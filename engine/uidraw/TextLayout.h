@@ -6,6 +6,7 @@
 // centred or right; the block of lines is centred vertically. Text that does not fit keeps its
 // size and overflows evenly above and below: shrinking would make equal labels look unequal.
 // Pens sit on whole pixels, so glyphs baked at the drawn size stay crisp.
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -44,5 +45,18 @@ struct LaidOutText {
 };
 
 LaidOutText LayOutText(FontAtlas& atlas, std::string_view text, const ScreenRect& box, const TextStyle& style);
+
+// What a layout works in, kept by a caller that lays out text every frame.
+struct TextLayoutScratch {
+    struct Span {
+        std::size_t begin, end;  // codepoints [begin, end)
+    };
+    std::u32string text;
+    std::vector<Span> spans;
+};
+// The same into `out` (its lists emptied first), using `scratch`: once their room has grown to a
+// frame's longest label, laying out allocates nothing.
+void LayOutText(FontAtlas& atlas, std::string_view text, const ScreenRect& box, const TextStyle& style,
+                LaidOutText& out, TextLayoutScratch& scratch);
 
 }  // namespace hl

@@ -118,8 +118,8 @@ void UiBatch::AddGlyph(const GlyphQuad& glyph, const ScreenRect& clip, const Col
 void UiBatch::AddText(std::string_view text, const ScreenRect& rect, const ScreenRect& clip, const TextStyle& style,
                       const Color& color) {
     if (text.empty() || color.a <= 0) return;
-    const LaidOutText laid = LayOutText(atlas_, text, rect, style);
-    for (const GlyphQuad& q : laid.quads) AddGlyph(q, clip, color);
+    LayOutText(atlas_, text, rect, style, laid_, layoutScratch_);
+    for (const GlyphQuad& q : laid_.quads) AddGlyph(q, clip, color);
 }
 
 void UiBatch::AddLayer(const SpriteLayer& layer, const Color& tint, const ScreenRect& rect, const ScreenRect& clip,
@@ -177,20 +177,12 @@ void UiBatch::AddImage(const UiDrawItem& item, const ScreenRect& rect, const Scr
 void UiBatch::AddCanvas(const Canvas& canvas, Vec2 target) {
     const Vec2 screen = canvas.ScreenSize();
     const Vec2 s = (screen.x > 0 && screen.y > 0) ? target / screen : Vec2{1, 1};
-    std::vector<WidgetState> stack;
-    const auto leave = [&](int depth) {
-        while (!stack.empty() && stack.back().depth >= depth) {
-            const WidgetState done = stack.back();
-            stack.pop_back();
-            if (done.knob) {
-                const Color c = done.Apply(kKnobColor);
-                const Color shade = done.Apply(kKnobShade);
-                AddBox(done.knobRect, done.knobClip, {c, shade, done.knobRect.width * 0.5f, 2.0f, shade});
-            }
-        }
-    };
-    canvas.Walk([&](const UiDrawItem& item) {
-        leave(item.depth);
+    std::vector<WidgetState>& stack = states_;
+    stack.clear();
+    // Two captures, so the walk's std::function keeps the visitor in itself instead of the heap.
+    canvas.Walk([this, &s](const UiDrawItem& item) {
+        std::vector<WidgetState>& stack = states_;
+        LeaveWidgets(item.depth);
         WidgetState state = stack.empty() ? WidgetState{} : stack.back();
         state.depth = item.depth;
         state.knob = false;
@@ -218,8 +210,23 @@ void UiBatch::AddCanvas(const Canvas& canvas, Vec2 target) {
         }
         stack.push_back(state);
     });
-    leave(0);
+    LeaveWidgets(0);
 }
+
+void UiBatch::LeaveWidgets(int depth) {
+    // A slider's knob is drawn over its children, once they are done.
+    while (!states_.empty() && states_.back().depth >= depth) {
+        const WidgetState done = states_.back();
+        states_.pop_back();
+        if (done.knob) {
+            const Color c = done.Apply(kKnobColor);
+            const Color shade = done.Apply(kKnobShade);
+            AddBox(done.knobRect, done.knobClip, {c, shade, done.knobRect.width * 0.5f, 2.0f, shade});
+        }
+    }
+}
+
+UiBatch::~UiBatch() = default;
 
 void UiBatch::AddOverlay(const OverlayText& overlay) {
     for (const OverlayLabel& label : overlay.Labels()) {

@@ -62,6 +62,7 @@ Color UnpackColor(std::uint32_t packed);
 class UiBatch {
 public:
     UiBatch(FontAtlas& atlas, const SpriteSheet& sheet, const IconNames& icons);
+    ~UiBatch();
 
     void Clear();
     // The widget under a held finger, compared by identity only (never read). Null: none.
@@ -86,6 +87,7 @@ public:
 
 private:
     struct WidgetState;
+    void LeaveWidgets(int depth);  // closes the widgets at `depth` and deeper
     void AddImage(const UiDrawItem& item, const ScreenRect& rect, const ScreenRect& clip, float unit,
                   const WidgetState& state);
     void AddLayer(const SpriteLayer& layer, const Color& tint, const ScreenRect& rect, const ScreenRect& clip,
@@ -101,6 +103,10 @@ private:
     std::vector<UiVertex> vertices_;
     std::vector<std::uint32_t> indices_;
     std::vector<Canvas*> canvases_;  // AddScene's, kept from frame to frame
+    // Kept from frame to frame too, so drawing a frame's widgets and labels allocates nothing.
+    std::vector<WidgetState> states_;
+    LaidOutText laid_;
+    TextLayoutScratch layoutScratch_;
     std::set<std::string> unknownSprites_;
 };
 

@@ -4,6 +4,12 @@ namespace hl {
 
 std::u32string DecodeUtf8(std::string_view text) {
     std::u32string out;
+    DecodeUtf8(text, out);
+    return out;
+}
+
+void DecodeUtf8(std::string_view text, std::u32string& out) {
+    out.clear();
     out.reserve(text.size());
     std::size_t i = 0;
     while (i < text.size()) {
@@ -37,7 +43,7 @@ std::u32string DecodeUtf8(std::string_view text) {
             ++i;
         }
     }
-    return out;
+    
 }
 
 }  // namespace hl

@@ -10,5 +10,7 @@ namespace hl {
 inline constexpr char32_t kReplacementCharacter = U'\uFFFD';
 
 std::u32string DecodeUtf8(std::string_view text);
+// The same into `out` (emptied first), keeping its room: a frame's labels decode without allocating.
+void DecodeUtf8(std::string_view text, std::u32string& out);
 
 }  // namespace hl

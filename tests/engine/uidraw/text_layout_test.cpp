@@ -179,5 +179,30 @@ TEST_F(TextLayoutTest, LatinOneAndSymbolsGetTheirOwnGlyphs) {
     EXPECT_NE(t.quads[3].uv0, plain.quads[3].uv0) << "é is not drawn as e";
 }
 
+// The frame's labels are laid out one after another into the same lists: each must come out as
+// if laid out alone, a short one after a long one included.
+TEST_F(TextLayoutTest, ReusedListsGiveEachLabelTheLayoutItHasAlone) {
+    LaidOutText reused;
+    TextLayoutScratch scratch;
+    TextStyle style;
+    style.pixelSize = 24;
+    const ScreenRect narrow{0, 0, 300, 200};
+    for (const std::string& text : {std::string("The fire the camp lives by. Frozen survivors warm up beside it."),
+                                    std::string("Wood"), std::string(""), std::string("Level 2\nMax")}) {
+        LayOutText(*atlas, text, narrow, style, reused, scratch);
+        const LaidOutText alone = LayOutText(*atlas, text, narrow, style);
+        ASSERT_EQ(reused.lines.size(), alone.lines.size()) << text;
+        ASSERT_EQ(reused.quads.size(), alone.quads.size()) << text;
+        for (std::size_t i = 0; i < alone.lines.size(); ++i) {
+            EXPECT_EQ(reused.lines[i].firstQuad, alone.lines[i].firstQuad) << text;
+            EXPECT_EQ(reused.lines[i].left, alone.lines[i].left) << text;
+            EXPECT_EQ(reused.lines[i].baseline, alone.lines[i].baseline) << text;
+        }
+        for (std::size_t i = 0; i < alone.quads.size(); ++i) EXPECT_EQ(reused.quads[i].rect.x, alone.quads[i].rect.x) << text;
+    }
+}
+
+
 }  // namespace
 }  // namespace hl::test
+
