@@ -356,6 +356,11 @@ def toast_node(name, y, colour, show_seconds, path):
         node("Text", [rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (-40, 0)), text("", 38, WHITE)])], active=False)
 
 
+def add_skill_flight(notes_fields):
+    """A learned skill's icon flies from its card to the skill button, which pulses."""
+    notes_fields["skillButton"] = ref("Game/Container/ListButtons/SkillButton", "RectTransform")
+
+
 def feedback_layer():
     path = FEEDBACK
     ripples = [node("Ripple%d" % i, [at(0, 0, 180, 180, pivot=(0.5, 0.5)), image([1, 1, 1, 0.9], "ui/ripple", raycast=False)],
@@ -387,6 +392,7 @@ def feedback_layer():
                            "SkillViewer") for t in load(TECHS)["techs"] if t["GetTechnologyClass"] == SKILL],
         "flashColour": [1.0, 0.85, 0.4, 1], "flashSeconds": 0.5,
     }
+    add_skill_flight(notes_fields)
     # Both in the lower half, near the thumb that tapped: the toast just above the list buttons, the
     # banner above it. Neither covers the top bar (whose counters pulse with deliveries) nor a
     # list's title and close button.
@@ -421,11 +427,24 @@ def away_panel():
              active=False)])
 
 
+def add_intro_skip(children):
+    """A tap anywhere on the opening ride skips it: a clear full-screen button under the caption."""
+    for intro in (c for c in children if c.get("name") == "Intro"):
+        intro["components"] = [k for k in intro["components"] if k["kind"] != "IntroSkip"] + [
+            {"kind": "IntroSkip", "fields": {"skipButton": ref("Intro/Container/Skip", "Button")}}]
+        container = next(c for c in intro["children"] if c["name"] == "Container")
+        container["children"] = [c for c in container["children"] if c["name"] not in ("Skip", "Hint")]
+        container["children"].insert(0, node("Skip", [full(), image([0, 0, 0, 0]), {"kind": "Button", "fields": {}}]))
+        container["children"].append(node("Hint", [rect((0.5, 0.93), (0.5, 0.93), (0.5, 0.5), (0, 0), (900, 80)),
+                                                   text("Tap to skip", 36, [1, 1, 1, 0.8])]))
+
+
 def main():
     with open(UI_PREFAB) as f:
         prefab = json.load(f)
     made = ("Game", FEEDBACK, AWAY, PAUSE)
     children = [c for c in prefab["root"]["children"] if c.get("name") not in made]
+    add_intro_skip(children)
     # The game panel first among the panels, so the dialogs and the info bar draw over it; the
     # feedback and the pause sign last, over everything.
     prefab["root"]["children"] = [game_panel()] + children + [feedback_layer(), away_panel(), pause_sign()]

@@ -296,6 +296,7 @@ void InjuredController::ActivateInjured() {
     concreteInjured_->Activate();
     SetShown(snowflake, canShowUI);
     SetShown(infoPanel, false);
+    PopIntoLook();
 }
 
 void InjuredController::PrepareButtons() {

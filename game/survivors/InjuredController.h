@@ -264,6 +264,8 @@ private:
     bool Shown(const Ref<Transform>& part) const;
     void TurnDisplay();
     void DressInLook();
+    // The newcomer's own look coming through its frost as it is taken in.
+    void PopIntoLook();
 
     // state and helpers
     UnitTask* Task() const;
@@ -309,6 +311,8 @@ private:
     DisplayPlacement displayPlacedFor_;
     mutable SurvivorNavLink navLink_;  // speaks for an engine navigation agent in `navAgent`
     hl::TweenHandle progressTween_;
+    hl::TweenHandle takeInPop_;
+    Vec3 popRestScale_{1, 1, 1};
     hl::TweenHandle progressCounter_;
 };
 

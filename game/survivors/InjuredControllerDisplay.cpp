@@ -74,9 +74,26 @@ void InjuredController::TurnDisplay() {
 void InjuredController::DressInLook() {
     Renderer* body = injuredRenderer.Get();
     if (!body || !injuredStorageSO) return;
-    // A type the catalogue lacks keeps the template's look.
-    if (Material* look = injuredStorageSO->GetConcreteMaterial(concreteInjured_->GetInjuredType()))
-        body->SetSharedMaterial(look);
+    // Frost until the player takes it in; a type the catalogue lacks keeps the template's look.
+    Material* look = concreteInjured_ && !concreteInjured_->IsActive() && injuredStorageSO->frozenMaterial
+                         ? injuredStorageSO->frozenMaterial
+                         : injuredStorageSO->GetConcreteMaterial(concreteInjured_->GetInjuredType());
+    if (look) body->SetSharedMaterial(look);
+}
+
+void InjuredController::PopIntoLook() {
+    DressInLook();
+    Renderer* body = injuredRenderer.Get();
+    TweenManager* tweens = scene().GetService<TweenManager>();
+    if (!body || !tweens || !injuredStorageSO || injuredStorageSO->takeInPopSeconds <= 0) return;
+    Transform& figure = body->transform();
+    if (!takeInPop_.IsActive()) popRestScale_ = figure.LocalScale();
+    takeInPop_.Kill();
+    figure.SetLocalScale(popRestScale_);
+    // Out and back in one go, so the look is seen to arrive rather than to be swapped.
+    takeInPop_ = tweens->ScaleTo(figure, popRestScale_ * injuredStorageSO->takeInPopScale,
+                                 injuredStorageSO->takeInPopSeconds / 2.0f)
+                     .SetLoops(2, LoopType::Yoyo);
 }
 
 void InjuredController::ShowBackpack() {

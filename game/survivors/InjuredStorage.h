@@ -1,6 +1,8 @@
 #pragma once
 // InjuredStorage: the survivor look catalogue (data/catalogues/survivor_looks.json). One material
-// per survivor type, for the walking survivors and for the seated figure on the trolley.
+// per survivor type, for the walking survivors and for the seated figure on the trolley, and the
+// frost a newcomer wears until the player takes it in: then its own look comes through with a pop
+// of the body (up by `takeInPopScale` and back over `takeInPopSeconds`).
 #include <vector>
 
 #include "engine/assets/DataAsset.h"
@@ -23,10 +25,16 @@ struct InjuredUnit {
 class InjuredStorage : public DataAsset {
 public:
     std::vector<InjuredUnit> injuredUnits;
+    Material* frozenMaterial = nullptr;  // unset: a newcomer wears its own look from the start
+    float takeInPopScale = 1.3f;
+    float takeInPopSeconds = 0.3f;
 
     template <class V>
     void Fields(V& v) {
         v("injuredUnits", injuredUnits);
+        v("frozenMaterial", frozenMaterial);
+        v("takeInPopScale", takeInPopScale);
+        v("takeInPopSeconds", takeInPopSeconds);
     }
 
     // The material of the first entry of the type; null when the catalogue has none.

@@ -9,6 +9,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerStorage.h"
 #include "game/tasks/TechnologyStorage.h"
+#include "game/ui/InfoBarController.h"
 #include "game/world/BuildingController.h"
 #include "game/world/ParticleController.h"
 
@@ -90,6 +91,7 @@ void LevelNotes::Flash(TechnologyType skill) {
     EndFlash();
     for (const Ref<SkillViewer>& card : skillCards) {
         if (!card || card->ViewerTechnologyType != skill) continue;
+        SendIcon(*card);
         auto* image = card->gameObject().GetComponent<Image>();
         if (!image) return;
         flashing_ = image;
@@ -97,6 +99,13 @@ void LevelNotes::Flash(TechnologyType skill) {
         flashAge_ = 0.0f;
         return;
     }
+}
+
+void LevelNotes::SendIcon(const SkillViewer& card) {
+    const Image* icon = card.techIcon.Get();
+    auto* from = icon ? icon->gameObject().GetComponent<RectTransform>() : nullptr;
+    if (!from || !skillButton || !icon->gameObject().ActiveInHierarchy()) return;
+    InfoBarController::FlyFromWidgetAction.Raise(from, skillButton.Get(), icon->sprite);
 }
 
 void LevelNotes::EndFlash() {

@@ -1,7 +1,8 @@
 #pragma once
 // The news of a level gained, where the work was: a finished building level throws dust and sparks
 // at its site, nudges the camera and names the level in the banner; a learned skill names its
-// level and flashes its card; a stage rise says in the banner what the new stage opens (the tower's own level then
+// level, flashes its card and sends its icon from the card to the skill button (through the info
+// bar's coin flights), which pulses as it lands; a stage rise says in the banner what the new stage opens (the tower's own level then
 // gives way to it). Hears Player::ChangeTechAction and ChangeWorlEtapAction while enabled.
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/core/Ref.h"
 #include "game/core/Types.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/ui/SkillViewer.h"
 #include "game/ui/ToastView.h"
 
@@ -36,6 +38,7 @@ public:
         v("skillCards", skillCards);
         v("flashColour", flashColour);
         v("flashSeconds", flashSeconds);
+        v("skillButton", skillButton);
     }
 
     PlayerStorage* playerStorageSO = nullptr;
@@ -52,6 +55,7 @@ public:
     std::vector<Ref<SkillViewer>> skillCards;  // the cards that flash when their skill is learned
     Color flashColour{1.0f, 0.85f, 0.4f, 1.0f};
     float flashSeconds = 0.5f;  // to the flash colour and back
+    Ref<RectTransform> skillButton;  // where a learned skill's icon flies; unset: no flight
 
     void OnEnabled() override;
     void OnDisabled() override;
@@ -62,6 +66,7 @@ private:
     void StageReaction(int stage);
     void Celebrate(TechnologyType building);
     void Flash(TechnologyType skill);
+    void SendIcon(const SkillViewer& card);
     void EndFlash();
 
     int stageShown_ = 0;  // the stage whose banner the tower's own level must not replace

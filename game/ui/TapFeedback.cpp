@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "game/tasks/TechnologyStorage.h"
+#include "game/ui/InfoBarController.h"
 #include "game/ui/TapNote.h"
 #include "game/world/ParticleController.h"
 
@@ -126,8 +127,10 @@ void TapFeedback::Answer(const TapResult& blocked) {
         Ripple(blocked.screenPoint);
         return;
     }
+    const DisabledReason why = AskExplainers(*widget);
+    if (why.shows) InfoBarController::ShakeAction.Raise(why.shows);
     if (!toast) return;
-    ExplainInto(line_, AskExplainers(*widget));
+    ExplainInto(line_, why);
     toast->Show(line_);
 }
 

@@ -8,7 +8,9 @@
 //                                        and its burst into the world
 //   a grey widget swallowed it           the toast says why, in the words below, from the reason
 //                                        the component that greyed it gives (DisabledReason);
-//                                        `notYetText` when no component explains it
+//                                        `notYetText` when no component explains it; what it
+//                                        lacks shakes where the screen shows it (the card's
+//                                        counter of the missing resource)
 //   a backdrop swallowed it (a panel,    a ripple grows and fades where the finger was
 //   the top bar), or it went past the
 //   interface, whether or not something

@@ -36,11 +36,13 @@ void TrainController::OnCreated() {
 void TrainController::OnEnabled() {
     GameManagerEvents::NeedShowPromoAction.Subscribe<&TrainController::ShowPromo>(this);
     GameManagerEvents::LevelStartAction.Subscribe<&TrainController::LevelPrepareReaction>(this);
+    SkipPromoAction.Subscribe<&TrainController::SkipPromo>(this);
 }
 
 void TrainController::OnDisabled() {
     GameManagerEvents::NeedShowPromoAction.Unsubscribe<&TrainController::ShowPromo>(this);
     GameManagerEvents::LevelStartAction.Unsubscribe<&TrainController::LevelPrepareReaction>(this);
+    SkipPromoAction.Unsubscribe<&TrainController::SkipPromo>(this);
 }
 
 void TrainController::OnDestroyed() {
@@ -65,6 +67,7 @@ void TrainController::ShowPromo() {
     train->gameObject().SetActive(true);
 
     tweens.clear();
+    exploded_ = false;
     tweens.push_back(tweenManager->LocalMoveTo(*anchor, explosionCamPosition->LocalPosition(), timeNormalRide)
                          .SetEase(Ease::Linear)
                          .LinkTo(GetLifetime()));
@@ -78,6 +81,7 @@ void TrainController::ShowPromo() {
 }
 
 void TrainController::Explode() {
+    exploded_ = true;
     if (Animator* animator = trainAnimator.Get()) animator->SetTrigger(explosionKey);
     VibrationController::Vibrate(VibrationController::ExplosionPattern, -1);
     if (SoundManager::StopSomeSoundNow.HasSubscribers()) SoundManager::StopSomeSoundNow.Raise(SoundType::TrainRun);
@@ -100,6 +104,21 @@ void TrainController::FinishPromo() {
     tweens.clear();
     if (playerStorageSO) playerStorageSO->ConcretePlayer().SetPromoIsWatched(true);
     if (GameManagerEvents::PromoShowAction.HasSubscribers()) GameManagerEvents::PromoShowAction.Raise();
+}
+
+void TrainController::SkipPromo() {
+    if (tweens.empty()) return;  // no ride under way, or it has ended
+    for (TweenHandle& tween : tweens) tween.Kill();
+    if (!exploded_ && SoundManager::StopSomeSoundNow.HasSubscribers())
+        SoundManager::StopSomeSoundNow.Raise(SoundType::TrainRun);
+    if (Transform* train = normalTrain.Get())
+        if (Transform* finish = finishRidePosition.Get()) train->SetPositionAndRotation(finish->Position(), finish->Rotation());
+    if (Transform* anchor = trainCamPos.Get())
+        if (Transform* end = explosionCamPosition.Get()) {
+            anchor->SetLocalPosition(end->LocalPosition());
+            anchor->SetLocalRotation(end->LocalRotation());
+        }
+    FinishPromo();
 }
 
 void TrainController::LevelPrepareReaction() {

@@ -4,6 +4,9 @@
 // seconds), explodes, rolls to its resting place (timeExplosion seconds), and then the player is
 // marked as having watched it and PromoShowAction lets the game go on. At every level start the
 // intact train and the ride's scenery are removed and the wreck shown, watched or not.
+// SkipPromoAction (the player tapped the intro) ends a running sequence at once: the train at its
+// resting place, the ride's sound stopped, the player marked as having watched it and
+// PromoShowAction raised as at the end of the roll; outside a running sequence it does nothing.
 //
 // Needs the scene's tween manager. The tweens are bound to the train's objects and to this
 // component, so destroying either ends the sequence quietly. Main thread only.
@@ -11,6 +14,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/fx/ParticleSystem.h"
@@ -23,6 +27,8 @@ class PlayerStorage;
 
 class TrainController : public Component {
 public:
+    static inline Event<> SkipPromoAction;
+
     DependencyContainer* dependencyContainerSO = nullptr;
     PlayerStorage* playerStorageSO = nullptr;
     Ref<Transform> normalTrain;
@@ -69,6 +75,7 @@ public:
     // Handlers.
     void ShowPromo();
     void LevelPrepareReaction();
+    void SkipPromo();
 
 private:
     void Explode();
@@ -76,6 +83,7 @@ private:
 
     int explosionKey = 0;
     std::vector<TweenHandle> tweens;
+    bool exploded_ = false;
 };
 
 // Sits on the train model beside its animator; holds the id of the animator's "Explosion"

@@ -99,7 +99,7 @@ TEST_F(ShippedLooks, TheSurvivorTemplateCarriesItsOverheadDisplay) {
     EXPECT_EQ(c->injuredStorageSO, db.Load<InjuredStorage>("catalogues/survivor_looks.json"));
 }
 
-TEST_F(ShippedLooks, InitDressesEachSurvivorInTheLookOfItsType) {
+TEST_F(ShippedLooks, InitDressesEachSurvivorInTheLookOfItsTypeAndANewcomerInFrost) {
     auto* looks = db.Load<InjuredStorage>("catalogues/survivor_looks.json");
     Scene scene;
     for (InjuredType type : {InjuredType::Alpha, InjuredType::Gamma, InjuredType::Theta}) {
@@ -109,7 +109,8 @@ TEST_F(ShippedLooks, InitDressesEachSurvivorInTheLookOfItsType) {
         c->Init(std::make_shared<Injured>(type, 0, !newcomer));
         ASSERT_TRUE(c->injuredRenderer);
         EXPECT_EQ(c->injuredRenderer.Get(), survivor->Find("Body/Figure")->GetComponent<SkinnedMesh>());
-        EXPECT_EQ(c->injuredRenderer->SharedMaterial(), looks->GetConcreteMaterial(type));
+        ASSERT_NE(looks->frozenMaterial, nullptr);
+        EXPECT_EQ(c->injuredRenderer->SharedMaterial(), newcomer ? looks->frozenMaterial : looks->GetConcreteMaterial(type));
         EXPECT_EQ(c->infoPanel->gameObject().ActiveSelf(), newcomer) << "only a newcomer waits to be taken in";
     }
 }
