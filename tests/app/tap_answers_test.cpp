@@ -28,6 +28,8 @@
 #include "engine/ui/RectTransform.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerStorage.h"
+#include "game/camera/CameraController.h"
+#include "game/world/ParticleController.h"
 #include "game/survivors/InjuredController.h"
 #include "game/survivors/InjuredStorage.h"
 #include "engine/render/Material.h"
@@ -240,11 +242,36 @@ TEST_F(TapAnswers, APressedButtonPopsAboutItsCentreAndSettlesWhereItWas) {
     EXPECT_EQ(after.height, rest.height);
 }
 
+// What a finished level sets off in the world: the bursts at the site and the camera's nudge.
+struct WorldCheers {
+    std::vector<std::pair<Vec3, game::ParticleType>> bursts;
+    std::vector<float> nudges;
+    void Burst(Vec3 at, game::ParticleType type) { bursts.emplace_back(at, type); }
+    void Nudge(float degrees) { nudges.push_back(degrees); }
+    WorldCheers() {
+        game::ParticleController::PlayParticleAction.Subscribe<&WorldCheers::Burst>(this);
+        game::CameraController::ShakeCameraAction.Subscribe<&WorldCheers::Nudge>(this);
+    }
+    ~WorldCheers() {
+        game::ParticleController::PlayParticleAction.Unsubscribe<&WorldCheers::Burst>(this);
+        game::CameraController::ShakeCameraAction.Unsubscribe<&WorldCheers::Nudge>(this);
+    }
+};
+
 TEST_F(TapAnswers, LevelsAndStagesAreAnnouncedAndALearnedSkillsCardGlints) {
     Open(CampInProgress());
     auto* storage = session_->assets().Load<game::PlayerStorage>("core/player_storage.json");
     game::Player& player = storage->ConcretePlayer();
-    player.AddUpgradeTechnology(game::TechnologyType::Hearth, true);
+    {
+        WorldCheers cheers;
+        player.AddUpgradeTechnology(game::TechnologyType::Hearth, true);
+        const Vec3 hearth = session_->scene().Find("World/Buildings/Hearth")->transform().Position();
+        ASSERT_EQ(cheers.bursts.size(), 2u) << "dust and sparks, once each";
+        for (const auto& [at, type] : cheers.bursts) EXPECT_LT(glm::distance(at, hearth), 0.01f) << "a burst away from the site";
+        EXPECT_EQ(cheers.bursts[0].second, game::ParticleType::Puff);
+        EXPECT_EQ(cheers.bursts[1].second, game::ParticleType::HitOre);
+        EXPECT_EQ(cheers.nudges.size(), 1u) << "one nudge of the camera";
+    }
     Play(0.1f);
     EXPECT_TRUE(Contains(Feedback(), "UI/Feedback/Banner/Text rect=(80,1170,920,120) text=\"Hearth level 3 is built\""))
         << Joined(Feedback());
