@@ -26,7 +26,8 @@
 //                already pulsing is left alone). Flights take coins from the same pool, which they
 //                grow only up to `maxFlightCoins`: past that a flight is skipped, the counter still
 //                counts. FlyFromWidgetAction does the same from the centre of a widget (a learned
-//                skill's icon on its card, flying to the skill button).
+//                skill's icon on its card, flying to the skill button), the coin leaving as wide as
+//                that widget.
 //   shake        ShakeAction swings a widget from side to side, `shakeSwings` times of a sixth of
 //                TimeToInteractUI each, `shakeDistance` pixels at first and less each swing, and
 //                puts it back where it was (a widget already shaking is left alone): the cost a
@@ -168,8 +169,9 @@ private:
     float TimeToInteractUI() const;
     RectTransform* AddCoin();
     RectTransform* GetFlightCoin();
-    Routine MoveCoin(Ref<RectTransform> coin, Ref<RectTransform> target, std::string sprite);
-    void Launch(Vec2 screenStart, RectTransform* counter, const std::string& icon);
+    Routine MoveCoin(Ref<RectTransform> coin, Ref<RectTransform> target, std::string sprite, float startScale);
+    // `startWidth`: screen pixels the coin is as wide as when it leaves (0: its own size).
+    void Launch(Vec2 screenStart, RectTransform* counter, const std::string& icon, float startWidth = 0.0f);
     Routine PulseCounter(Ref<RectTransform> counter);
     Routine ShakeWidget(Ref<RectTransform> widget);
     void EndFlights();

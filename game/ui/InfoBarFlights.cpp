@@ -37,24 +37,29 @@ void InfoBarController::FlyToCounter(Vec3 from, RectTransform* counter, const st
 
 void InfoBarController::FlyFromWidget(RectTransform* from, RectTransform* to, const std::string& icon) {
     if (!from) return;
-    Launch(Centre(*from), to, icon);
+    Launch(Centre(*from), to, icon, from->GetScreenRect().width);
 }
 
-void InfoBarController::Launch(Vec2 screenStart, RectTransform* counter, const std::string& icon) {
+void InfoBarController::Launch(Vec2 screenStart, RectTransform* counter, const std::string& icon, float startWidth) {
     if (!counter) return;
     RectTransform* coin = GetFlightCoin();
     if (!coin) return;  // every coin is out: this one only counts
     auto* image = coin->gameObject().GetComponent<Image>();
     std::string sprite = image ? image->sprite : std::string();
     if (image && !icon.empty()) image->sprite = icon;
+    // Leaves as big as what it stands for (a card's picture), never smaller than a coin.
     coin->transform().SetLocalScale({1, 1, 1});
+    const float width = coin->GetScreenRect().width;
+    const float start = width > 0.0f && startWidth > width ? startWidth / width : 1.0f;
+    coin->transform().SetLocalScale({start, start, 1});
     coin->gameObject().SetActive(true);
     coin->SetScreenPosition(screenStart);
     flying_.push_back({Ref<RectTransform>(coin), sprite});
-    flights_.Start(MoveCoin(Ref<RectTransform>(coin), Ref<RectTransform>(counter), std::move(sprite)));
+    flights_.Start(MoveCoin(Ref<RectTransform>(coin), Ref<RectTransform>(counter), std::move(sprite), start));
 }
 
-Routine InfoBarController::MoveCoin(Ref<RectTransform> coin, Ref<RectTransform> target, std::string sprite) {
+Routine InfoBarController::MoveCoin(Ref<RectTransform> coin, Ref<RectTransform> target, std::string sprite,
+                                    float startScale) {
     const float seconds = std::max(coinFlightSeconds, 1e-3f);
     const float speed = coin && target ? glm::length(Centre(*target) - coin->ScreenPosition()) / seconds : 0.0f;
     float elapsed = 0.0f;
@@ -69,7 +74,7 @@ Routine InfoBarController::MoveCoin(Ref<RectTransform> coin, Ref<RectTransform> 
         const float step = speed * dt;
         coin->SetScreenPosition(step >= left ? to : at + (to - at) * (step / left));
         const float t = std::min(1.0f, elapsed / seconds);
-        coin->transform().SetLocalScale(glm::mix(Vec3{1, 1, 1}, movingScale, t));
+        coin->transform().SetLocalScale(glm::mix(Vec3{startScale, startScale, 1}, movingScale, t));
         if (step >= left) break;
         co_await NextFrame();
     }

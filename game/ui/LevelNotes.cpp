@@ -1,6 +1,7 @@
 #include "game/ui/LevelNotes.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -77,8 +78,16 @@ void LevelNotes::Celebrate(TechnologyType building) {
     const BuildingController* site = dependencyContainerSO ? dependencyContainerSO->GetBuilding(building) : nullptr;
     if (site) {
         const Vec3 at = site->transform().Position();
-        if (dustParticle != ParticleType::None) ParticleController::PlayParticleAction.Raise(at, dustParticle);
-        if (sparkParticle != ParticleType::None) ParticleController::PlayParticleAction.Raise(at, sparkParticle);
+        const int points = std::clamp(burstPoints, 1, 32);
+        for (int i = 0; i < points; ++i) {
+            // Dust on the ring, sparks half-way between, so the two read as one cloud.
+            const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(points);
+            const float b = a + 3.14159265f / static_cast<float>(points);
+            const Vec3 dustAt = at + Vec3{std::cos(a) * burstRing, burstRise, std::sin(a) * burstRing};
+            const Vec3 sparkAt = at + Vec3{std::cos(b) * burstRing, burstRise, std::sin(b) * burstRing};
+            if (dustParticle != ParticleType::None) ParticleController::PlayParticleAction.Raise(dustAt, dustParticle);
+            if (sparkParticle != ParticleType::None) ParticleController::PlayParticleAction.Raise(sparkAt, sparkParticle);
+        }
     }
     if (nudgeDegrees > 0) CameraController::ShakeCameraAction.Raise(nudgeDegrees);
 }

@@ -34,6 +34,9 @@ public:
         v("stageTexts", stageTexts);
         v("dustParticle", dustParticle);
         v("sparkParticle", sparkParticle);
+        v("burstPoints", burstPoints);
+        v("burstRing", burstRing);
+        v("burstRise", burstRise);
         v("nudgeDegrees", nudgeDegrees);
         v("skillCards", skillCards);
         v("flashColour", flashColour);
@@ -51,6 +54,11 @@ public:
     std::vector<std::string> stageTexts;  // by stage; an empty or missing entry says nothing
     ParticleType dustParticle = ParticleType::Puff;
     ParticleType sparkParticle = ParticleType::HitOre;
+    // Dust and sparks go up from this many points on a ring about the site (a single burst at the
+    // site's origin is lost inside the building): its radius and height in world units.
+    int burstPoints = 6;
+    float burstRing = 1.6f;
+    float burstRise = 0.8f;
     float nudgeDegrees = 0.8f;  // strength of the camera's nudge; 0 for none
     std::vector<Ref<SkillViewer>> skillCards;  // the cards that flash when their skill is learned
     Color flashColour{1.0f, 0.85f, 0.4f, 1.0f};

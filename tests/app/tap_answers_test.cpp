@@ -266,10 +266,12 @@ TEST_F(TapAnswers, LevelsAndStagesAreAnnouncedAndALearnedSkillsCardGlints) {
         WorldCheers cheers;
         player.AddUpgradeTechnology(game::TechnologyType::Hearth, true);
         const Vec3 hearth = session_->scene().Find("World/Buildings/Hearth")->transform().Position();
-        ASSERT_EQ(cheers.bursts.size(), 2u) << "dust and sparks, once each";
-        for (const auto& [at, type] : cheers.bursts) EXPECT_LT(glm::distance(at, hearth), 0.01f) << "a burst away from the site";
-        EXPECT_EQ(cheers.bursts[0].second, game::ParticleType::Puff);
-        EXPECT_EQ(cheers.bursts[1].second, game::ParticleType::HitOre);
+        // Dust and sparks from the ring about the site, as many of each (the shipped six points).
+        ASSERT_EQ(cheers.bursts.size(), 12u);
+        for (const auto& [at, type] : cheers.bursts)
+            EXPECT_LT(glm::distance(Vec2{at.x, at.z}, Vec2{hearth.x, hearth.z}), 2.0f) << "a burst away from the site";
+        EXPECT_EQ(std::count_if(cheers.bursts.begin(), cheers.bursts.end(), [](const auto& b) { return b.second == game::ParticleType::Puff; }), 6);
+        EXPECT_EQ(std::count_if(cheers.bursts.begin(), cheers.bursts.end(), [](const auto& b) { return b.second == game::ParticleType::HitOre; }), 6);
         EXPECT_EQ(cheers.nudges.size(), 1u) << "one nudge of the camera";
     }
     Play(0.1f);
