@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "game/camera/CameraController.h"
 #include "game/core/DependencyContainer.h"
+#include "game/core/GameEvents.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerStorage.h"
 #include "game/tasks/TechnologyStorage.h"
@@ -38,23 +39,27 @@ void LevelNotes::OnEnabled() {
     line_.reserve(120);
     Player::ChangeTechAction.Subscribe<&LevelNotes::TechReaction>(this);
     Player::ChangeWorlEtapAction.Subscribe<&LevelNotes::StageReaction>(this);
+    GameManagerEvents::LevelStartAction.Subscribe<&LevelNotes::LevelStartReaction>(this);
 }
+
+void LevelNotes::LevelStartReaction() { levelStarted_ = true; }
 
 void LevelNotes::OnDisabled() {
     Player::ChangeTechAction.Unsubscribe<&LevelNotes::TechReaction>(this);
     Player::ChangeWorlEtapAction.Unsubscribe<&LevelNotes::StageReaction>(this);
+    GameManagerEvents::LevelStartAction.Unsubscribe<&LevelNotes::LevelStartReaction>(this);
     EndFlash();
 }
 
 void LevelNotes::StageReaction(int stage) {
     const auto i = static_cast<std::size_t>(stage);
-    if (!banner || i >= stageTexts.size() || stageTexts[i].empty()) return;
+    if (!levelStarted_ || !banner || i >= stageTexts.size() || stageTexts[i].empty()) return;
     banner->Show(stageTexts[i]);
     stageShown_ = stage;
 }
 
 void LevelNotes::TechReaction(TechnologyType type) {
-    if (!playerStorageSO || !technologyStorageSO) return;
+    if (!levelStarted_ || !playerStorageSO || !technologyStorageSO) return;
     const TechnologyUnit* unit = technologyStorageSO->GetTech(type);
     if (!unit) return;
     const bool building = unit->GetTechnologyClass() == TechnologyClass::Building;

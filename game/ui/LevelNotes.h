@@ -3,7 +3,8 @@
 // at its site, nudges the camera and names the level in the banner; a learned skill names its
 // level, flashes its card and sends its icon from the card to the skill button (through the info
 // bar's coin flights), which pulses as it lands; a stage rise says in the banner what the new stage opens (the tower's own level then
-// gives way to it). Hears Player::ChangeTechAction and ChangeWorlEtapAction while enabled.
+// gives way to it). Hears Player::ChangeTechAction and ChangeWorlEtapAction while enabled, and
+// says nothing before the level starts: the hearth a new player is given at load is no news.
 #include <string>
 #include <vector>
 
@@ -70,6 +71,7 @@ public:
     void OnUpdate() override;
 
 private:
+    void LevelStartReaction();
     void TechReaction(TechnologyType type);
     void StageReaction(int stage);
     void Celebrate(TechnologyType building);
@@ -77,6 +79,7 @@ private:
     void SendIcon(const SkillViewer& card);
     void EndFlash();
 
+    bool levelStarted_ = false;
     int stageShown_ = 0;  // the stage whose banner the tower's own level must not replace
     std::string line_;
     Ref<Image> flashing_;  // the card being flashed, with its colour at rest

@@ -425,6 +425,7 @@ TEST_F(TapAnswers, ATapOnTheOpeningRideEndsItAndTheFirstMarkerIsUpWithinFiveSeco
         OpenNew();
         Play(tapAt);
         ASSERT_FALSE(Contains(DumpUi(session_->scene()), marker));
+        EXPECT_FALSE(Contains(DumpUi(session_->scene()), "UI/Feedback/Banner")) << "the hearth a new camp is given is news";
         ASSERT_EQ(Tap("UI/Intro/Container/Skip").target, TapTarget::Widget);
         Play(2.0f);  // the camp starts half a second after the tap: by 5 s after the launch for the first
         const std::vector<std::string> shown = DumpUi(session_->scene());
