@@ -432,7 +432,8 @@ def add_intro_skip(children):
     """A tap anywhere on the opening ride skips it: a clear full-screen button under the caption."""
     for intro in (c for c in children if c.get("name") == "Intro"):
         intro["components"] = [k for k in intro["components"] if k["kind"] != "IntroSkip"] + [
-            {"kind": "IntroSkip", "fields": {"skipButton": ref("Intro/Container/Skip", "Button")}}]
+            {"kind": "IntroSkip", "fields": {"skipButton": ref("Intro/Container/Skip", "Button"),
+                                             "hideOnSkip": ref("Intro/Container")}}]
         container = next(c for c in intro["children"] if c["name"] == "Container")
         container["children"] = [c for c in container["children"] if c["name"] not in ("Skip", "Hint")]
         container["children"].insert(0, node("Skip", [full(), image([0, 0, 0, 0]), {"kind": "Button", "fields": {}}]))

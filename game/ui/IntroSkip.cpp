@@ -14,6 +14,7 @@ void IntroSkip::OnCreated() {
 void IntroSkip::Skip() {
     ClickSound();
     ButtonBuzz();
+    if (hideOnSkip) hideOnSkip->SetActive(false);
     if (TrainController::SkipPromoAction.HasSubscribers()) TrainController::SkipPromoAction.Raise();
 }
 

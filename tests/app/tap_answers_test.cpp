@@ -427,7 +427,9 @@ TEST_F(TapAnswers, ATapOnTheOpeningRideEndsItAndTheFirstMarkerIsUpWithinFiveSeco
         ASSERT_FALSE(Contains(DumpUi(session_->scene()), marker));
         EXPECT_FALSE(Contains(DumpUi(session_->scene()), "UI/Feedback/Banner")) << "the hearth a new camp is given is news";
         ASSERT_EQ(Tap("UI/Intro/Container/Skip").target, TapTarget::Widget);
-        Play(2.0f);  // the camp starts half a second after the tap: by 5 s after the launch for the first
+        Play(kFrame);
+        EXPECT_FALSE(Contains(DumpUi(session_->scene()), "The train is coming")) << "the tap was not answered at once";
+        Play(2.0f - kFrame);  // the camp starts half a second after the tap: by 5 s after the launch for the first
         const std::vector<std::string> shown = DumpUi(session_->scene());
         EXPECT_TRUE(Contains(shown, marker + " ")) << "no first marker two seconds after the tap:" << Joined(shown);
         EXPECT_TRUE(Contains(shown, "text=\"Build a wood store!\"")) << Joined(shown);
