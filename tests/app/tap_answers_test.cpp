@@ -433,7 +433,8 @@ TEST_F(TapAnswers, ATapOnTheOpeningRideEndsItAndTheFirstMarkerIsUpWithinFiveSeco
         const std::vector<std::string> shown = DumpUi(session_->scene());
         EXPECT_TRUE(Contains(shown, marker + " ")) << "no first marker two seconds after the tap:" << Joined(shown);
         EXPECT_TRUE(Contains(shown, "text=\"Build a wood store!\"")) << Joined(shown);
-        const ShownWidget* button = ScreenReader(session_->scene()).Find(building);
+        const ScreenReader screen(session_->scene());
+        const ShownWidget* button = screen.Find(building);
         ASSERT_NE(button, nullptr) << "the marked button is not on screen";
         EXPECT_TRUE(button->interactable) << "the first marker points at a button that takes no taps";
         EXPECT_TRUE(ThePlayer().PromoIsWatched()) << "a skipped opening would play again at the next launch";
