@@ -356,6 +356,11 @@ def toast_node(name, y, colour, show_seconds, path):
         node("Text", [rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (-40, 0)), text("", 38, WHITE)])], active=False)
 
 
+def add_take_in_cheer(fields):
+    """A newcomer taken in, by its body or its panel: a puff at its feet and a note over its head."""
+    fields.update({"takeInNote": "+1 survivor", "takeInBurst": 3, "takeInNoteHeight": 3.2})
+
+
 def add_skill_flight(notes_fields):
     """A learned skill's icon flies from its card to the skill button, which pulses."""
     notes_fields["skillButton"] = ref("Game/Container/ListButtons/SkillButton", "RectTransform")
@@ -394,6 +399,7 @@ def feedback_layer():
         "flashColour": [1.0, 0.85, 0.4, 1], "flashSeconds": 0.5,
     }
     add_skill_flight(notes_fields)
+    add_take_in_cheer(fields)
     # Both in the lower half, near the thumb that tapped: the toast just above the list buttons, the
     # banner above it. Neither covers the top bar (whose counters pulse with deliveries) nor a
     # list's title and close button.

@@ -297,6 +297,7 @@ void InjuredController::ActivateInjured() {
     SetShown(snowflake, canShowUI);
     SetShown(infoPanel, false);
     PopIntoLook();
+    if (TakenInAction.HasSubscribers()) TakenInAction.Raise(transform().Position());
 }
 
 void InjuredController::PrepareButtons() {

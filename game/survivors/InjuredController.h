@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -57,6 +58,10 @@ class UnitTask;
 
 class InjuredController : public InjuredWorkReceiver, public hl::TapReceiver {
 public:
+    // A newcomer was taken in (by its body or by a button of its panel, once either way): the
+    // world position of its feet, for the camp's cheer.
+    static inline hl::Event<Vec3> TakenInAction;
+
     // ---- set on the template ----------------------------------------------------------------
     InjuredStorage* injuredStorageSO = nullptr;  // the look of each survivor type
     DependencyContainer* dependencyContainerSO = nullptr;

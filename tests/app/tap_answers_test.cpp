@@ -389,6 +389,41 @@ TEST_F(TapAnswers, APurchaseRefusedForWantOfLogsShakesTheLogCostAndPutsItBack) {
     EXPECT_EQ(logs.anchoredPosition, rest) << "the shaken cost did not come back to its place";
 }
 
+TEST_F(TapAnswers, ANewcomerIsCheeredOnceWhetherItsBodyOrItsButtonIsTapped) {
+    for (bool byBody : {false, true}) {
+        SCOPED_TRACE(byBody ? "its body" : "its button");
+        Open(CampInProgress());
+        game::InjuredController* newcomer = nullptr;
+        for (game::InjuredController* s : session_->scene().FindAll<game::InjuredController>())
+            if (!s->ConcreteInjured().IsActive()) newcomer = s;
+        ASSERT_NE(newcomer, nullptr);
+        WorldCheers cheers;
+        TapResult tap;
+        if (byBody) {
+            const Vec3 feet = newcomer->transform().Position();
+            const Vec3 seen = MainCamera(session_->scene())->WorldToScreenPoint(feet + Vec3{0, 0.5f, 0});
+            tap = Tap(Vec2{seen.x, seen.y});
+            ASSERT_EQ(tap.target, TapTarget::World) << tap.Describe();
+        } else {
+            tap = Tap(kNewcomerOk);
+            ASSERT_EQ(tap.target, TapTarget::Widget) << tap.Describe();
+        }
+        ASSERT_TRUE(newcomer->ConcreteInjured().IsActive()) << "the tap did not take the newcomer in";
+        Play(0.1f);
+        const std::vector<std::string> shown = Feedback();
+        EXPECT_EQ(std::count_if(shown.begin(), shown.end(), [](const std::string& l) { return l.find("text=\"+1 survivor\"") != std::string::npos; }), 1)
+            << Joined(shown);
+        EXPECT_EQ(std::count_if(cheers.bursts.begin(), cheers.bursts.end(), [](const auto& b) { return b.second == game::ParticleType::Puff; }), 1)
+            << "one puff at the newcomer";
+        // A second tap on a survivor already in is no news.
+        Tap(Vec2{tap.screenPoint});
+        Play(0.1f);
+        EXPECT_EQ(cheers.bursts.size(), 1u);
+        Play(3.0f);
+        EXPECT_TRUE(Feedback().empty()) << Joined(Feedback());
+    }
+}
+
 TEST_F(TapAnswers, ANewcomerWearsFrostUntilTakenInAndThenItsOwnLookPopsThrough) {
     Open(CampInProgress());
     const auto* looks = session_->assets().Load<game::InjuredStorage>("catalogues/survivor_looks.json");
