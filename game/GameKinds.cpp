@@ -35,6 +35,7 @@
 #include "game/ui/GamePanelController.h"
 #include "game/ui/InfoBarController.h"
 #include "game/ui/DeliveryFlights.h"
+#include "game/ui/IntroSkip.h"
 #include "game/ui/LevelNotes.h"
 #include "game/ui/AwayPanel.h"
 #include "game/ui/PauseSign.h"
@@ -159,6 +160,7 @@ void RegisterGameKinds(AssetKinds& assets, ComponentKinds& components) {
     components.Register<AwayPanel>("AwayPanel");
     components.Register<TopBarHint>("TopBarHint");
     components.Register<LevelNotes>("LevelNotes");
+    components.Register<IntroSkip>("IntroSkip");
     components.Register<DeliveryFlights>("DeliveryFlights");
     components.Register<TutorialSystem>("TutorialSystem");
     components.Register<VideoMaker>("VideoMaker");

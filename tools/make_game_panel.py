@@ -379,6 +379,16 @@ def toast_node(name, y, colour, show_seconds, path):
         node("Text", [rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (-40, 0)), text("", 38, WHITE)])], active=False)
 
 
+def add_take_in_cheer(fields):
+    """A newcomer taken in, by its body or its panel: a puff at its feet and a note over its head."""
+    fields.update({"takeInNote": "+1 survivor", "takeInBurst": 3, "takeInNoteHeight": 3.2})
+
+
+def add_skill_flight(notes_fields):
+    """A learned skill's icon flies from its card to the skill button, which pulses."""
+    notes_fields["skillButton"] = ref("Game/Container/ListButtons/SkillButton", "RectTransform")
+
+
 def feedback_layer():
     path = FEEDBACK
     ripples = [node("Ripple%d" % i, [at(0, 0, 180, 180, pivot=(0.5, 0.5)), image([1, 1, 1, 0.9], "ui/ripple", raycast=False)],
@@ -405,11 +415,14 @@ def feedback_layer():
         "banner": ref(path + "/Banner", "ToastView"),
         "builtText": "{0} level {1} is built", "learnedText": "{0} level {1} learned",
         "stageTexts": STAGE_TEXTS,
-        "dustParticle": 3, "sparkParticle": 4, "nudgeDegrees": 0.8,
+        "dustParticle": 3, "sparkParticle": 4, "burstPoints": 6, "burstRing": 1.6, "burstRise": 0.8,
+        "nudgeDegrees": 0.8,
         "skillCards": [ref("Game/Container/SkillList/Window/Scroll/Content/Card_" + t["TechnologyName"].replace(" ", ""),
                            "SkillViewer") for t in load(TECHS)["techs"] if t["GetTechnologyClass"] == SKILL],
         "flashColour": [1.0, 0.85, 0.4, 1], "flashSeconds": 0.5,
     }
+    add_skill_flight(notes_fields)
+    add_take_in_cheer(fields)
     # Both in the lower half, near the thumb that tapped: the toast just above the list buttons, the
     # banner above it. Neither covers the top bar (whose counters pulse with deliveries) nor a
     # list's title and close button.
@@ -444,11 +457,25 @@ def away_panel():
              active=False)])
 
 
+def add_intro_skip(children):
+    """A tap anywhere on the opening ride skips it: a clear full-screen button under the caption."""
+    for intro in (c for c in children if c.get("name") == "Intro"):
+        intro["components"] = [k for k in intro["components"] if k["kind"] != "IntroSkip"] + [
+            {"kind": "IntroSkip", "fields": {"skipButton": ref("Intro/Container/Skip", "Button"),
+                                             "hideOnSkip": ref("Intro/Container")}}]
+        container = next(c for c in intro["children"] if c["name"] == "Container")
+        container["children"] = [c for c in container["children"] if c["name"] not in ("Skip", "Hint")]
+        container["children"].insert(0, node("Skip", [full(), image([0, 0, 0, 0]), {"kind": "Button", "fields": {}}]))
+        container["children"].append(node("Hint", [rect((0.5, 0.93), (0.5, 0.93), (0.5, 0.5), (0, 0), (900, 80)),
+                                                   text("Tap to skip", 36, [1, 1, 1, 0.8])]))
+
+
 def main():
     with open(UI_PREFAB) as f:
         prefab = json.load(f)
     made = ("Game", FEEDBACK, AWAY, PAUSE)
     children = [c for c in prefab["root"]["children"] if c.get("name") not in made]
+    add_intro_skip(children)
     # The game panel first among the panels, so the dialogs and the info bar draw over it; the
     # feedback and the pause sign last, over everything.
     prefab["root"]["children"] = [game_panel()] + children + [feedback_layer(), away_panel(), pause_sign()]

@@ -296,6 +296,8 @@ void InjuredController::ActivateInjured() {
     concreteInjured_->Activate();
     SetShown(snowflake, canShowUI);
     SetShown(infoPanel, false);
+    PopIntoLook();
+    if (TakenInAction.HasSubscribers()) TakenInAction.Raise(transform().Position());
 }
 
 void InjuredController::PrepareButtons() {

@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -58,6 +59,10 @@ class UnitTask;
 
 class InjuredController : public InjuredWorkReceiver, public hl::TapReceiver {
 public:
+    // A newcomer was taken in (by its body or by a button of its panel, once either way): the
+    // world position of its feet, for the camp's cheer.
+    static inline hl::Event<Vec3> TakenInAction;
+
     // ---- set on the template ----------------------------------------------------------------
     InjuredStorage* injuredStorageSO = nullptr;  // the look of each survivor type
     DependencyContainer* dependencyContainerSO = nullptr;
@@ -272,6 +277,8 @@ private:
     bool Shown(const Ref<Transform>& part) const;
     void TurnDisplay();
     void DressInLook();
+    // The newcomer's own look coming through its frost as it is taken in.
+    void PopIntoLook();
 
     // state and helpers
     UnitTask* Task() const;
@@ -319,6 +326,8 @@ private:
     DisplayPlacement displayPlacedFor_;
     mutable SurvivorNavLink navLink_;  // speaks for an engine navigation agent in `navAgent`
     hl::TweenHandle progressTween_;
+    hl::TweenHandle takeInPop_;
+    Vec3 popRestScale_{1, 1, 1};
     hl::TweenHandle progressCounter_;
 };
 

@@ -76,15 +76,33 @@ void InjuredController::DressInLook() {
     // A type the catalogue lacks keeps the template's look.
     const InjuredUnit* look = injuredStorageSO->GetConcreteUnit(concreteInjured_->GetInjuredType());
     if (!look) return;
+    // Frost until the player takes it in, hat and all.
+    const bool frozen = concreteInjured_ && !concreteInjured_->IsActive() && injuredStorageSO->frozenMaterial;
+    Material* cloth = frozen ? injuredStorageSO->frozenMaterial : look->UnitMaterial;
     Renderer* body = injuredRenderer.Get();
-    if (body && look->UnitMaterial) body->SetSharedMaterial(look->UnitMaterial);
+    if (body && cloth) body->SetSharedMaterial(cloth);
     if (MeshRenderer* hat = injuredHat.Get()) {
         hat->mesh = look->UnitHat;
         hat->visible = !look->UnitHat.empty();
         // A hat's tinted parts (a hood, a band) are cut from the coat's cloth.
-        if (look->UnitMaterial) hat->SetSharedMaterial(look->UnitMaterial);
+        if (cloth) hat->SetSharedMaterial(cloth);
     }
     if (Transform* build = injuredBuild.Get()) build->SetLocalScale(look->UnitBuild);
+}
+
+void InjuredController::PopIntoLook() {
+    DressInLook();
+    Renderer* body = injuredRenderer.Get();
+    TweenManager* tweens = scene().GetService<TweenManager>();
+    if (!body || !tweens || !injuredStorageSO || injuredStorageSO->takeInPopSeconds <= 0) return;
+    Transform& figure = body->transform();
+    if (!takeInPop_.IsActive()) popRestScale_ = figure.LocalScale();
+    takeInPop_.Kill();
+    figure.SetLocalScale(popRestScale_);
+    // Out and back in one go, so the look is seen to arrive rather than to be swapped.
+    takeInPop_ = tweens->ScaleTo(figure, popRestScale_ * injuredStorageSO->takeInPopScale,
+                                 injuredStorageSO->takeInPopSeconds / 2.0f)
+                     .SetLoops(2, LoopType::Yoyo);
 }
 
 void InjuredController::ShowBackpack() {

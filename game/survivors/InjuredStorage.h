@@ -3,7 +3,9 @@
 // type: the material of the coat (the figure's tinted parts), for the walking survivors and for
 // the seated figure on the trolley; and, for the walking ones, the hat worn on the head (a mesh
 // name; empty for none) and the build (the figure's scale: broad, slight, tall), so the five
-// read apart at a glance and not by colour alone.
+// read apart at a glance and not by colour alone. Also the frost a newcomer wears until the player
+// takes it in: then its own look comes through with a pop of the body (up by `takeInPopScale` and
+// back over `takeInPopSeconds`).
 #include <string>
 #include <vector>
 
@@ -33,10 +35,16 @@ struct InjuredUnit {
 class InjuredStorage : public DataAsset {
 public:
     std::vector<InjuredUnit> injuredUnits;
+    Material* frozenMaterial = nullptr;  // unset: a newcomer wears its own look from the start
+    float takeInPopScale = 1.3f;
+    float takeInPopSeconds = 0.3f;
 
     template <class V>
     void Fields(V& v) {
         v("injuredUnits", injuredUnits);
+        v("frozenMaterial", frozenMaterial);
+        v("takeInPopScale", takeInPopScale);
+        v("takeInPopSeconds", takeInPopSeconds);
     }
 
     // The first entry of the type; null when the catalogue has none.

@@ -37,7 +37,9 @@ DisabledReason SkillViewer::WhyDisabled(const GameObject& widget) const {
     if (!Is(actionButton, widget) || !nextLevelRecipe_ || !playerStorageSO) return why;
     const Player& player = ThePlayer();
     // The same test as Player::CanGetSkill, stopping at the first resource it fails on.
-    for (const ResourceUnit& need : nextLevelRecipe_->NecessaryResorces()) {
+    const auto& needs = nextLevelRecipe_->NecessaryResorces();
+    for (std::size_t i = 0; i < needs.size(); ++i) {
+        const ResourceUnit& need = needs[i];
         const PlayerWarehouse* warehouse = player.GetConcreteWareHouse(need.ResourceType());
         const int free = warehouse ? warehouse->GetFreeResources() : 0;
         if (free >= need.ResourceCount()) continue;
@@ -45,6 +47,9 @@ DisabledReason SkillViewer::WhyDisabled(const GameObject& widget) const {
         why.resource = need.ResourceType();
         why.needed = need.ResourceCount();
         why.stored = free;
+        // The cost counters show the needs in order (TechCard::ShowCost).
+        if (i < resViewers.size() && resViewers[i] && resViewers[i]->gameObject().ActiveInHierarchy())
+            why.shows = resViewers[i]->gameObject().GetComponent<RectTransform>();
         return why;
     }
     return why;

@@ -3,6 +3,7 @@
 // answered with the game's own rule instead of silence. The words live with the tap feedback
 // (data), the rule with the component that applies it.
 #include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/Types.h"
 
 namespace hl::game {
@@ -20,6 +21,9 @@ struct DisabledReason {
     ResourceType resource = ResourceType::None;
     int needed = 0;
     int stored = 0;
+    // The widget that shows what is missing (the card's counter of that resource), shaken to draw
+    // the eye; null when nothing on screen shows it.
+    RectTransform* shows = nullptr;
 
     explicit operator bool() const { return kind != Kind::None; }
 };

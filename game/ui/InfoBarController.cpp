@@ -40,6 +40,8 @@ void InfoBarController::OnEnabled() {
     ShowMoneyAnimationAction.Subscribe<&InfoBarController::ShowAnimation>(this);
     ShowMoneyAtPositionAction.Subscribe<&InfoBarController::ShowFromPosition>(this);
     FlyToCounterAction.Subscribe<&InfoBarController::FlyToCounter>(this);
+    FlyFromWidgetAction.Subscribe<&InfoBarController::FlyFromWidget>(this);
+    ShakeAction.Subscribe<&InfoBarController::Shake>(this);
 }
 
 void InfoBarController::OnDisabled() {
@@ -48,6 +50,8 @@ void InfoBarController::OnDisabled() {
     ShowMoneyAnimationAction.Unsubscribe<&InfoBarController::ShowAnimation>(this);
     ShowMoneyAtPositionAction.Unsubscribe<&InfoBarController::ShowFromPosition>(this);
     FlyToCounterAction.Unsubscribe<&InfoBarController::FlyToCounter>(this);
+    FlyFromWidgetAction.Unsubscribe<&InfoBarController::FlyFromWidget>(this);
+    ShakeAction.Unsubscribe<&InfoBarController::Shake>(this);
     EndFlights();
 }
 

@@ -25,7 +25,15 @@
 //                counter (to `coinScaler` and back, a third of TimeToInteractUI each way; a counter
 //                already pulsing is left alone). Flights take coins from the same pool, which they
 //                grow only up to `maxFlightCoins`: past that a flight is skipped, the counter still
-//                counts. Disabling the bar ends every flight and pulse and hides their coins.
+//                counts. FlyFromWidgetAction does the same from the centre of a widget (a learned
+//                skill's icon on its card, flying to the skill button), the coin leaving as wide as
+//                that widget.
+//   shake        ShakeAction swings a widget from side to side, `shakeSwings` times of a sixth of
+//                TimeToInteractUI each, `shakeDistance` pixels at first and less each swing, and
+//                puts it back where it was (a widget already shaking is left alone): the cost a
+//                purchase was refused for. The swings are fixed, not drawn from the scene's one
+//                random source, so an answer to a tap never changes what the camp draws next.
+//                Disabling the bar ends every flight, pulse and shake and hides their coins.
 //
 // Needs the scene's TweenManager for the window's scaling; without one the window keeps its authored
 // size and only shows and hides. Main thread only.
@@ -65,6 +73,10 @@ public:
     // A unit on its way to a counter: from a world position, to a rectangle of the interface,
     // showing a sprite (a resource's icon).
     static inline Event<Vec3, RectTransform*, const std::string&> FlyToCounterAction;
+    // The same from the centre of a widget to another.
+    static inline Event<RectTransform*, RectTransform*, const std::string&> FlyFromWidgetAction;
+    // A widget that shakes to draw the eye (the cost the warehouses cannot pay).
+    static inline Event<RectTransform*> ShakeAction;
 
     PlayerStorage* playerStorageSO = nullptr;
     const GameStorage* gameStorageSO = nullptr;
@@ -91,6 +103,8 @@ public:
     Vec3 coinScaler{1.2f, 1.2f, 1.2f};      // a counter's scale at the top of its pulse
     float coinFlightSeconds = 0.6f;
     int maxFlightCoins = 12;
+    float shakeDistance = 20.0f;  // pixels of the first swing
+    int shakeSwings = 4;
 
     template <class V>
     void Fields(V& v) {
@@ -119,6 +133,8 @@ public:
         v("coinScaler", coinScaler);
         v("coinFlightSeconds", coinFlightSeconds);
         v("maxFlightCoins", maxFlightCoins, CountLimit{kMaxStartingCoins});
+        v("shakeDistance", shakeDistance);
+        v("shakeSwings", shakeSwings);
     }
 
     // The coin pool, in creation order.
@@ -134,6 +150,8 @@ public:
     void ShowAnimation();
     void ShowFromPosition(Vec3 position, int count);
     void FlyToCounter(Vec3 from, RectTransform* counter, const std::string& icon);
+    void FlyFromWidget(RectTransform* from, RectTransform* to, const std::string& icon);
+    void Shake(RectTransform* widget);
 
     void OnCreated() override;
     void OnEnabled() override;
@@ -151,8 +169,11 @@ private:
     float TimeToInteractUI() const;
     RectTransform* AddCoin();
     RectTransform* GetFlightCoin();
-    Routine MoveCoin(Ref<RectTransform> coin, Ref<RectTransform> target, std::string sprite);
+    Routine MoveCoin(Ref<RectTransform> coin, Ref<RectTransform> target, std::string sprite, float startScale);
+    // `startWidth`: screen pixels the coin is as wide as when it leaves (0: its own size).
+    void Launch(Vec2 screenStart, RectTransform* counter, const std::string& icon, float startWidth = 0.0f);
     Routine PulseCounter(Ref<RectTransform> counter);
+    Routine ShakeWidget(Ref<RectTransform> widget);
     void EndFlights();
 
     std::vector<Ref<RectTransform>> animsList;
@@ -170,6 +191,7 @@ private:
         Vec2 rest;
     };
     std::vector<Pulse> pulsing_;
+    std::vector<Pulse> shaking_;  // widgets in a shake, with where they rest
 };
 
 }  // namespace hl::game

@@ -1,6 +1,7 @@
 #include "game/ui/LevelNotes.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -10,6 +11,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerStorage.h"
 #include "game/tasks/TechnologyStorage.h"
+#include "game/ui/InfoBarController.h"
 #include "game/world/BuildingController.h"
 #include "game/world/ParticleController.h"
 
@@ -40,6 +42,8 @@ void LevelNotes::OnEnabled() {
     GameManagerEvents::LevelStartAction.Subscribe<&LevelNotes::LevelStartReaction>(this);
 }
 
+void LevelNotes::LevelStartReaction() { levelStarted_ = true; }
+
 void LevelNotes::OnDisabled() {
     Player::ChangeTechAction.Unsubscribe<&LevelNotes::TechReaction>(this);
     Player::ChangeWorlEtapAction.Unsubscribe<&LevelNotes::StageReaction>(this);
@@ -47,19 +51,15 @@ void LevelNotes::OnDisabled() {
     EndFlash();
 }
 
-void LevelNotes::LevelStartReaction() { levelStarted_ = true; }
-
 void LevelNotes::StageReaction(int stage) {
-    if (!levelStarted_) return;
     const auto i = static_cast<std::size_t>(stage);
-    if (!banner || i >= stageTexts.size() || stageTexts[i].empty()) return;
+    if (!levelStarted_ || !banner || i >= stageTexts.size() || stageTexts[i].empty()) return;
     banner->Show(stageTexts[i]);
     stageShown_ = stage;
 }
 
 void LevelNotes::TechReaction(TechnologyType type) {
-    if (!levelStarted_) return;
-    if (!playerStorageSO || !technologyStorageSO) return;
+    if (!levelStarted_ || !playerStorageSO || !technologyStorageSO) return;
     const TechnologyUnit* unit = technologyStorageSO->GetTech(type);
     if (!unit) return;
     const bool building = unit->GetTechnologyClass() == TechnologyClass::Building;
@@ -83,8 +83,16 @@ void LevelNotes::Celebrate(TechnologyType building) {
     const BuildingController* site = dependencyContainerSO ? dependencyContainerSO->GetBuilding(building) : nullptr;
     if (site) {
         const Vec3 at = site->transform().Position();
-        if (dustParticle != ParticleType::None) ParticleController::PlayParticleAction.Raise(at, dustParticle);
-        if (sparkParticle != ParticleType::None) ParticleController::PlayParticleAction.Raise(at, sparkParticle);
+        const int points = std::clamp(burstPoints, 1, 32);
+        for (int i = 0; i < points; ++i) {
+            // Dust on the ring, sparks half-way between, so the two read as one cloud.
+            const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(points);
+            const float b = a + 3.14159265f / static_cast<float>(points);
+            const Vec3 dustAt = at + Vec3{std::cos(a) * burstRing, burstRise, std::sin(a) * burstRing};
+            const Vec3 sparkAt = at + Vec3{std::cos(b) * burstRing, burstRise, std::sin(b) * burstRing};
+            if (dustParticle != ParticleType::None) ParticleController::PlayParticleAction.Raise(dustAt, dustParticle);
+            if (sparkParticle != ParticleType::None) ParticleController::PlayParticleAction.Raise(sparkAt, sparkParticle);
+        }
     }
     if (nudgeDegrees > 0) CameraController::ShakeCameraAction.Raise(nudgeDegrees);
 }
@@ -97,6 +105,7 @@ void LevelNotes::Flash(TechnologyType skill) {
     EndFlash();
     for (const Ref<SkillViewer>& card : skillCards) {
         if (!card || card->ViewerTechnologyType != skill) continue;
+        SendIcon(*card);
         auto* image = card->gameObject().GetComponent<Image>();
         if (!image) return;
         flashing_ = image;
@@ -104,6 +113,13 @@ void LevelNotes::Flash(TechnologyType skill) {
         flashAge_ = 0.0f;
         return;
     }
+}
+
+void LevelNotes::SendIcon(const SkillViewer& card) {
+    const Image* icon = card.techIcon.Get();
+    auto* from = icon ? icon->gameObject().GetComponent<RectTransform>() : nullptr;
+    if (!from || !skillButton || !icon->gameObject().ActiveInHierarchy()) return;
+    InfoBarController::FlyFromWidgetAction.Raise(from, skillButton.Get(), icon->sprite);
 }
 
 void LevelNotes::EndFlash() {

@@ -7,7 +7,10 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
+#include "engine/camera/Camera.h"
+#include "game/survivors/InjuredController.h"
 #include "game/tasks/TechnologyStorage.h"
+#include "game/ui/InfoBarController.h"
 #include "game/ui/TapNote.h"
 #include "game/world/ParticleController.h"
 
@@ -72,10 +75,14 @@ void TapFeedback::OnCreated() {
     line_.reserve(160);
 }
 
-void TapFeedback::OnEnabled() { scene().SetService<TapObserver>(this); }
+void TapFeedback::OnEnabled() {
+    scene().SetService<TapObserver>(this);
+    InjuredController::TakenInAction.Subscribe<&TapFeedback::TakenInReaction>(this);
+}
 
 void TapFeedback::OnDisabled() {
     if (scene().GetService<TapObserver>() == this) scene().SetService<TapObserver>(nullptr);
+    InjuredController::TakenInAction.Unsubscribe<&TapFeedback::TakenInReaction>(this);
     for (Pop& pop : pops_) EndPop(pop);
     // Nothing stays on screen for a feedback that is gone.
     for (std::size_t i = 0; i < rippleState_.size(); ++i)
@@ -103,6 +110,14 @@ void TapFeedback::TapLanded(const TapResult& tap) {
     }
 }
 
+void TapFeedback::TakenInReaction(Vec3 feet) {
+    if (takeInBurst != ParticleType::None) ParticleController::PlayParticleAction.Raise(feet, takeInBurst);
+    const Camera* camera = MainCamera(scene());
+    if (!camera || takeInNote.empty()) return;
+    const Vec3 seen = camera->WorldToScreenPoint(feet + Vec3{0, takeInNoteHeight, 0});
+    RiseNote({seen.x, seen.y}, takeInNote);
+}
+
 void TapFeedback::ExplainInto(std::string& out, const DisabledReason& why) const {
     switch (why.kind) {
         case DisabledReason::Kind::None: out = notYetText; break;
@@ -126,8 +141,10 @@ void TapFeedback::Answer(const TapResult& blocked) {
         Ripple(blocked.screenPoint);
         return;
     }
+    const DisabledReason why = AskExplainers(*widget);
+    if (why.shows) InfoBarController::ShakeAction.Raise(why.shows);
     if (!toast) return;
-    ExplainInto(line_, AskExplainers(*widget));
+    ExplainInto(line_, why);
     toast->Show(line_);
 }
 

@@ -6,9 +6,14 @@
 //                                        `popSeconds`, about its centre); a widget carrying a
 //                                        TapNote also sends its note rising from the tap point
 //                                        and its burst into the world
+//   a newcomer taken in                  (InjuredController::TakenInAction, by its body or its
+//                                        panel) `takeInBurst` at its feet and `takeInNote`
+//                                        rising from `takeInNoteHeight` above them
 //   a grey widget swallowed it           the toast says why, in the words below, from the reason
 //                                        the component that greyed it gives (DisabledReason);
-//                                        `notYetText` when no component explains it
+//                                        `notYetText` when no component explains it; what it
+//                                        lacks shakes where the screen shows it (the card's
+//                                        counter of the missing resource)
 //   a backdrop swallowed it (a panel,    a ripple grows and fades where the finger was
 //   the top bar), or it went past the
 //   interface, whether or not something
@@ -54,6 +59,9 @@ public:
         v("needsResourceText", needsResourceText);
         v("notYetText", notYetText);
         v("resourceNames", resourceNames);
+        v("takeInNote", takeInNote);
+        v("takeInBurst", takeInBurst);
+        v("takeInNoteHeight", takeInNoteHeight);
     }
 
     const TechnologyStorage* technologyStorageSO = nullptr;
@@ -74,8 +82,12 @@ public:
     std::string needsResourceText = "Needs {0} {1}: {2} stored";
     std::string notYetText = "Not available yet";
     std::vector<std::string> resourceNames;  // by ResourceType, None first
+    std::string takeInNote = "+1 survivor";
+    ParticleType takeInBurst = ParticleType::Puff;
+    float takeInNoteHeight = 3.2f;  // world units above the newcomer's feet, clear of its snowflake
 
     void TapLanded(const TapResult& tap) override;
+    void TakenInReaction(Vec3 feet);
 
     void OnCreated() override;
     void OnEnabled() override;

@@ -38,11 +38,13 @@ void TrainController::OnCreated() {
 void TrainController::OnEnabled() {
     GameManagerEvents::NeedShowPromoAction.Subscribe<&TrainController::ShowPromo>(this);
     GameManagerEvents::LevelStartAction.Subscribe<&TrainController::LevelPrepareReaction>(this);
+    SkipPromoAction.Subscribe<&TrainController::SkipPromo>(this);
 }
 
 void TrainController::OnDisabled() {
     GameManagerEvents::NeedShowPromoAction.Unsubscribe<&TrainController::ShowPromo>(this);
     GameManagerEvents::LevelStartAction.Unsubscribe<&TrainController::LevelPrepareReaction>(this);
+    SkipPromoAction.Unsubscribe<&TrainController::SkipPromo>(this);
 }
 
 void TrainController::OnDestroyed() {
@@ -68,6 +70,7 @@ void TrainController::ShowPromo() {
     train->gameObject().SetActive(true);
 
     tweens.clear();
+    exploded_ = false;
     tweens.push_back(tweenManager->LocalMoveTo(*anchor, explosionCamPosition->LocalPosition(), timeNormalRide)
                          .SetEase(Ease::Linear)
                          .LinkTo(GetLifetime()));
@@ -91,6 +94,7 @@ void TrainController::Mark(OpeningMoment moment) { momentTimes_[static_cast<int>
 
 void TrainController::Explode() {
     Mark(OpeningMoment::Explosion);
+    exploded_ = true;
     if (Animator* animator = trainAnimator.Get()) animator->SetTrigger(explosionKey);
     VibrationController::Vibrate(VibrationController::ExplosionPattern, -1);
     if (SoundManager::StopSomeSoundNow.HasSubscribers()) SoundManager::StopSomeSoundNow.Raise(SoundType::TrainRun);
@@ -133,6 +137,26 @@ void TrainController::FinishPromo() {
     Mark(OpeningMoment::Rest);
     if (playerStorageSO) playerStorageSO->ConcretePlayer().SetPromoIsWatched(true);
     if (GameManagerEvents::PromoShowAction.HasSubscribers()) GameManagerEvents::PromoShowAction.Raise();
+}
+
+void TrainController::SkipPromo() {
+    if (tweens.empty()) return;  // no ride under way, or it has ended
+    for (TweenHandle& tween : tweens) tween.Kill();
+    if (!exploded_ && SoundManager::StopSomeSoundNow.HasSubscribers())
+        SoundManager::StopSomeSoundNow.Raise(SoundType::TrainRun);
+    if (Transform* train = normalTrain.Get())
+        if (Transform* finish = finishRidePosition.Get()) train->SetPositionAndRotation(finish->Position(), finish->Rotation());
+    // The camera goes where the roll would have brought it: over the camp, or failing a rest pose,
+    // beside the crash.
+    if (Transform* anchor = trainCamPos.Get()) {
+        if (Transform* rest = restCamPosition.Get()) {
+            anchor->SetPositionAndRotation(rest->Position(), rest->Rotation());
+        } else if (Transform* end = explosionCamPosition.Get()) {
+            anchor->SetLocalPosition(end->LocalPosition());
+            anchor->SetLocalRotation(end->LocalRotation());
+        }
+    }
+    FinishPromo();
 }
 
 void TrainController::LevelPrepareReaction() {

@@ -6,6 +6,9 @@
 // travels from the crash to restCamPosition, so the camera arrives at the camp rather than cutting
 // to it. At every level start the intact train and the ride's scenery are removed and the wreck
 // shown, watched or not.
+// SkipPromoAction (the player tapped the intro) ends a running sequence at once: the train at its
+// resting place, the ride's sound stopped, the player marked as having watched it and
+// PromoShowAction raised as at the end of the roll; outside a running sequence it does nothing.
 //
 // Needs the scene's tween manager. The tweens are bound to the train's objects and to this
 // component, so destroying either ends the sequence quietly. Main thread only.
@@ -13,6 +16,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/fx/ParticleSystem.h"
@@ -32,6 +36,8 @@ enum class OpeningMoment { RideStart = 0, Explosion = 1, Rest = 2 };
 
 class TrainController : public Component {
 public:
+    static inline Event<> SkipPromoAction;
+
     DependencyContainer* dependencyContainerSO = nullptr;
     PlayerStorage* playerStorageSO = nullptr;
     Ref<Transform> normalTrain;
@@ -90,6 +96,7 @@ public:
     // Handlers.
     void ShowPromo();
     void LevelPrepareReaction();
+    void SkipPromo();
 
 private:
     void Explode();
@@ -100,6 +107,7 @@ private:
     int explosionKey = 0;
     std::vector<TweenHandle> tweens;
     float momentTimes_[3] = {-1.0f, -1.0f, -1.0f};
+    bool exploded_ = false;
 };
 
 // Sits on the train model beside its animator; holds the id of the animator's "Explosion"

@@ -25,8 +25,15 @@
 #include "app/UiDump.h"
 #include "engine/input/TapRouting.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerStorage.h"
+#include "game/camera/CameraController.h"
+#include "game/world/ParticleController.h"
+#include "game/survivors/InjuredController.h"
+#include "game/survivors/InjuredStorage.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 
 namespace hl::app {
 namespace {
@@ -85,6 +92,18 @@ protected:
         Play(6.0f);
     }
 
+    // A session on a new camp, at its first frame: the loading bar, then the opening ride.
+    void OpenNew() {
+        session_.reset();
+        SessionConfig config;
+        config.dataDir = HEARTHLINE_SOURCE_DATA_DIR;
+        config.saveDir = root_ / ("new" + std::to_string(++camps_));
+        fs::create_directories(config.saveDir);
+        config.scenePath = "scenes/camp_winter.json";
+        session_ = std::make_unique<GameSession>(config);
+        session_->LoadScene();
+    }
+
     void Play(float seconds) {
         for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5f); i < n; ++i) session_->Step(kFrame);
     }
@@ -112,6 +131,26 @@ protected:
         for (const std::string& l : lines) all += "\n  " + l;
         return all;
     }
+
+    // The centres of the coins shown wearing `sprite`, from the interface dump (a coin is a bare
+    // image, which the screen reader leaves out).
+    std::vector<Vec2> Coins(const std::string& sprite) {
+        std::vector<Vec2> shown;
+        const std::regex coin(R"(^UI/InfoBar/Coins/Coin rect=\((-?\d+),(-?\d+),(\d+),(\d+)\) image=(\S+)$)");
+        for (const std::string& line : DumpUi(session_->scene())) {
+            std::smatch m;
+            if (std::regex_match(line, m, coin) && m[5] == sprite)
+                shown.push_back({std::stof(m[1]) + std::stof(m[3]) / 2, std::stof(m[2]) + std::stof(m[4]) / 2});
+        }
+        return shown;
+    }
+    std::size_t CoinsShown() {
+        const std::vector<std::string> lines = DumpUi(session_->scene());
+        return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.starts_with("UI/InfoBar/Coins/Coin ");
+        }));
+    }
+    game::Player& ThePlayer() { return session_->assets().Load<game::PlayerStorage>("core/player_storage.json")->ConcretePlayer(); }
 
     fs::path root_;
     int camps_ = 0;
@@ -203,11 +242,38 @@ TEST_F(TapAnswers, APressedButtonPopsAboutItsCentreAndSettlesWhereItWas) {
     EXPECT_EQ(after.height, rest.height);
 }
 
+// What a finished level sets off in the world: the bursts at the site and the camera's nudge.
+struct WorldCheers {
+    std::vector<std::pair<Vec3, game::ParticleType>> bursts;
+    std::vector<float> nudges;
+    void Burst(Vec3 at, game::ParticleType type) { bursts.emplace_back(at, type); }
+    void Nudge(float degrees) { nudges.push_back(degrees); }
+    WorldCheers() {
+        game::ParticleController::PlayParticleAction.Subscribe<&WorldCheers::Burst>(this);
+        game::CameraController::ShakeCameraAction.Subscribe<&WorldCheers::Nudge>(this);
+    }
+    ~WorldCheers() {
+        game::ParticleController::PlayParticleAction.Unsubscribe<&WorldCheers::Burst>(this);
+        game::CameraController::ShakeCameraAction.Unsubscribe<&WorldCheers::Nudge>(this);
+    }
+};
+
 TEST_F(TapAnswers, LevelsAndStagesAreAnnouncedAndALearnedSkillsCardGlints) {
     Open(CampInProgress());
     auto* storage = session_->assets().Load<game::PlayerStorage>("core/player_storage.json");
     game::Player& player = storage->ConcretePlayer();
-    player.AddUpgradeTechnology(game::TechnologyType::Hearth, true);
+    {
+        WorldCheers cheers;
+        player.AddUpgradeTechnology(game::TechnologyType::Hearth, true);
+        const Vec3 hearth = session_->scene().Find("World/Buildings/Hearth")->transform().Position();
+        // Dust and sparks from the ring about the site, as many of each (the shipped six points).
+        ASSERT_EQ(cheers.bursts.size(), 12u);
+        for (const auto& [at, type] : cheers.bursts)
+            EXPECT_LT(glm::distance(Vec2{at.x, at.z}, Vec2{hearth.x, hearth.z}), 2.0f) << "a burst away from the site";
+        EXPECT_EQ(std::count_if(cheers.bursts.begin(), cheers.bursts.end(), [](const auto& b) { return b.second == game::ParticleType::Puff; }), 6);
+        EXPECT_EQ(std::count_if(cheers.bursts.begin(), cheers.bursts.end(), [](const auto& b) { return b.second == game::ParticleType::HitOre; }), 6);
+        EXPECT_EQ(cheers.nudges.size(), 1u) << "one nudge of the camera";
+    }
     Play(0.1f);
     EXPECT_TRUE(Contains(Feedback(), "UI/Feedback/Banner/Text rect=(80,1170,920,120) text=\"Hearth level 3 is built\""))
         << Joined(Feedback());
@@ -235,18 +301,7 @@ TEST_F(TapAnswers, AUnitPutInAWarehouseFliesToItsCounterWhichThenPulses) {
     auto* storage = session_->assets().Load<game::PlayerStorage>("core/player_storage.json");
     const std::string counter = std::string(kPanel) + "TopBar/WH_2/Icon";
     const ScreenRect icon = ScreenReader(session_->scene()).Find(counter)->rect;
-    // The centres of the coins shown, from the interface dump (a coin is a bare image, which the
-    // screen reader leaves out).
-    auto coins = [&] {
-        std::vector<Vec2> shown;
-        const std::regex coin(R"(^UI/InfoBar/Coins/Coin rect=\((-?\d+),(-?\d+),(\d+),(\d+)\) image=resource/stone$)");
-        for (const std::string& line : DumpUi(session_->scene())) {
-            std::smatch m;
-            if (std::regex_match(line, m, coin))
-                shown.push_back({std::stof(m[1]) + std::stof(m[3]) / 2, std::stof(m[2]) + std::stof(m[4]) / 2});
-        }
-        return shown;
-    };
+    auto coins = [&] { return Coins("resource/stone"); };
     ASSERT_TRUE(coins().empty());
     storage->ConcretePlayer().DeliverToWarehouse(game::ResourceType::Stone);
     Play(kFrame);
@@ -271,6 +326,155 @@ TEST_F(TapAnswers, AUnitPutInAWarehouseFliesToItsCounterWhichThenPulses) {
     EXPECT_EQ(after.width, icon.width) << "the counter did not come back to rest";
     EXPECT_EQ(after.x, icon.x);
     EXPECT_EQ(after.y, icon.y);
+}
+
+TEST_F(TapAnswers, ALearnedSkillsIconFliesFromItsCardToTheSkillButtonWhichThenPulses) {
+    Open(CampWithShelter());
+    const std::string skills = std::string(kPanel) + "ListButtons/SkillButton";
+    ASSERT_EQ(Tap(skills).target, TapTarget::Widget);
+    Play(0.5f);  // the list is open and the button's own pop is over
+    const GameObject* icon = session_->scene().Find(std::string(kPanel) + "SkillList/Window/Scroll/Content/Card_Warmclothing/Icon");
+    ASSERT_NE(icon, nullptr);
+    const std::string sprite = icon->GetComponent<Image>()->sprite;
+    const Vec2 from = icon->GetComponent<RectTransform>()->GetScreenRect().Center();
+    GameObject& button = *session_->scene().Find(skills);
+    const Vec2 to = button.GetComponent<RectTransform>()->GetScreenRect().Center();
+    ASSERT_TRUE(Coins(sprite).empty());
+
+    ThePlayer().AddUpgradeTechnology(game::TechnologyType::Clothing, true);
+    Play(kFrame);
+    ASSERT_EQ(Coins(sprite).size(), 1u) << "one icon for one skill";
+    // A frame of its flight from the card (about 40 pixels at this distance) and no more.
+    EXPECT_LT(glm::length(Coins(sprite)[0] - from), 100.0f) << "the icon did not leave from its card";
+    Vec2 last = Coins(sprite)[0];
+    int frames = 1;
+    while (!Coins(sprite).empty() && frames < 120) {
+        last = Coins(sprite)[0];
+        Play(kFrame);
+        ++frames;
+    }
+    EXPECT_TRUE(Coins(sprite).empty()) << "the icon is still flying after two seconds";
+    EXPECT_LT(glm::length(last - to), 40.0f) << "the icon ended its flight away from the skill button";
+    bool pulsed = false;
+    for (int i = 0; i < 20; ++i) {
+        pulsed = pulsed || button.transform().LocalScale().x > 1.05f;
+        Play(kFrame);
+    }
+    EXPECT_TRUE(pulsed) << "the skill button did not pulse when the icon landed";
+    EXPECT_EQ(button.transform().LocalScale(), (Vec3{1, 1, 1})) << "the skill button did not come back to rest";
+    EXPECT_EQ(icon->GetComponent<Image>()->sprite, sprite) << "the card lost its picture to the flight";
+}
+
+TEST_F(TapAnswers, APurchaseRefusedForWantOfLogsShakesTheLogCostAndPutsItBack) {
+    Open(CampWithShelter());
+    ASSERT_EQ(Tap(std::string(kPanel) + "ListButtons/SkillButton").target, TapTarget::Widget);
+    Play(0.5f);
+    const std::string card = std::string(kPanel) + "SkillList/Window/Scroll/Content/Card_Warmclothing/Action/";
+    RectTransform& logs = *session_->scene().Find(card + "Cost0")->GetComponent<RectTransform>();
+    const Vec2 rest = logs.anchoredPosition;
+    // Refused twice in quick succession: the second tap must not take the shaken place for the rest.
+    ASSERT_EQ(Tap(card + "Button").target, TapTarget::Blocked);
+    float furthest = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+        Play(kFrame);
+        furthest = std::max(furthest, std::abs(logs.anchoredPosition.x - rest.x));
+    }
+    ASSERT_EQ(Tap(card + "Button").target, TapTarget::Blocked);
+    for (int i = 0; i < 20; ++i) {
+        Play(kFrame);
+        furthest = std::max(furthest, std::abs(logs.anchoredPosition.x - rest.x));
+    }
+    EXPECT_GT(furthest, 5.0f) << "the cost the warehouses lack did not shake";
+    Play(0.5f);
+    EXPECT_EQ(logs.anchoredPosition, rest) << "the shaken cost did not come back to its place";
+}
+
+TEST_F(TapAnswers, ANewcomerIsCheeredOnceWhetherItsBodyOrItsButtonIsTapped) {
+    for (bool byBody : {false, true}) {
+        SCOPED_TRACE(byBody ? "its body" : "its button");
+        Open(CampInProgress());
+        game::InjuredController* newcomer = nullptr;
+        for (game::InjuredController* s : session_->scene().FindAll<game::InjuredController>())
+            if (!s->ConcreteInjured().IsActive()) newcomer = s;
+        ASSERT_NE(newcomer, nullptr);
+        WorldCheers cheers;
+        TapResult tap;
+        if (byBody) {
+            const Vec3 feet = newcomer->transform().Position();
+            const Vec3 seen = MainCamera(session_->scene())->WorldToScreenPoint(feet + Vec3{0, 0.5f, 0});
+            tap = Tap(Vec2{seen.x, seen.y});
+            ASSERT_EQ(tap.target, TapTarget::World) << tap.Describe();
+        } else {
+            tap = Tap(kNewcomerOk);
+            ASSERT_EQ(tap.target, TapTarget::Widget) << tap.Describe();
+        }
+        ASSERT_TRUE(newcomer->ConcreteInjured().IsActive()) << "the tap did not take the newcomer in";
+        Play(0.1f);
+        const std::vector<std::string> shown = Feedback();
+        EXPECT_EQ(std::count_if(shown.begin(), shown.end(), [](const std::string& l) { return l.find("text=\"+1 survivor\"") != std::string::npos; }), 1)
+            << Joined(shown);
+        EXPECT_EQ(std::count_if(cheers.bursts.begin(), cheers.bursts.end(), [](const auto& b) { return b.second == game::ParticleType::Puff; }), 1)
+            << "one puff at the newcomer";
+        // A second tap on a survivor already in is no news.
+        Tap(Vec2{tap.screenPoint});
+        Play(0.1f);
+        EXPECT_EQ(cheers.bursts.size(), 1u);
+        Play(3.0f);
+        EXPECT_TRUE(Feedback().empty()) << Joined(Feedback());
+    }
+}
+
+TEST_F(TapAnswers, ANewcomerWearsFrostUntilTakenInAndThenItsOwnLookPopsThrough) {
+    Open(CampInProgress());
+    const auto* looks = session_->assets().Load<game::InjuredStorage>("catalogues/survivor_looks.json");
+    const Material* frost = looks->frozenMaterial;
+    ASSERT_NE(frost, nullptr);
+    const std::vector<game::InjuredController*> survivors = session_->scene().FindAll<game::InjuredController>();
+    game::InjuredController* newcomer = nullptr;
+    for (game::InjuredController* s : survivors) {
+        const Renderer& body = *s->injuredRenderer;
+        if (s->ConcreteInjured().IsActive()) {
+            EXPECT_NE(body.SharedMaterial(), frost) << "a survivor already taken in wears frost";
+        } else {
+            EXPECT_EQ(body.SharedMaterial(), frost) << "a newcomer not taken in wears its own look";
+            newcomer = s;
+        }
+    }
+    ASSERT_NE(newcomer, nullptr);
+    Transform& figure = newcomer->injuredRenderer->transform();
+    const Vec3 rest = figure.LocalScale();
+
+    ASSERT_EQ(Tap(kNewcomerOk).target, TapTarget::Widget);
+    Play(0.1f);
+    EXPECT_EQ(newcomer->injuredRenderer->SharedMaterial(), looks->GetConcreteMaterial(newcomer->ConcreteInjured().GetInjuredType()));
+    EXPECT_GT(figure.LocalScale().x, rest.x * 1.05f) << "the look came through without a pop";
+    Play(0.5f);
+    EXPECT_EQ(figure.LocalScale(), rest) << "the figure did not settle back to its size";
+}
+
+TEST_F(TapAnswers, ATapOnTheOpeningRideEndsItAndTheFirstMarkerIsUpWithinFiveSecondsOfTheStart) {
+    const std::string marker = "UI/Game/Container/ListButtons/BuildingButton/Tutorial/Text";
+    const std::string building = std::string(kPanel) + "ListButtons/BuildingButton";
+    for (float tapAt : {3.0f, 8.0f}) {  // while the train rides, and while the wreck rolls
+        SCOPED_TRACE(tapAt);
+        OpenNew();
+        Play(tapAt);
+        ASSERT_FALSE(Contains(DumpUi(session_->scene()), marker));
+        EXPECT_FALSE(Contains(DumpUi(session_->scene()), "UI/Feedback/Banner")) << "the hearth a new camp is given is news";
+        ASSERT_EQ(Tap("UI/Intro/Container/Skip").target, TapTarget::Widget);
+        Play(kFrame);
+        EXPECT_FALSE(Contains(DumpUi(session_->scene()), "The train is coming")) << "the tap was not answered at once";
+        Play(2.0f - kFrame);  // the camp starts half a second after the tap: by 5 s after the launch for the first
+        const std::vector<std::string> shown = DumpUi(session_->scene());
+        EXPECT_TRUE(Contains(shown, marker + " ")) << "no first marker two seconds after the tap:" << Joined(shown);
+        EXPECT_TRUE(Contains(shown, "text=\"Build a wood store!\"")) << Joined(shown);
+        const ScreenReader screen(session_->scene());
+        const ShownWidget* button = screen.Find(building);
+        ASSERT_NE(button, nullptr) << "the marked button is not on screen";
+        EXPECT_TRUE(button->interactable) << "the first marker points at a button that takes no taps";
+        EXPECT_TRUE(ThePlayer().PromoIsWatched()) << "a skipped opening would play again at the next launch";
+        EXPECT_FALSE(Contains(shown, "UI/Intro/")) << Joined(shown);
+    }
 }
 
 TEST_F(TapAnswers, ThePauseSignFollowsTheApplicationsPause) {

@@ -104,7 +104,7 @@ TEST_F(ShippedLooks, TheSurvivorTemplateCarriesItsOverheadDisplay) {
     EXPECT_EQ(c->injuredStorageSO, db.Load<InjuredStorage>("catalogues/survivor_looks.json"));
 }
 
-TEST_F(ShippedLooks, InitDressesEachSurvivorInTheLookOfItsType) {
+TEST_F(ShippedLooks, InitDressesEachSurvivorInTheLookOfItsTypeAndANewcomerInFrost) {
     auto* looks = db.Load<InjuredStorage>("catalogues/survivor_looks.json");
     Scene scene;
     for (InjuredType type : {InjuredType::Alpha, InjuredType::Gamma, InjuredType::Theta}) {
@@ -114,7 +114,8 @@ TEST_F(ShippedLooks, InitDressesEachSurvivorInTheLookOfItsType) {
         c->Init(std::make_shared<Injured>(type, 0, !newcomer));
         ASSERT_TRUE(c->injuredRenderer);
         EXPECT_EQ(c->injuredRenderer.Get(), survivor->Find("Body/Figure")->GetComponent<SkinnedMesh>());
-        EXPECT_EQ(c->injuredRenderer->SharedMaterial(), looks->GetConcreteMaterial(type));
+        ASSERT_NE(looks->frozenMaterial, nullptr);
+        EXPECT_EQ(c->injuredRenderer->SharedMaterial(), newcomer ? looks->frozenMaterial : looks->GetConcreteMaterial(type));
         const InjuredUnit* look = looks->GetConcreteUnit(type);
         ASSERT_TRUE(c->injuredHat && c->injuredBuild);
         EXPECT_EQ(c->injuredHat->mesh, look->UnitHat);
