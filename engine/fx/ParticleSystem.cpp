@@ -14,15 +14,21 @@ constexpr float kTwoPi = 6.28318530717958647692f;
 // Frame times summed in floats drift below the exact total (60 x 1/60 comes to 0.99999994); a
 // round that is due within this much is over, rather than one frame late.
 constexpr float kTimeSlack = 1e-5f;
+// A prewarm plays the first lifetime in steps of this many seconds: fine enough that particles
+// spread evenly over their ages, coarse enough to cost nothing worth noticing at a play.
+constexpr float kPrewarmStep = 0.1f;
 }  // namespace
 
 void ParticleSystem::Play() {
     if (!random_)
-        random_.emplace(static_cast<std::uint32_t>(scene().random().Range(0, std::numeric_limits<int>::max())));
+        random_.emplace(seed != 0 ? seed
+                                  : static_cast<std::uint32_t>(scene().random().Range(0, std::numeric_limits<int>::max())));
     playing_ = true;
     playTime_ = 0.0f;
     emitDebt_ = 0.0f;
     Emit(burstCount);
+    if (prewarm && looping)
+        for (float t = 0.0f; t < particleLifetime; t += kPrewarmStep) Advance(kPrewarmStep);
 }
 
 void ParticleSystem::Stop(bool clear) {
@@ -77,14 +83,20 @@ void ParticleSystem::Advance(float dt) {
 void ParticleSystem::Emit(int count) {
     count = std::min(count, particleLimit - static_cast<int>(particles_.size()));
     if (count <= 0 || !random_) return;
-    Vec3 origin = transform().Position();
+    const Vec3 origin = transform().Position();
+    const bool box = emitBox != Vec3(0.0f);
     for (int i = 0; i < count; ++i) {
+        Vec3 start = origin;
+        if (box)
+            start += Vec3(random_->Range(-emitBox.x, emitBox.x), random_->Range(-emitBox.y, emitBox.y),
+                          random_->Range(-emitBox.z, emitBox.z));
         // Uniform over the sphere: uniform height and uniform angle around the axis.
         float z = random_->Range(-1.0f, 1.0f);
         float angle = random_->Range(0.0f, kTwoPi);
         float ring = std::sqrt(std::max(0.0f, 1.0f - z * z));
         Vec3 direction{ring * std::cos(angle), ring * std::sin(angle), z};
-        particles_.push_back({origin, direction * particleSpeed, 0.0f, particleLifetime, particleSize, particleColor});
+        particles_.push_back(
+            {start, baseVelocity + direction * particleSpeed, 0.0f, particleLifetime, particleSize, particleColor});
     }
 }
 

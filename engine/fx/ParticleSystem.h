@@ -12,10 +12,15 @@
 //   IsPlaying()  from Play until `duration` seconds have passed (never ends while looping) or Stop
 //   HasLiveParticles()    playing, or particles still live
 //
-// Particles start at the system's world position, fly in a random direction at particleSpeed,
-// fall with `gravity` (world units per second squared) and die after particleLifetime seconds. The
+// Particles start at the system's world position (or anywhere in the box of half-size `emitBox`
+// around it: weather over a whole camp), fly at `baseVelocity` plus a random direction at
+// particleSpeed, fall with `gravity` (world units per second squared) and die after
+// particleLifetime seconds. A looping system with `prewarm` starts as if it had already played
+// for one particle lifetime, so snow is already falling in the first frame it shows. The
 // directions come from a source seeded once, at the first Play, from the scene's random source: a
 // seeded run repeats, and an effect never played takes nothing from the game's random numbers.
+// Weather that plays from the first frame whatever happens names its own `seed` instead, so its
+// presence changes none of the game's random numbers.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -52,6 +57,10 @@ public:
     float emissionRate = 10.0f;  // particles per second while playing
     int burstCount = 0;          // particles emitted at once when a play (or a round) begins
     int particleLimit = 64;      // live particles at most; further emission is dropped
+    Vec3 emitBox{0, 0, 0};       // half-size of the box particles start in, world units; 0: a point
+    Vec3 baseVelocity{0, 0, 0};  // world units per second every particle shares (a drift, a fall)
+    bool prewarm = false;        // looping only: a play starts already full
+    std::uint32_t seed = 0;      // of its own directions; 0: drawn from the scene's source
 
     template <class V>
     void Fields(V& v) {
@@ -66,6 +75,10 @@ public:
         v("emissionRate", emissionRate);
         v("burstCount", burstCount);
         v("particleLimit", particleLimit, CountLimit{kMaxParticleLimit});
+        v("emitBox", emitBox);
+        v("baseVelocity", baseVelocity);
+        v("prewarm", prewarm);
+        v("seed", seed);
     }
 
     void Play();
