@@ -89,7 +89,7 @@ MESHES = [
     # Western: ripples and cracked earth in the sand, dry scrub, small cacti, red rocks, dead trees.
     ("ripples_western", [part("sphere", (0, 0.0, z), (3.2 - abs(z), 0.1, 0.28), SAND_DARK, rings=2, segments=6)
                          for z in (-0.6, 0, 0.6)]),
-    ("cracks_western", [part("cylinder", (0, 0.012, 0), (2.6, 0.02, 1.8), (0.88, 0.68, 0.48), segments=7)] +
+    ("cracks_western", [part("cylinder", (0, 0.012, 0), (2.6, 0.02, 1.8), (0.94, 0.76, 0.56), segments=7)] +
                        [part("box", (x, 0.03, z), (l, 0.02, 0.05), CRACK, rot=(0, r, 0))
                         for x, z, l, r in ((0, 0, 1.6, 20), (-0.5, 0.3, 0.8, 80), (0.5, -0.3, 0.9, -60), (0.3, 0.45, 0.7, 120))]),
     ("scrub_western", [part("sphere", (0, 0.22, 0), (0.7, 0.45, 0.65), SCRUB, rings=2, segments=6),
@@ -126,7 +126,7 @@ MESHES = [
 PROPS = {
     "winter": [("drift_winter", 5, 3.5, (0.9, 1.6)), ("ice_winter", 1.5, 4, (0.9, 1.4)), ("stone_winter", 2, 4, (0.9, 1.4)),
                ("sapling_winter", 2, 10, (0.9, 1.4)), ("twigs_winter", 2.5, 4, (1.0, 1.4))],
-    "western": [("ripples_western", 4, 3.5, (0.9, 1.4)), ("cracks_western", 3, 3.5, (0.9, 1.5)), ("scrub_western", 4, 4, (0.9, 1.5)),
+    "western": [("ripples_western", 4, 3.5, (0.9, 1.4)), ("cracks_western", 2, 3.5, (0.9, 1.5)), ("scrub_western", 4, 4, (0.9, 1.5)),
                 ("barrel_cactus_western", 2.5, 6, (0.9, 1.4)), ("rocks_western", 2, 4, (0.9, 1.4)),
                 ("dead_tree_western", 1.2, 11, (0.9, 1.2))],
     "grass": [("tuft_grass", 6, 3.5, (1.1, 1.8)), ("flowers_warm_grass", 3.5, 3.5, (1.1, 1.6)),
