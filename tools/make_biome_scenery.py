@@ -141,19 +141,21 @@ SEED = {"winter": 101, "western": 202, "grass": 303}
 # box wide and deep enough for the finished camp's view and the player's pan). A second, sparse one
 # in the grassland gives a few larger fluttering motes among the pollen.
 WEATHER = {
-    "winter": [dict(name="Snowfall", at=(0, 7.5, 2), emitBox=[22, 5.5, 28], baseVelocity=[0.45, -1.6, 0.3],
-                    particleSpeed=0.35, particleLifetime=6.0, emissionRate=70, particleLimit=420, particleSize=0.16,
+    "winter": [dict(name="Snowfall", at=(0, 6.0, 2), emitBox=[22, 3.0, 28], baseVelocity=[0.45, -1.6, 0.3],
+                    particleSpeed=0.35, particleLifetime=4.5, emissionRate=53, particleLimit=240, particleSize=0.18,
                     particleColor=[1.0, 1.0, 1.0, 1], seed=7101)],
     "western": [dict(name="Dust", at=(0, 1.6, 2), emitBox=[22, 1.4, 28], baseVelocity=[1.5, 0.06, -0.6],
-                     particleSpeed=0.3, particleLifetime=8.0, emissionRate=34, particleLimit=272, particleSize=0.11,
+                     particleSpeed=0.3, particleLifetime=8.0, emissionRate=20, particleLimit=160, particleSize=0.12,
                      particleColor=[0.95, 0.82, 0.62, 1], seed=7202)],
     "grass": [dict(name="Pollen", at=(0, 2.2, 2), emitBox=[22, 2.0, 28], baseVelocity=[0.3, 0.12, 0.2],
-                   particleSpeed=0.3, particleLifetime=9.0, emissionRate=28, particleLimit=252, particleSize=0.09,
+                   particleSpeed=0.3, particleLifetime=9.0, emissionRate=15.5, particleLimit=140, particleSize=0.1,
                    particleColor=[1.0, 0.95, 0.6, 1], seed=7303),
               dict(name="Motes", at=(0, 1.4, 2), emitBox=[18, 0.8, 24], baseVelocity=[0.2, 0.05, 0.1],
                    particleSpeed=0.9, particleLifetime=4.0, emissionRate=6, particleLimit=24, particleSize=0.17,
                    particleColor=[0.98, 0.94, 0.98, 1], seed=7304)],
 }
+# Each particle is a lit cube of 12 triangles, and software GL pays for every one of them whether
+# it shows or not: a few hundred over the whole camp is what the low quality affords.
 
 # Where the view's frame runs (u across, v up the screen, from the hearth): the ground the
 # finished camp's view and the player's pan can show.
