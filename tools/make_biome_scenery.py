@@ -58,20 +58,19 @@ def tuft(colours, blades=5, height=0.5):
 
 
 def flowers(petals):
-    parts = tuft([GRASS, GRASS_DARK], blades=4, height=0.35)
-    spots = [(0.18, 0.1), (-0.16, 0.14), (0.04, -0.2), (-0.1, -0.06), (0.22, -0.12)]
+    parts = tuft([GRASS, GRASS_DARK], blades=3, height=0.35)
+    spots = [(0.18, 0.1), (-0.16, 0.14), (0.04, -0.2), (0.22, -0.12)]
     for i, (x, z) in enumerate(spots):
         h = 0.32 + 0.06 * (i % 3)
         parts.append(part("cylinder", (x, h / 2, z), (0.03, h, 0.03), GRASS_DARK, segments=3))
-        parts.append(part("sphere", (x, h, z), (0.14, 0.1, 0.14), petals[i % len(petals)], rings=2, segments=5))
+        parts.append(part("sphere", (x, h, z), (0.16, 0.11, 0.16), petals[i % len(petals)], rings=2, segments=4))
     return parts
 
 
 MESHES = [
     # Winter: wind-blown drifts, ice, snowy stones and saplings, twigs out of the snow.
-    ("drift_winter", [part("sphere", (0, 0.05, 0), (2.6, 0.42, 1.1), SNOW, rings=3, segments=7),
-                      part("sphere", (0.7, 0.04, 0.25), (1.4, 0.3, 0.8), SNOW_SHADE, rings=2, segments=6),
-                      part("sphere", (-0.8, 0.03, -0.2), (1.2, 0.26, 0.7), SNOW, rings=2, segments=6)]),
+    ("drift_winter", [part("sphere", (0, 0.05, 0), (2.6, 0.42, 1.1), SNOW, rings=2, segments=6),
+                      part("sphere", (0.7, 0.04, 0.25), (1.4, 0.3, 0.8), SNOW_SHADE, rings=2, segments=5)]),
     ("ice_winter", [part("cylinder", (0, 0.02, 0), (2.2, 0.04, 1.4), ICE, segments=7),
                     part("cylinder", (0.5, 0.025, 0.2), (0.8, 0.04, 0.5), (0.86, 0.93, 0.98), segments=5)]),
     ("stone_winter", [part("sphere", (0, 0.2, 0), (0.8, 0.45, 0.65), STONE, rings=2, segments=5),
@@ -80,8 +79,7 @@ MESHES = [
     ("sapling_winter", [part("cylinder", (0, 0.15, 0), (0.1, 0.3, 0.1), BARK, segments=4),
                         part("cone", (0, 0.5, 0), (0.7, 0.6, 0.7), PINE, segments=6),
                         part("cone", (0, 0.85, 0), (0.5, 0.5, 0.5), PINE_DARK, segments=6),
-                        part("cone", (0, 1.05, 0), (0.26, 0.22, 0.26), SNOW, segments=6),
-                        part("sphere", (0, 0.02, 0), (0.9, 0.12, 0.9), SNOW, rings=2, segments=6)]),
+                        part("cone", (0, 1.05, 0), (0.26, 0.22, 0.26), SNOW, segments=6)]),
     ("twigs_winter", [part("sphere", (0, 0.02, 0), (0.8, 0.16, 0.6), SNOW, rings=2, segments=6),
                       part("cylinder", (0.05, 0.25, 0), (0.05, 0.5, 0.05), DEAD_WOOD, rot=(0, 0, 18), segments=3),
                       part("cylinder", (-0.1, 0.2, 0.05), (0.04, 0.4, 0.04), DEAD_WOOD, rot=(15, 0, -22), segments=3),
@@ -108,7 +106,7 @@ MESHES = [
                            part("cylinder", (0.05, 1.75, -0.15), (0.07, 0.5, 0.07), DEAD_WOOD, rot=(-30, 0, 0), segments=4),
                            part("sphere", (0, 0.03, 0), (0.7, 0.1, 0.7), SAND_DARK, rings=2, segments=6)]),
     # Grassland: tufts, flowers, clover, mossy stones.
-    ("tuft_grass", tuft([GRASS, GRASS_LIGHT, GRASS_DARK])),
+    ("tuft_grass", tuft([GRASS, GRASS_LIGHT, GRASS_DARK], blades=4)),
     ("flowers_warm_grass", flowers(PETALS[:1] + PETALS[2:3])),
     ("flowers_cool_grass", flowers(PETALS[1:2] + PETALS[3:4])),
     ("clover_grass", [part("cylinder", (0, 0.012, 0), (2.4, 0.02, 1.7), CLOVER, segments=7),
@@ -132,9 +130,11 @@ PROPS = {
     "grass": [("tuft_grass", 6, 3.5, (1.1, 1.8)), ("flowers_warm_grass", 3.5, 3.5, (1.1, 1.6)),
               ("flowers_cool_grass", 3, 3.5, (1.1, 1.6)), ("clover_grass", 2.5, 3.5, (0.9, 1.5)), ("stone_grass", 1.5, 4, (0.9, 1.4))],
 }
-COUNT = {"winter": 160, "western": 170, "grass": 210}
+# Software GL shades every vertex on one thread, seen or not: the counts and the parts of each
+# prop are what the low quality can afford (window_bench), most of them where the view lies.
+COUNT = {"winter": 100, "western": 110, "grass": 130}
 # The share of the props kept to the middle of the ground, where the first stages' view lies.
-INNER_SHARE, INNER_U, INNER_V = 0.5, (-11.0, 11.0), (-19.0, 21.0)
+INNER_SHARE, INNER_U, INNER_V = 0.65, (-11.0, 11.0), (-19.0, 21.0)
 SEED = {"winter": 101, "western": 202, "grass": 303}
 
 # The weather: one looping system over the camp (world units; particles live in the world, so a
@@ -142,13 +142,13 @@ SEED = {"winter": 101, "western": 202, "grass": 303}
 # in the grassland gives a few larger fluttering motes among the pollen.
 WEATHER = {
     "winter": [dict(name="Snowfall", at=(0, 6.0, 2), emitBox=[22, 3.0, 28], baseVelocity=[0.45, -1.6, 0.3],
-                    particleSpeed=0.35, particleLifetime=4.5, emissionRate=53, particleLimit=240, particleSize=0.18,
+                    particleSpeed=0.35, particleLifetime=4.5, emissionRate=40, particleLimit=180, particleSize=0.2,
                     particleColor=[1.0, 1.0, 1.0, 1], seed=7101)],
     "western": [dict(name="Dust", at=(0, 1.6, 2), emitBox=[22, 1.4, 28], baseVelocity=[1.5, 0.06, -0.6],
-                     particleSpeed=0.3, particleLifetime=8.0, emissionRate=20, particleLimit=160, particleSize=0.12,
+                     particleSpeed=0.3, particleLifetime=8.0, emissionRate=15, particleLimit=120, particleSize=0.13,
                      particleColor=[0.95, 0.82, 0.62, 1], seed=7202)],
     "grass": [dict(name="Pollen", at=(0, 2.2, 2), emitBox=[22, 2.0, 28], baseVelocity=[0.3, 0.12, 0.2],
-                   particleSpeed=0.3, particleLifetime=9.0, emissionRate=15.5, particleLimit=140, particleSize=0.1,
+                   particleSpeed=0.3, particleLifetime=9.0, emissionRate=12, particleLimit=108, particleSize=0.11,
                    particleColor=[1.0, 0.95, 0.6, 1], seed=7303),
               dict(name="Motes", at=(0, 1.4, 2), emitBox=[18, 0.8, 24], baseVelocity=[0.2, 0.05, 0.1],
                    particleSpeed=0.9, particleLifetime=4.0, emissionRate=6, particleLimit=24, particleSize=0.17,
@@ -159,7 +159,7 @@ WEATHER = {
 
 # Where the view's frame runs (u across, v up the screen, from the hearth): the ground the
 # finished camp's view and the player's pan can show.
-U_RANGE, V_RANGE = (-15.0, 15.0), (-30.0, 34.0)
+U_RANGE, V_RANGE = (-14.0, 14.0), (-27.0, 31.0)
 
 
 def blockers():

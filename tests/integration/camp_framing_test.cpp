@@ -173,7 +173,7 @@ TEST(BiomeCamps, DrawTheirBuildingsNodesHillsAndGroundPropsFromMeshesOfTheirOwnU
     for (const std::string& biome : biomes) camps.push_back(DressedCamp(biome));
     for (std::size_t a = 0; a < biomes.size(); ++a) {
         EXPECT_GT(camps[a].meshes.size(), 25u) << biomes[a];
-        EXPECT_GE(camps[a].props, 100) << biomes[a] << ": the ground is bare";
+        EXPECT_GE(camps[a].props, 80) << biomes[a] << ": the ground is bare";
         EXPECT_EQ(camps[a].weather, weather[a]) << biomes[a];
         for (std::size_t b = a + 1; b < biomes.size(); ++b) {
             std::vector<std::string> shared;
