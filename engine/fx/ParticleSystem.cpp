@@ -14,15 +14,21 @@ constexpr float kTwoPi = 6.28318530717958647692f;
 // Frame times summed in floats drift below the exact total (60 x 1/60 comes to 0.99999994); a
 // round that is due within this much is over, rather than one frame late.
 constexpr float kTimeSlack = 1e-5f;
+// A prewarm plays the first lifetime in steps of this many seconds: fine enough that particles
+// spread evenly over their ages, coarse enough to cost nothing worth noticing at a play.
+constexpr float kPrewarmStep = 0.1f;
 }  // namespace
 
 void ParticleSystem::Play() {
     if (!random_)
-        random_.emplace(static_cast<std::uint32_t>(scene().random().Range(0, std::numeric_limits<int>::max())));
+        random_.emplace(seed != 0 ? seed
+                                  : static_cast<std::uint32_t>(scene().random().Range(0, std::numeric_limits<int>::max())));
     playing_ = true;
     playTime_ = 0.0f;
     emitDebt_ = 0.0f;
     Emit(burstCount);
+    if (prewarm && looping)
+        for (float t = 0.0f; t < particleLifetime; t += kPrewarmStep) Advance(kPrewarmStep);
 }
 
 void ParticleSystem::Stop(bool clear) {
@@ -110,9 +116,14 @@ void ParticleSystem::Emit(int count) {
     count = std::min(count, particleLimit - static_cast<int>(particles_.size()));
     if (count <= 0 || !random_) return;
     const Vec3 origin = transform().Position();
+    const bool box = emitBox != Vec3(0.0f);
     const bool cone = coneAngle < 180.0f;
     const float lowest = std::cos(glm::radians(std::clamp(coneAngle, 0.0f, 180.0f)));
     for (int i = 0; i < count; ++i) {
+        Vec3 start = origin;
+        if (box)
+            start += Vec3(random_->Range(-emitBox.x, emitBox.x), random_->Range(-emitBox.y, emitBox.y),
+                          random_->Range(-emitBox.z, emitBox.z));
         // Uniform over the sphere (or the cap of it inside the cone): uniform height along the
         // axis and uniform angle around it. The whole sphere keeps its axis along z, as it always
         // had, so old effects draw the same numbers to the same directions.
@@ -125,9 +136,8 @@ void ParticleSystem::Emit(int count) {
         if (speedSpread > 0.0f) speed *= 1.0f + random_->Range(-speedSpread, speedSpread);
         float lifetime = particleLifetime;
         if (lifetimeSpread > 0.0f) lifetime *= 1.0f + random_->Range(-lifetimeSpread, lifetimeSpread);
-        Vec3 start = origin;
         if (emitRadius > 0.0f) start += direction * (emitRadius * random_->Range(0.0f, 1.0f));
-        Particle p{start, direction * speed, 0.0f, lifetime, particleSize, particleColor};
+        Particle p{start, baseVelocity + direction * speed, 0.0f, lifetime, particleSize, particleColor};
         if (spin != 0.0f) {
             // Tumbling about an axis across its flight reads as a thrown piece.
             Vec3 across = glm::cross(direction, Vec3{0, 1, 0});

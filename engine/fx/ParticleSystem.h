@@ -29,6 +29,12 @@
 // source: a seeded run repeats, and an effect never played takes nothing from the game's random
 // numbers. The features above draw random numbers only when they are used, so an effect that does
 // not use them plays exactly as before they existed.
+//
+// Weather over a whole camp starts anywhere in the box of half-size `emitBox` around the system and
+// shares `baseVelocity` (a drift, a fall) on top of its random direction. A looping system with
+// `prewarm` starts as if it had already played for one particle lifetime, so snow is already
+// falling in the first frame it shows. Weather that plays from the first frame whatever happens
+// names its own `seed` instead, so its presence changes none of the game's random numbers.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -83,6 +89,10 @@ public:
     float spin = 0.0f;            // degrees a second
     bool landOnGround = false;
     float groundHeight = 0.0f;  // world height it lands at
+    Vec3 emitBox{0, 0, 0};       // half-size of the box particles start in, world units; 0: a point
+    Vec3 baseVelocity{0, 0, 0};  // world units per second every particle shares (a drift, a fall)
+    bool prewarm = false;        // looping only: a play starts already full
+    std::uint32_t seed = 0;      // of its own directions; 0: drawn from the scene's source
 
     template <class V>
     void Fields(V& v) {
@@ -109,6 +119,10 @@ public:
         v("spin", spin);
         v("landOnGround", landOnGround);
         v("groundHeight", groundHeight);
+        v("emitBox", emitBox);
+        v("baseVelocity", baseVelocity);
+        v("prewarm", prewarm);
+        v("seed", seed);
     }
 
     ParticleLook Look() const {

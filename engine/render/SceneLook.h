@@ -2,7 +2,9 @@
 // How a scene is lit and tinted: the sky the frame clears to, the sun and its colour, the cool fill
 // from the sky, and the haze that tints what lies far from the camera. A RenderLook file per biome
 // (data/render/), named by the scene's SceneLook component, so a designer retunes a biome's light
-// without code. A scene without one is drawn with the defaults below.
+// without code. A scene without one is drawn with the defaults below. A file whose values cannot
+// light a scene (a colour beyond 0..1, a sun that does not shine down, haze that ends before it
+// starts) fails to load with a LoadError naming the file and the member.
 #include "engine/assets/DataAsset.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -37,6 +39,8 @@ public:
         v("hazeEnd", hazeEnd);
         v("hazeAmount", hazeAmount);
     }
+
+    void OnLoaded() override;
 };
 
 // Names the scene's look. The first enabled one found is used.

@@ -46,6 +46,22 @@ void CheckTexture(const TextureDefinition& t, ReadContext& ctx) {
         FailAt("shapeSoftness", "expected a value above 0 and at most 1", ctx);
     if (!(t.worldScale > 0.0f && t.worldScale <= 10000.0f))
         FailAt("worldScale", "expected world units above 0 and at most 10000", ctx);
+    {
+        auto list = ctx.At("patches");
+        if (t.patches.size() > kMaxTexturePatches)
+            ctx.Fail("expected at most " + std::to_string(kMaxTexturePatches) + " patches, found " +
+                     std::to_string(t.patches.size()));
+        for (std::size_t i = 0; i < t.patches.size(); ++i) {
+            auto at = ctx.At(i);
+            const TexturePatch& p = t.patches[i];
+            for (float c : {p.color.r, p.color.g, p.color.b, p.color.a})
+                if (!(c >= 0.0f && c <= 1.0f)) FailAt("color", "expected colour values from 0 to 1", ctx);
+            CheckAtLeastOne(p.scale, "scale", ctx);
+            CheckFraction(p.amount, "amount", ctx);
+            if (!(p.softness > 0.0f && p.softness <= 0.5f))
+                FailAt("softness", "expected a value above 0 and at most 0.5", ctx);
+        }
+    }
     auto list = ctx.At("shape");
     if (t.shape.size() > kMaxTextureEllipses)
         ctx.Fail("expected at most " + std::to_string(kMaxTextureEllipses) + " ellipses, found " +

@@ -1,8 +1,9 @@
 #pragma once
 // Procedural textures as designers write them in data/textures/textures.json (kind "TextureSet"):
 // every texture a material names is a small generated image, so nothing is painted or shipped as
-// pixels. A texture is a base colour, value noise on top, an optional pattern (planks, stripes)
-// and an optional alpha shape made of ellipses (a footprint's sole).
+// pixels. A texture is a base colour, patches of other colours laid over it (a biome's ground:
+// wind-swept snow, darker sand, lush and dry grass), value noise on top, an optional pattern
+// (planks, stripes) and an optional alpha shape made of ellipses (a footprint's sole).
 //
 // The renderer multiplies its sample with the vertex colour (tinted by the material, see
 // MeshData.h), so most textures are white with light noise: the meshes' colours stay the look and
@@ -28,6 +29,7 @@ inline constexpr int kMaxTextureNoiseScale = 64;
 inline constexpr int kMaxTextureOctaves = 4;
 inline constexpr int kMaxTexturePatternCount = 64;
 inline constexpr std::size_t kMaxTextureEllipses = 16;
+inline constexpr std::size_t kMaxTexturePatches = 8;
 
 enum class TextureMapping : std::int32_t { World, Mesh };
 enum class TexturePattern : std::int32_t { None, Planks, Stripes };
@@ -44,10 +46,30 @@ struct TextureEllipse {
     }
 };
 
+// Blobs of another colour where a coarse noise runs high: `amount` is roughly the share of the
+// image they cover, `scale` the noise cells across the image (a few: large, soft patches).
+struct TexturePatch {
+    Color color{1, 1, 1, 1};
+    int scale = 3;
+    float amount = 0.3f;     // 0..1; 0: none at all
+    float softness = 0.1f;   // the width of a patch's edge, in noise units (above 0, at most 0.5)
+    std::uint32_t seed = 1;
+
+    template <class V>
+    void Fields(V& v) {
+        v("color", color);
+        v("scale", scale, CountLimit{kMaxTextureNoiseScale});
+        v("amount", amount);
+        v("softness", softness);
+        v("seed", seed);
+    }
+};
+
 struct TextureDefinition {
     std::vector<std::string> names;  // every name it answers to (a biome may share a look)
     int size = 64;                   // pixels on a side; a power of two from 4 to 256
     Color color{1, 1, 1, 1};         // the base
+    std::vector<TexturePatch> patches;  // laid over the base in order, before the noise
     int noiseScale = 8;              // noise cells across the image (the coarsest octave)
     int noiseOctaves = 2;            // each finer octave has twice the cells and half the weight
     float noiseAmount = 0.08f;       // how far the noise darkens or lightens, 0..1
@@ -65,6 +87,7 @@ struct TextureDefinition {
         v("names", names);
         v("size", size, CountLimit{kMaxTextureSize});
         v("color", color);
+        v("patches", patches);
         v("noiseScale", noiseScale, CountLimit{kMaxTextureNoiseScale});
         v("noiseOctaves", noiseOctaves, CountLimit{kMaxTextureOctaves});
         v("noiseAmount", noiseAmount);

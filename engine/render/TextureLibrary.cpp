@@ -84,6 +84,26 @@ float ShapeAlpha(const TextureDefinition& t, float u, float v) {
     return alpha;
 }
 
+// The base colour with every patch laid over it. A patch's noise is two octaves of the lattice at
+// its own scale; it covers where that noise rises above a threshold set by its amount.
+Color PatchedColor(const TextureDefinition& t, float u, float v) {
+    Color c = t.color;
+    for (const TexturePatch& p : t.patches) {
+        if (p.amount <= 0.0f) continue;  // a patch switched off, not its noise's highest peaks
+        const float fine = static_cast<float>(p.scale * 2);
+        const float n = (2.0f * ValueNoise(u * static_cast<float>(p.scale), v * static_cast<float>(p.scale), p.scale, p.seed) +
+                         ValueNoise(u * fine, v * fine, p.scale * 2, p.seed + 53u)) /
+                        3.0f;
+        // Value noise gathers around the middle: 0.3 to 0.7 holds most of it.
+        const float threshold = 0.7f - 0.4f * p.amount;
+        const float x = std::clamp((n - threshold + p.softness) / (2.0f * p.softness), 0.0f, 1.0f);
+        const float cover = x * x * (3.0f - 2.0f * x);
+        c = Color{c.r + (p.color.r - c.r) * cover, c.g + (p.color.g - c.g) * cover, c.b + (p.color.b - c.b) * cover,
+                  c.a + (p.color.a - c.a) * cover};
+    }
+    return c;
+}
+
 std::uint8_t Byte(float value) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
 }
@@ -102,11 +122,12 @@ TextureImage GenerateTexture(const TextureDefinition& t) {
             const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(t.size);
             const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(t.size);
             const float light = (1.0f + t.noiseAmount * Noise(t, u, v)) * Pattern(t, v);
+            const Color base = t.patches.empty() ? t.color : PatchedColor(t, u, v);
             std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(y) * side + static_cast<std::size_t>(x)) * 4];
-            p[0] = Byte(t.color.r * light);
-            p[1] = Byte(t.color.g * light);
-            p[2] = Byte(t.color.b * light);
-            p[3] = Byte(t.color.a * ShapeAlpha(t, u, v));
+            p[0] = Byte(base.r * light);
+            p[1] = Byte(base.g * light);
+            p[2] = Byte(base.b * light);
+            p[3] = Byte(base.a * ShapeAlpha(t, u, v));
         }
     return image;
 }

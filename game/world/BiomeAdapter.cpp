@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/assets/Prefab.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Renderer.h"
@@ -70,6 +71,13 @@ void BiomeAdapter::SetBiome() {
     for (const auto& [material, texture] : textures) SetTexture(material, *texture);
     ResourceController::ChangeTreeSkinAction.Raise(b.TreeBody, b.TreeStump);
     SwapMeshes(b.MeshVariants);
+    MakeScenery(b.Scenery);
+}
+
+void BiomeAdapter::MakeScenery(const Prefab* prefab) {
+    if (GameObject* old = scenery.Get()) scene().Destroy(old);
+    scenery = nullptr;
+    if (prefab) scenery = Instantiate(scene(), *prefab, &gameObject());
 }
 
 // Hidden renderers too (the levels a building has not reached yet), so what appears later is

@@ -2,7 +2,8 @@
 // Dresses the scene as the game's biome when the game starts: shows or hides the snow, puts the
 // biome's textures into the shared materials (every object using them changes at once) and tells
 // the Tree_1 nodes to take the biome's trunk and stump meshes; every renderer showing a mesh the
-// biome lists in its MeshVariants shows the biome's variant instead (buildings, rocks, the train).
+// biome lists in its MeshVariants shows the biome's variant instead (buildings, rocks, the train),
+// and the biome's Scenery (ground props and weather) is made under the adapter's own object.
 //
 // The biome is GameSettings::WorldBiome, read when GameStartAction is raised. The materials are
 // shared data assets (not owned); a material left unset is skipped. Main thread only.
@@ -58,6 +59,9 @@ public:
     // The record in use since the last game start; null before it, or when the catalogue has no
     // record for the biome.
     const Biome* ConcreteBiome() const { return concreteBiome; }
+    // The scenery made at the last game start; null without one. A second start (a new game in
+    // the same scene) replaces it rather than piling another copy on the ground.
+    GameObject* Scenery() const { return scenery.Get(); }
 
     void OnEnabled() override;
     void OnDisabled() override;
@@ -66,8 +70,10 @@ private:
     void StartGameReaction();
     void SetBiome();
     void SwapMeshes(const std::vector<MeshVariant>& variants);
+    void MakeScenery(const Prefab* prefab);
 
     const Biome* concreteBiome = nullptr;
+    Ref<GameObject> scenery;
 };
 
 }  // namespace hl::game

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/assets/DataAsset.h"
+#include "engine/assets/Prefab.h"
 #include "engine/core/Math.h"
 #include "game/core/Types.h"
 
@@ -34,6 +35,9 @@ struct Biome {
     Color EndStepColor;
     std::string TreeBody, TreeStump;
     std::vector<MeshVariant> MeshVariants;  // applied to every renderer when the game starts
+    // What lies about on this biome's ground (drifts, scrub, flowers) and its weather (snowfall,
+    // dust, pollen), made once when the game starts; none: bare ground and still air.
+    const Prefab* Scenery = nullptr;
 
     template <class V>
     void Fields(V& v) {
@@ -60,6 +64,7 @@ struct Biome {
         v("TreeBody", TreeBody);
         v("TreeStump", TreeStump);
         v("MeshVariants", MeshVariants);
+        v("Scenery", Scenery);
     }
 };
 

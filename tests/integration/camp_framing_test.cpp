@@ -1,6 +1,7 @@
 // The camp as a portrait phone shows it at each stage's game pose (read through --dump-world's
 // listing): every site, node and animal a survivor works at lies on the screen below the top bar,
-// the finished buildings fit the last stage's view, and a survivor is tall enough to read.
+// the finished buildings fit the last stage's view, a survivor is tall enough to read, and each
+// biome's camp is drawn from meshes of its own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -125,8 +126,16 @@ TEST_F(CampFraming, AFirstStageSurvivorStandsAtLeastEightyReferencePixelsTall) {
     EXPECT_GT(survivors, 0);
 }
 
-// The mesh names of the buildings (at their last level) and the trees in one biome's camp.
-std::set<std::string> BuildingAndTreeMeshes(const std::string& biome) {
+// What one biome's finished camp draws: the mesh names of its buildings (at their last level),
+// its resource nodes (trees, rocks, bushes, ore), the hills beyond it and its ground props, and
+// the particle systems that play on their own (its weather).
+struct BiomeCamp {
+    std::set<std::string> meshes;
+    int props = 0;
+    std::set<std::string> weather;
+};
+
+BiomeCamp DressedCamp(const std::string& biome) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("hl_biome_" + biome + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
@@ -134,7 +143,7 @@ std::set<std::string> BuildingAndTreeMeshes(const std::string& biome) {
     config.dataDir = HEARTHLINE_SOURCE_DATA_DIR;
     config.saveDir = SaveDirectory::Prepare(dir);
     config.scenePath = SceneForBiome(biome);
-    std::set<std::string> names;
+    BiomeCamp camp;
     {
         GameSession session(config);
         session.LoadScene();
@@ -142,25 +151,34 @@ std::set<std::string> BuildingAndTreeMeshes(const std::string& biome) {
         for (game::BuildingController* b : session.scene().FindAll<game::BuildingController>())
             for (Ref<Transform>& level : b->buildingVariants)
                 if (Transform* t = level.Get()) t->gameObject().SetActive(true);
-        for (const WorldDumpItem& item : DumpWorld(session.scene(), MeshLibrary::Load(session.assets())))
-            if (item.kind == "building" || (item.kind == "node" && item.path.find("Tree") != std::string::npos))
-                names.insert(item.mesh);
+        for (const WorldDumpItem& item : DumpWorld(session.scene(), MeshLibrary::Load(session.assets()))) {
+            const bool prop = item.path.find("/Scenery/Props/") != std::string::npos;
+            const bool hill = item.path.find("/Terrain/") != std::string::npos;
+            const bool animal = item.path.find("Boar") != std::string::npos;  // and their meat and hide
+            if (item.kind == "building" || (item.kind == "node" && !animal) || prop || hill) camp.meshes.insert(item.mesh);
+            if (prop) ++camp.props;
+            if (item.kind == "effect" && item.path.find("/Scenery/Weather/") != std::string::npos)
+                camp.weather.insert(item.path.substr(item.path.rfind('/') + 1));
+        }
         session.Quit();
     }
     std::filesystem::remove_all(dir);
-    return names;
+    return camp;
 }
 
-TEST(BiomeCamps, BuildTheirBuildingsAndTreesFromMeshesOfTheirOwn) {
+TEST(BiomeCamps, DrawTheirBuildingsNodesHillsAndGroundPropsFromMeshesOfTheirOwnUnderTheirOwnWeather) {
     const std::vector<std::string> biomes{"winter", "western", "grass"};
-    std::vector<std::set<std::string>> meshes;
-    for (const std::string& biome : biomes) meshes.push_back(BuildingAndTreeMeshes(biome));
+    const std::vector<std::set<std::string>> weather{{"Snowfall"}, {"Dust"}, {"Motes", "Pollen"}};
+    std::vector<BiomeCamp> camps;
+    for (const std::string& biome : biomes) camps.push_back(DressedCamp(biome));
     for (std::size_t a = 0; a < biomes.size(); ++a) {
-        EXPECT_GT(meshes[a].size(), 20u) << biomes[a];
+        EXPECT_GT(camps[a].meshes.size(), 25u) << biomes[a];
+        EXPECT_GE(camps[a].props, 80) << biomes[a] << ": the ground is bare";
+        EXPECT_EQ(camps[a].weather, weather[a]) << biomes[a];
         for (std::size_t b = a + 1; b < biomes.size(); ++b) {
             std::vector<std::string> shared;
-            std::set_intersection(meshes[a].begin(), meshes[a].end(), meshes[b].begin(), meshes[b].end(),
-                                  std::back_inserter(shared));
+            std::set_intersection(camps[a].meshes.begin(), camps[a].meshes.end(), camps[b].meshes.begin(),
+                                  camps[b].meshes.end(), std::back_inserter(shared));
             EXPECT_EQ(shared, std::vector<std::string>{}) << biomes[a] << " and " << biomes[b];
         }
     }

@@ -33,10 +33,15 @@ Rgb At(const gl::Pixels& p, int x, int y) {
 }
 
 // The colour most pixels have: the ground, in a camp seen from above.
-Rgb Commonest(const gl::Pixels& p) {
+int Distance(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+
+// The commonest colour (in steps of 8), leaving out every pixel within `apart` of `besides`.
+Rgb Commonest(const gl::Pixels& p, const Rgb* besides = nullptr, int apart = 0) {
     std::map<int, int> counts;
-    for (std::size_t i = 0; i < p.rgba.size(); i += 4)
+    for (std::size_t i = 0; i < p.rgba.size(); i += 4) {
+        if (besides && Distance({p.rgba[i], p.rgba[i + 1], p.rgba[i + 2]}, *besides) <= apart) continue;
         counts[(p.rgba[i] >> 3) << 10 | (p.rgba[i + 1] >> 3) << 5 | (p.rgba[i + 2] >> 3)]++;
+    }
     auto best = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; });
     int k = best->first;
     return {((k >> 10) & 31) << 3, ((k >> 5) & 31) << 3, (k & 31) << 3};
@@ -89,15 +94,17 @@ TEST_F(CampDrawing, TheCampAtTheLevelStartShowsGroundObjectsAndTheirShadows) {
     // Snow: light and a little blue.
     EXPECT_GT(ground.Luma(), 200) << ground.r << "," << ground.g << "," << ground.b;
     EXPECT_GE(ground.b, ground.r);
+    // The snow lies in two tones: the open snow and its wind-swept patches.
+    Rgb patches = Commonest(p, &ground, 30);
     int darker = 0, different = 0;
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
             Rgb c = At(p, x, y);
             if (c.Luma() < ground.Luma() - 60) darker++;
-            if (std::abs(c.r - ground.r) + std::abs(c.g - ground.g) + std::abs(c.b - ground.b) > 30) different++;
+            if (Distance(c, ground) > 30 && Distance(c, patches) > 30) different++;
         }
-    // The hearth, the train, the survivors and the shadows they cast cover part of the frame, not
-    // most of it.
+    // The hearth, the train, the survivors, what lies on the snow and the shadows they cast cover
+    // part of the frame, not most of it.
     EXPECT_GT(different, kWidth * kHeight / 100);
     EXPECT_LT(different, kWidth * kHeight / 2);
     EXPECT_GT(darker, 50);
@@ -109,7 +116,7 @@ TEST_F(CampDrawing, EachBiomeHasItsOwnGroundAndSky) {
     Rgb winter = Commonest(Draw("winter", 1.0, gl::RenderQuality::Low));
     Rgb western = Commonest(Draw("western", 1.0, gl::RenderQuality::Low));
     Rgb grass = Commonest(Draw("grass", 1.0, gl::RenderQuality::Low));
-    auto distance = [](Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); };
+    auto distance = Distance;
     EXPECT_GT(distance(winter, western), 40);
     EXPECT_GT(distance(winter, grass), 40);
     EXPECT_GT(distance(western, grass), 40);

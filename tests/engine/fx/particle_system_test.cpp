@@ -235,6 +235,39 @@ TEST(ParticleSystem, DebrisLandsOnTheGroundAndLiesThereTumblingNoMore) {
         EXPECT_FLOAT_EQ(s.fx->Particles()[i].spinAngle, angles[i]);
         EXPECT_LT(glm::length(s.fx->Particles()[i].velocity), 0.1f);
     }
+
+// Weather over a camp: flakes start anywhere in the box around the emitter, all share the fall,
+// a prewarmed loop is full from its first frame, and its own seed leaves the game's numbers alone.
+TEST(ParticleSystem, WeatherStartsInItsBoxSharesItsDriftAndIsFullAtOnce) {
+    FxScene s, twin;  // the same seed
+    ParticleSystem& snow = *s.fx;
+    snow.looping = true;
+    snow.prewarm = true;
+    snow.seed = 99;
+    snow.duration = 1.0f;
+    snow.emissionRate = 50.0f;
+    snow.particleLimit = 500;
+    snow.particleLifetime = 4.0f;
+    snow.particleSpeed = 0.0f;
+    snow.emitBox = {10, 2, 6};
+    snow.baseVelocity = {0.5f, -1.0f, 0.0f};
+    snow.Play();
+    // Four seconds of emission at 50 a second, spread over every age.
+    EXPECT_NEAR(static_cast<float>(snow.Particles().size()), 200.0f, 10.0f);
+    const Vec3 origin{4, 1, -2};
+    bool youngAndOld[2] = {false, false};
+    for (const Particle& p : snow.Particles()) {
+        EXPECT_EQ(p.velocity, snow.baseVelocity);
+        // Where it started, by going back along its drift.
+        const Vec3 start = p.position - p.velocity * p.age;
+        EXPECT_LE(std::abs(start.x - origin.x), 10.0f + 1e-3f);
+        EXPECT_LE(std::abs(start.y - origin.y), 2.0f + 1e-3f);
+        EXPECT_LE(std::abs(start.z - origin.z), 6.0f + 1e-3f);
+        youngAndOld[p.age < 1.0f ? 0 : 1] = true;
+    }
+    EXPECT_TRUE(youngAndOld[0] && youngAndOld[1]);
+    EXPECT_EQ(s.scene.random().Range(0.0f, 1.0f), twin.scene.random().Range(0.0f, 1.0f))
+        << "the weather drew from the scene's numbers";
 }
 
 }  // namespace

@@ -51,8 +51,10 @@ TEST(TextureLibrary, ImagesTileAcrossTheirEdges) {
     MeshFiles files;
     const TextureLibrary library = LoadTextures(files, R"(
         { "names": ["rough"], "size": 64, "noiseScale": 4, "noiseOctaves": 3, "noiseAmount": 1, "seed": 9 },
-        { "names": ["boards"], "size": 64, "noiseAmount": 0, "pattern": "stripes", "patternCount": 3, "patternAmount": 1 })");
-    for (const char* name : {"rough", "boards"}) {
+        { "names": ["boards"], "size": 64, "noiseAmount": 0, "pattern": "stripes", "patternCount": 3, "patternAmount": 1 },
+        { "names": ["patched"], "size": 64, "noiseAmount": 0,
+          "patches": [ { "color": [0, 0, 0, 1], "scale": 3, "amount": 0.4, "softness": 0.05, "seed": 3 } ] })");
+    for (const char* name : {"rough", "boards", "patched"}) {
         SCOPED_TRACE(name);
         const TextureImage image = library.Generate(name);
         // Across the seam the step is no bigger than the largest step between neighbours inside.
@@ -91,6 +93,35 @@ TEST(TextureLibrary, AShapeCutsTheAlphaAndPlanksDarkenTheirSeams) {
         EXPECT_LT(Brightness(wall, 10, plank * 16), Brightness(wall, 10, plank * 16 + 8)) << "plank " << plank;
 }
 
+// A biome's ground: patches of another colour over part of the image, more of it for a larger
+// amount, none at all for none, and the base untouched between them.
+TEST(TextureLibrary, PatchesCoverAShareOfTheImageThatGrowsWithTheirAmount) {
+    MeshFiles files;
+    const TextureLibrary library = LoadTextures(files, R"(
+        { "names": ["none"], "size": 64, "noiseAmount": 0, "color": [1, 1, 1, 1],
+          "patches": [ { "color": [0, 0, 0, 1], "amount": 0, "softness": 0.05 } ] },
+        { "names": ["some"], "size": 64, "noiseAmount": 0, "color": [1, 1, 1, 1],
+          "patches": [ { "color": [0, 0, 0, 1], "amount": 0.3, "softness": 0.05 } ] },
+        { "names": ["more"], "size": 64, "noiseAmount": 0, "color": [1, 1, 1, 1],
+          "patches": [ { "color": [0, 0, 0, 1], "amount": 0.6, "softness": 0.05 } ] })");
+    auto covered = [&](const char* name) {
+        const TextureImage image = library.Generate(name);
+        int dark = 0, base = 0;
+        for (int v = 0; v < image.size; ++v)
+            for (int u = 0; u < image.size; ++u) {
+                dark += Brightness(image, u, v) == 0;
+                base += Brightness(image, u, v) == 3 * 255;
+            }
+        EXPECT_GT(base, 0) << name;
+        return static_cast<float>(dark) / static_cast<float>(image.size * image.size);
+    };
+    EXPECT_EQ(covered("none"), 0.0f);
+    const float some = covered("some"), more = covered("more");
+    EXPECT_GT(some, 0.05f);
+    EXPECT_LT(some, 0.6f);
+    EXPECT_GT(more, some + 0.1f);
+}
+
 TEST(TextureFile, BadDataFailsNamingTheFileAndThePlace) {
     const struct {
         const char* texture;
@@ -111,6 +142,10 @@ TEST(TextureFile, BadDataFailsNamingTheFileAndThePlace) {
         {R"({ "names": ["a"], "color": [1, 1, 3, 1] })", "/color", "from 0 to 1"},
         {R"({ "names": ["a"], "shape": [ { "radius": [0, 0.2] } ] })", "/shape/0/radius", "above 0"},
         {R"({ "names": ["a"], "shapeSoftness": 0 })", "/shapeSoftness", "above 0"},
+        {R"({ "names": ["a"], "patches": [ { "amount": 1.5 } ] })", "/patches/0/amount", "from 0 to 1"},
+        {R"({ "names": ["a"], "patches": [ { "color": [2, 0, 0, 1] } ] })", "/patches/0/color", "from 0 to 1"},
+        {R"({ "names": ["a"], "patches": [ {}, { "scale": 0 } ] })", "/patches/1/scale", "at least 1"},
+        {R"({ "names": ["a"], "patches": [ { "softness": 0 } ] })", "/patches/0/softness", "above 0"},
         {R"({ "names": ["a"] }, { "names": ["b", "a"] })", "", "already defined"},
     };
     for (const auto& c : cases) {

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
+#include <optional>
 #include <string>
 
+#include "engine/assets/AssetDatabase.h"
+#include "engine/core/Transform.h"
 #include "game/core/GameEvents.h"
+#include "tests/engine/store/TempDirectory.h"
 #include "tests/game/world/resource_fixture.h"
 
 namespace hl::game {
@@ -134,6 +139,47 @@ TEST_F(BiomeAdapterTest, ADisabledAdapterIgnoresTheGameStart) {
     adapter->SetEnabled(true);
     StartGame(BiomeType::Winter);
     EXPECT_EQ(materials[0].mainTexture, "winter_location");
+}
+
+// Two sceneries as data files: a biome's props and weather are a prefab the catalogue names.
+class BiomeSceneryTest : public BiomeAdapterTest {
+protected:
+    void SetUp() override {
+        BiomeAdapterTest::SetUp();
+        for (const char* name : {"dunes", "meadow"}) {
+            std::ofstream(dir.Path() / (std::string(name) + ".json"))
+                << R"({ "kind": "Prefab", "root": { "name": ")" << name << R"(", "children": [ { "name": "Prop1" } ] } })";
+        }
+        database.emplace(dir.Path(), assets, components);
+        catalogue.biomes[1].Scenery = database->Load<Prefab>("dunes.json");
+        catalogue.biomes[2].Scenery = database->Load<Prefab>("meadow.json");
+    }
+
+    hl::testing::TempDirectory dir;
+    AssetKinds assets;
+    ComponentKinds components;
+    std::optional<AssetDatabase> database;
+};
+
+TEST_F(BiomeSceneryTest, TheBiomesSceneryIsMadeUnderTheAdapterAndAnotherStartReplacesIt) {
+    StartGame(BiomeType::Western);
+    Ref<GameObject> dunes = adapter->Scenery();
+    ASSERT_NE(dunes.Get(), nullptr);
+    EXPECT_EQ(dunes->Name(), "dunes");
+    EXPECT_EQ(dunes->transform().Parent(), &adapter->transform());
+    EXPECT_TRUE(dunes->ActiveInHierarchy());
+
+    StartGame(BiomeType::Grase);
+    scene.Step(1.0f / 60);  // destroys land at the end of the frame
+    EXPECT_EQ(dunes.Get(), nullptr) << "the old biome's props stay on the ground";
+    ASSERT_NE(adapter->Scenery(), nullptr);
+    EXPECT_EQ(adapter->Scenery()->Name(), "meadow");
+
+    Ref<GameObject> meadow = adapter->Scenery();
+    StartGame(BiomeType::Winter);  // bare in this catalogue
+    scene.Step(1.0f / 60);
+    EXPECT_EQ(meadow.Get(), nullptr);
+    EXPECT_EQ(adapter->Scenery(), nullptr);
 }
 
 }  // namespace
