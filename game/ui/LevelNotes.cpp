@@ -4,7 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "game/camera/CameraController.h"
+#include "game/camera/CameraControllerEvents.h"
 #include "game/core/DependencyContainer.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerStorage.h"
@@ -79,7 +79,7 @@ void LevelNotes::Celebrate(TechnologyType building) {
         if (dustParticle != ParticleType::None) ParticleController::PlayParticleAction.Raise(at, dustParticle);
         if (sparkParticle != ParticleType::None) ParticleController::PlayParticleAction.Raise(at, sparkParticle);
     }
-    if (nudgeDegrees > 0) CameraController::ShakeCameraAction.Raise(nudgeDegrees);
+    if (nudgeDegrees > 0) CameraControllerEvents::ShakeCameraAction.Raise(nudgeDegrees);
 }
 
 }  // namespace hl::game
