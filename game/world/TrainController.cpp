@@ -54,7 +54,7 @@ void TrainController::ShowPromo() {
     Transform* anchor = trainCamPos.Get();
     if (!tweenManager || !train || !anchor || !startRidePosition || !explosionTrainPosition || !startCamPosition ||
         !explosionCamPosition || !finishRidePosition) {
-        log::Info("train", "the opening sequence cannot run: the tween manager or a pose of the train is missing");
+        log::Error("world", "the opening sequence cannot run: the tween manager or a pose of the train is missing");
         return;
     }
     PlayOnce(SoundType::TrainRun);
