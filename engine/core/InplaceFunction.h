@@ -71,11 +71,14 @@ private:
     template <class S>
     struct IsNullable<std::function<S>> : std::true_type {};
 
+    // The formatter (version 14) turns this member back and forth between two spellings.
+    // clang-format off
     struct Ops {
         R (*call)(void* self, Args&&... args);
         void (*moveTo)(void* to, void* from) noexcept;  // move-constructs at `to`, destroys `from`
         void (*destroy)(void* self) noexcept;
     };
+    // clang-format on
     template <class D>
     static constexpr Ops kOps{
         [](void* self, Args&&... args) -> R { return std::invoke(*static_cast<D*>(self), std::forward<Args>(args)...); },
