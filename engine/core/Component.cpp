@@ -21,7 +21,7 @@ bool UpdateIsOverridden(Component& c) {
     return (UpdateFunction)(c.*(&Component::OnUpdate)) != base;
 }
 #pragma GCC diagnostic pop
-#else
+#elif !defined(NDEBUG)
 bool UpdateIsOverridden(Component&) { return false; }
 #endif
 
