@@ -13,7 +13,6 @@ class Lifetime {
 public:
     Lifetime() : token_(std::make_shared<char>(0)) {}
     Lifetime(const Lifetime&) : Lifetime() {}  // a copy is a new life
-    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment): each object keeps its own life, so nothing is copied
     Lifetime& operator=(const Lifetime&) { return *this; }
     void End() { token_.reset(); }
     bool Alive() const { return token_ != nullptr; }
