@@ -3,9 +3,11 @@
 include each other in a circle.
 
 The layers, from the bottom: engine/ (no game, no app, no platform library: SDL, OpenGL and ImGui
-live in app/sdl and app/gl), game/ (the engine, never the app). Inside engine/ and game/ every
+live in app/sdl and app/gl), game/ (the engine, never the app nor a platform library). Inside engine/ and game/ every
 folder is one piece (engine/core, game/world, ...); the graph of which piece includes which must
-have no cycle, so that each can be read, tested and built on the ones below it.
+have no cycle, so that each can be read, tested and built on the ones below it. The game's graph
+still has a few upward includes, listed with their reasons in KNOWN_UPWARD: the graph without them
+must have no cycle, a new one fails, and the list may only shrink.
 
 The build enforces the layers too (cmake/Layers.cmake hands each library only its own folders);
 this check also covers files no library compiles yet, and names the offending line.
@@ -34,11 +36,12 @@ def leaf_include(target):
 # world, survivors, camera, ui), each with why it is there. With them left out the pieces must
 # form no circle; a new upward include fails, and so does a listed one that is gone (strike it).
 KNOWN_UPWARD = {
-    ('game/core', 'game/audio'): 'the game flow (core/GameManager) starts the sound manager',
-    ('game/core', 'game/player'): 'the game flow loads and saves the player',
-    ('game/core', 'game/tasks'): 'the game flow hands the recipes to the player',
+    ('game/core', 'game/audio'): 'the game flow (core/GameManager) starts the melody through '
+                                 'SoundManager::PlaySomeSoundContinuous, which could join SoundManagerEvents.h',
+    ('game/core', 'game/player'): 'the game flow loads, times and saves the player',
+    ('game/core', 'game/tasks'): 'the game flow prepares the recipes\' special version',
     ('game/core', 'game/tools'): 'the game flow reports to the analytics (Metrica)',
-    ('game/core', 'game/ui'): 'the game flow opens the first panel',
+    ('game/core', 'game/ui'): 'the game flow shows the opening panel through UIController\'s event',
     ('game/core', 'game/world'): 'the registry answers buildings and resource nodes by kind and place',
     ('game/tasks', 'game/player'): 'recipes cost technology levels; the dispatcher reads the player record',
     ('game/tasks', 'game/world'): 'the dispatcher asks the registry\'s buildings for their sites',
