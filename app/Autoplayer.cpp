@@ -10,17 +10,11 @@
 #include "app/ScreenReader.h"
 #include "engine/input/PointerGesture.h"
 #include "engine/input/TapRouting.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "game/audio/SoundManager.h"
-#include "game/audio/VibrationController.h"
-#include "game/core/DependencyContainer.h"
 #include "game/core/GameManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerStorage.h"
-#include "game/survivors/InjuredController.h"
 #include "game/tasks/GameTask.h"
 #include "game/tasks/RecipeStorage.h"
-#include "game/tasks/TaskSystem.h"
 #include "game/tasks/TechnologyStorage.h"
 
 namespace hl::app {

@@ -1,7 +1,7 @@
 #pragma once
 // Everything one run of the game holds: the data, the save database, the platform backends and the
-// scene with its engine systems. The headless player drives it with a fixed clock; the window will
-// drive the same session with the real one.
+// scene with its engine systems. The headless player drives it with a fixed clock; the window
+// drives the same session with the real one.
 #include <chrono>
 #include <filesystem>
 #include <functional>

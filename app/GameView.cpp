@@ -7,7 +7,7 @@
 #include "app/GameSession.h"
 #include "app/gl/GlApi.h"
 #include "engine/core/GameObject.h"
-#include "engine/input/TapRouting.h"
+#include "engine/camera/MainCamera.h"
 #include "engine/camera/Camera.h"
 #include "engine/render/SceneLook.h"
 #include "engine/ui/Canvas.h"

@@ -11,7 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/fx/ParticleSystem.h"
-#include "engine/input/TapRouting.h"
+#include "engine/camera/MainCamera.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"

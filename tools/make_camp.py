@@ -11,7 +11,10 @@ import json
 import math
 import os
 
-DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
+from cpp_enums import read_enum, read_enums
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+DATA = os.path.join(ROOT, "data")
 PS = "core/player_storage.json"
 DC = "core/dependency_container.json"
 TS = "catalogues/technologies.json"
@@ -34,11 +37,15 @@ def place(u, v, y=0.0):
     a = math.radians(VIEW_YAW)
     return (round(u * math.cos(a) + v * math.sin(a), 3), y, round(-u * math.sin(a) + v * math.cos(a), 3))
 
-# ResourceType, TechnologyType, ToolType numbers (they are the save format's numbers too).
-WOOD, STONE, ORE, IRON, FOOD, SKIN, DETAIL, ANIMAL = 1, 2, 3, 4, 5, 6, 7, 8
-AXE, PICK, HAMMER, KNIFE, SPEAR, OPERATION = 1, 2, 3, 4, 5, 8
-T = dict(Hearth=1, Asylum=2, Workbench=3, WoodWarehouse=4, StoneWarehouse=5, OreWarehouse=6, Smelter=7,
-         Forge=8, Workshop=9, Tower=10, Trolley=18)
+# ResourceType, TechnologyType, ToolType numbers (they are the save format's numbers too), read
+# from the C++ header that defines them.
+_TYPES = read_enums(os.path.join(ROOT, "game", "core", "Types.h"))
+_R, _TOOL = _TYPES["ResourceType"], _TYPES["ToolType"]
+WOOD, STONE, ORE, IRON, FOOD, SKIN, DETAIL, ANIMAL = (
+    _R[n] for n in ("Wood", "Stone", "Ore", "Iron", "Food", "Skin", "Detail", "Animal"))
+AXE, PICK, HAMMER, KNIFE, SPEAR, OPERATION = (_TOOL[n] for n in ("Axe", "Pick", "Hammer", "Knife", "Spear", "Operation"))
+T = _TYPES["TechnologyType"]
+TREE_PREFAB = read_enum(os.path.join(ROOT, "game", "world", "ResourceController.h"), "ResourcePrefabType")["Tree_1"]
 
 
 def obj(name, pos=(0, 0, 0), rot=(0, 0, 0), scale=None, components=(), children=(), active=True):
@@ -116,7 +123,7 @@ def node(name, pos, rtype, tool, stage, look, mat, count, rot=0, tree=False, chi
     body_components = [mesh(look, material(mat)), comp("BoxCollider", size=[1.2, 2, 1.2], center=[0, 1, 0])]
     body_children = []
     if tree:
-        fields.update(prefabType=1, resBody=ref(f"{at}/Hidden/Body/Trunk", "SkinnedMesh"),
+        fields.update(prefabType=TREE_PREFAB, resBody=ref(f"{at}/Hidden/Body/Trunk", "SkinnedMesh"),
                       resStump=ref(f"{at}/Hidden/Body/Stump", "SkinnedMesh"))
         body_components = [comp("BoxCollider", size=[1.2, 3, 1.2], center=[0, 1.5, 0])]
         body_children = [obj("Trunk", components=[comp("SkinnedMesh", sharedMesh="pine_snow", material=material(mat))]),

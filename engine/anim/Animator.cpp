@@ -273,7 +273,7 @@ bool Animator::ApplyTransitions(bool atClipEnd, bool& changed, Watched& life) {
                 std::string message = gameObject().Path();
                 message.append(" (").append(bound_->DisplayName());
                 message.append("): states keep handing over without time passing; check the transitions");
-                log::Info("anim", message);
+                log::Warn("anim", message);
             }
             return true;
         }

@@ -33,7 +33,7 @@ void RoutinePromise::unhandled_exception() noexcept {
         what = e.what();
     } catch (...) {
     }
-    log::Info("routine", "a routine stopped after an exception: " + what);
+    log::Error("routine", "a routine stopped after an exception: " + what);
     result_ = RoutineState::Failed;
 }
 
@@ -95,7 +95,7 @@ void Suspend(RoutineHandle h, const WaitRequest& request) {
         return;
     }
     if (!p.scheduler_) {
-        log::Info("routine", "a routine had to wait but no scheduler can resume it; it stops");
+        log::Error("routine", "a routine had to wait but no scheduler can resume it; it stops");
         EndRoutine(h, RoutineState::Failed);
         return;
     }

@@ -66,11 +66,11 @@ void RoutineScheduler::Classify(Wait& wait, std::int64_t frame, std::vector<Wait
     try {
         holds = (*wait.request.predicate)();
     } catch (const std::exception& e) {
-        log::Info("routine", std::string("a routine stopped after its wait condition threw: ") + e.what());
+        log::Error("routine", std::string("a routine stopped after its wait condition threw: ") + e.what());
         due.push_back({std::move(wait), Outcome::Fail, due.size()});
         return;
     } catch (...) {
-        log::Info("routine", "a routine stopped after its wait condition threw an unknown exception");
+        log::Error("routine", "a routine stopped after its wait condition threw an unknown exception");
         due.push_back({std::move(wait), Outcome::Fail, due.size()});
         return;
     }

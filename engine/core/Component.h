@@ -51,8 +51,8 @@ public:
     virtual void OnFirstUpdate() {}
     // The base has nothing to do each frame and says so: the scene stops calling a component
     // that kept this one, so the frame visits only components that update. An override must not
-    // call it.
-    virtual void OnUpdate() { idleUpdate_ = true; }
+    // call it (debug builds stop there): the scene would take the override for idle too.
+    virtual void OnUpdate();
     virtual void OnDisabled() {}
     virtual void OnDestroyed() {}
     virtual void OnApplicationPause(bool /*paused*/) {}

@@ -19,11 +19,17 @@
 // and unsubscribing change the list in place when no raise is walking it, so a component that
 // subscribes in OnEnabled and leaves in OnDisabled costs nothing once the list has grown to size;
 // while a raise walks it, they change a copy (allocated) that the next raise will see.
+//
+// Debug builds also count every pair a live event holds in the receiver ledger
+// (ReceiverLedger.h), so a component destroyed while still subscribed is caught at its
+// destruction rather than at the next raise.
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include "engine/core/ReceiverLedger.h"
 
 namespace hl {
 
@@ -31,6 +37,30 @@ template <class... Args>
 class Event {
 public:
     using Thunk = void (*)(void* receiver, const void* extra, Args... args);
+
+#ifndef NDEBUG
+    // The ledger counts pairs per event, so a copy holds its receivers once more and a move
+    // hands the holdings over with the list.
+    Event() = default;
+    Event(const Event& other) : pairs_(other.pairs_) { HoldAll(); }
+    Event(Event&& other) noexcept : pairs_(std::move(other.pairs_)) {}
+    Event& operator=(const Event& other) {
+        if (this != &other) {
+            ReleaseAll();
+            pairs_ = other.pairs_;
+            HoldAll();
+        }
+        return *this;
+    }
+    Event& operator=(Event&& other) noexcept {
+        if (this != &other) {
+            ReleaseAll();
+            pairs_ = std::move(other.pairs_);
+        }
+        return *this;
+    }
+    ~Event() { ReleaseAll(); }
+#endif
 
     template <auto Member, class T>
     void Subscribe(T* receiver) {
@@ -57,7 +87,12 @@ public:
 
     bool HasSubscribers() const { return pairs_ && !pairs_->empty(); }
     std::size_t SubscriberCount() const { return pairs_ ? pairs_->size() : 0; }
-    void Clear() { pairs_.reset(); }
+    void Clear() {
+#ifndef NDEBUG
+        ReleaseAll();
+#endif
+        pairs_.reset();
+    }
 
 private:
     struct Pair {
@@ -83,18 +118,37 @@ private:
         else if (pairs_.use_count() > 1) pairs_ = std::make_shared<List>(*pairs_);
         return *pairs_;
     }
-    void Add(Pair pair) { Writable().push_back(std::move(pair)); }
+    void Add(Pair pair) {
+#ifndef NDEBUG
+        debug::HoldReceiver(pair.receiver);
+#endif
+        Writable().push_back(std::move(pair));
+    }
     void Remove(void* receiver, Thunk thunk, const void*) {
         if (!pairs_) return;
         for (std::size_t i = pairs_->size(); i-- > 0;) {
             const Pair& p = (*pairs_)[i];
             if (p.receiver == receiver && p.thunk == thunk) {
                 List& list = Writable();
+#ifndef NDEBUG
+                debug::ReleaseReceiver(receiver);
+#endif
                 list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
                 return;
             }
         }
     }
+
+#ifndef NDEBUG
+    void HoldAll() const {
+        if (pairs_)
+            for (const Pair& p : *pairs_) debug::HoldReceiver(p.receiver);
+    }
+    void ReleaseAll() const {
+        if (pairs_)
+            for (const Pair& p : *pairs_) debug::ReleaseReceiver(p.receiver);
+    }
+#endif
 
     std::shared_ptr<List> pairs_;
 };

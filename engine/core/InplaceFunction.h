@@ -9,12 +9,13 @@
 // aligned than std::max_align_t or whose move may throw does not compile (capture a pointer to the
 // larger state instead). An empty std::function or null function pointer makes an empty one.
 // Calling an empty one is a programmer error.
-#include <cassert>
 #include <cstddef>
 #include <functional>
 #include <new>
 #include <type_traits>
 #include <utility>
+
+#include "engine/core/Assert.h"
 
 namespace hl {
 
@@ -60,7 +61,7 @@ public:
 
     explicit operator bool() const noexcept { return ops_ != nullptr; }
     R operator()(Args... args) {
-        assert(ops_ && "InplaceFunction: called while empty");
+        HL_ASSERT(ops_, "an InplaceFunction was called while empty");
         return ops_->call(storage_, std::forward<Args>(args)...);
     }
 
@@ -70,11 +71,14 @@ private:
     template <class S>
     struct IsNullable<std::function<S>> : std::true_type {};
 
+    // The formatter (version 14) turns this member back and forth between two spellings.
+    // clang-format off
     struct Ops {
         R (*call)(void* self, Args&&... args);
         void (*moveTo)(void* to, void* from) noexcept;  // move-constructs at `to`, destroys `from`
         void (*destroy)(void* self) noexcept;
     };
+    // clang-format on
     template <class D>
     static constexpr Ops kOps{
         [](void* self, Args&&... args) -> R { return std::invoke(*static_cast<D*>(self), std::forward<Args>(args)...); },

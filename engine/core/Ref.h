@@ -1,7 +1,11 @@
 #pragma once
 // Ref<T>: a reference to a scene object or component that answers "gone" once its target is
 // destroyed, instead of dangling. Targets carry a Lifetime; destroying them ends it.
+// Dereferencing (-> or *) is for a Ref whose target is known to live; debug builds stop at one
+// whose target is gone (or that never had one). Ask Get() or the bool first when it may be gone.
 #include <memory>
+
+#include "engine/core/Assert.h"
 
 namespace hl {
 
@@ -29,8 +33,16 @@ public:
 
     // Null once the target is destroyed.
     T* Get() const { return life_.expired() ? nullptr : ptr_; }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    T* operator->() const {
+        T* target = Get();
+        HL_ASSERT(target, "a Ref was dereferenced after its target was destroyed, or it never had one");
+        return target;
+    }
+    T& operator*() const {
+        T* target = Get();
+        HL_ASSERT(target, "a Ref was dereferenced after its target was destroyed, or it never had one");
+        return *target;
+    }
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const Ref& other) const { return Get() == other.Get(); }
     bool operator==(const T* other) const { return Get() == other; }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/Assert.h"
+#include "engine/core/ReceiverLedger.h"
+
 namespace hl {
 
 Scene::Scene(std::uint32_t seed) : random_(seed) {}
@@ -217,6 +220,13 @@ void Scene::DestroyNow(GameObject& object) {
             }
 
     object.transform().SetParent(nullptr, false);
+#ifndef NDEBUG
+    // A component is the receiver under its own address or, with several bases, under its whole
+    // object's: either may still be held once the memory is gone.
+    std::vector<std::pair<const void*, const void*>> receivers;
+    for (GameObject* o : tree)
+        for (auto& c : o->components_) receivers.emplace_back(c.get(), dynamic_cast<const void*>(c.get()));
+#endif
     for (GameObject* o : tree) {
         for (auto& c : o->components_) {
             Unlist(*c);
@@ -230,6 +240,13 @@ void Scene::DestroyNow(GameObject& object) {
     // Free children first so no transform points at a freed parent.
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) objects_[(*it)->sceneIndex_].reset();
     deadObjects_ += tree.size();
+#ifndef NDEBUG
+    // Checked only now that the tree's own events are gone with it: a subscription to a
+    // neighbour's event that dies in the same destroy is no harm.
+    for (auto [component, whole] : receivers)
+        HL_ASSERT(debug::HeldSubscriptions(component) == 0 && debug::HeldSubscriptions(whole) == 0,
+                  "a destroyed component is still subscribed to an event: unsubscribe it in OnDisabled or OnDestroyed");
+#endif
 }
 
 void Scene::FlushDestroys() {

@@ -93,12 +93,6 @@ std::string TapResult::Describe() const {
     return "nothing: " + reason;
 }
 
-const Camera* MainCamera(const Scene& scene) {
-    for (Camera* c : scene.FindAllKept<Camera>())
-        if (c->IsActiveAndEnabled() && !c->gameObject().IsDestroyRequested()) return c;
-    return nullptr;
-}
-
 TapResult TapAt(Scene& scene, Vec2 screenPoint, const Camera* camera) {
     TapResult r = Route(scene, screenPoint, camera, true);
     if (TapObserver* observer = scene.GetService<TapObserver>()) observer->TapLanded(r);

@@ -12,6 +12,7 @@
 // that did nothing can print Describe() as it is.
 #include <string>
 
+#include "engine/camera/MainCamera.h"
 #include "engine/core/Math.h"
 
 namespace hl {
@@ -50,10 +51,6 @@ public:
     virtual ~TapObserver() = default;
     virtual void TapLanded(const TapResult& tap) = 0;
 };
-
-// The camera world taps are cast through when none is named: the first active, enabled camera in
-// creation order, or null.
-const Camera* MainCamera(const Scene& scene);
 
 // Delivers a tap at `screenPoint`. `camera` null: MainCamera(scene). The scene's PhysicsWorld
 // service carries world taps; without one, a tap the interface does not catch reaches nothing.

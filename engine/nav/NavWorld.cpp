@@ -128,7 +128,7 @@ NavBuildResult NavWorld::BuildFrom(const NavBakedSource* baked) {
         mesh_ = std::move(built.mesh);
     }
     if (!mesh_) {
-        log::Info("nav", "cannot build the navigation mesh: " + result.error);
+        log::Error("nav", "cannot build the navigation mesh: " + result.error);
         return result;
     }
 
@@ -155,7 +155,7 @@ NavBuildResult NavWorld::BuildFrom(const NavBakedSource* baked) {
         query_.reset();
         mesh_.reset();
         result.error = "out of memory setting up navigation queries";
-        log::Info("nav", result.error);
+        log::Error("nav", result.error);
         return result;
     }
     ConfigureCrowd(*crowd_);
@@ -283,7 +283,7 @@ bool NavWorld::PathComplete(const Vec3& from, const Vec3& to) const {
 
 float NavWorld::ClampRadius(float radius, const GameObject& who) const {
     if (radius <= crowdMaxRadius_) return std::max(radius, 0.0f);
-    log::Info("nav", who.Path() + ": radius " + std::to_string(radius) + " is above the crowd's " +
+    log::Warn("nav", who.Path() + ": radius " + std::to_string(radius) + " is above the crowd's " +
                          std::to_string(crowdMaxRadius_) + " (rebuild to make room); using that");
     return crowdMaxRadius_;
 }
@@ -376,7 +376,7 @@ void NavWorld::Place(NavAgent& agent, const Vec3& where) {
     agent.crowdIndex_ = crowd_->addAgent(F(onMesh), &params);
     if (agent.crowdIndex_ < 0 && GrowCrowd()) agent.crowdIndex_ = crowd_->addAgent(F(onMesh), &params);
     if (agent.crowdIndex_ < 0) {
-        log::Info("nav", agent.gameObject().Path() + ": the crowd is full; the agent stands still");
+        log::Warn("nav", agent.gameObject().Path() + ": the crowd is full; the agent stands still");
         return;
     }
     SyncParameters(agent, static_cast<int>(agents_.size()));
@@ -404,7 +404,7 @@ void NavWorld::Place(NavObstacle& obstacle, const Vec3& where) {
     obstacle.crowdIndex_ = crowd_->addAgent(F(onMesh), &params);
     if (obstacle.crowdIndex_ < 0 && GrowCrowd()) obstacle.crowdIndex_ = crowd_->addAgent(F(onMesh), &params);
     if (obstacle.crowdIndex_ < 0) {
-        log::Info("nav", obstacle.gameObject().Path() + ": the crowd is full; the obstacle blocks nobody");
+        log::Warn("nav", obstacle.gameObject().Path() + ": the crowd is full; the obstacle blocks nobody");
         return;
     }
     // Walkers find every member as a neighbour whatever its state, but Detour moves, steers,

@@ -20,19 +20,19 @@ JsonLinesAnalyticsSink::JsonLinesAnalyticsSink(std::filesystem::path path) : pat
     const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd < 0) {
         const char* why = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
-        log::Info("analytics", "cannot open " + path_.string() + " (" + why + "); events are dropped");
+        log::Error("analytics", "cannot open " + path_.string() + " (" + why + "); events are dropped");
         return;
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        log::Info("analytics", "cannot open " + path_.string() + " (it is not a regular file); events are dropped");
+        log::Error("analytics", "cannot open " + path_.string() + " (it is not a regular file); events are dropped");
         return;
     }
     ::fcntl(fd, F_SETFL, O_APPEND);  // a regular file never blocks; writes wait for the disk as usual
     file_ = ::fdopen(fd, "a");
     if (file_ == nullptr) {
-        log::Info("analytics", "cannot open " + path_.string() + " (" + std::strerror(errno) + "); events are dropped");
+        log::Error("analytics", "cannot open " + path_.string() + " (" + std::strerror(errno) + "); events are dropped");
         ::close(fd);
     }
 }
@@ -60,7 +60,7 @@ void JsonLinesAnalyticsSink::Flush() {
 }
 
 void JsonLinesAnalyticsSink::GiveUp(const std::string& reason) {
-    log::Info("analytics", path_.string() + ": " + reason + "; events are dropped from now on");
+    log::Error("analytics", path_.string() + ": " + reason + "; events are dropped from now on");
     std::fclose(file_);
     file_ = nullptr;
 }

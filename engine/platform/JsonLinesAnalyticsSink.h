@@ -7,7 +7,7 @@
 // operating system as soon as it is reported (no fsync: analytics are not worth a disk sync).
 //
 // Analytics must never stop the game: a path that cannot be opened, or a write that fails later,
-// logs one line through hl::log::Info("analytics", ...) and from then on events are dropped.
+// logs one line through hl::log::Error("analytics", ...) and from then on events are dropped.
 // Text that is not valid UTF-8 is written with replacement characters rather than refused.
 #include <cstdio>
 #include <filesystem>

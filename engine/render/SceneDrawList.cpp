@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "engine/camera/Camera.h"
+#include "engine/camera/MainCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/fx/ParticleSystem.h"
-#include "engine/input/TapRouting.h"
 #include "engine/render/FigurePoser.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/Renderer.h"
@@ -38,7 +38,7 @@ void SceneDrawList::Add(const Renderer& renderer, std::string_view meshName) {
     if (!mesh) {
         if (missing_.insert(std::string(meshName)).second) {
             missingOrder_.emplace_back(meshName);
-            log::Info("render", "no mesh named \"" + std::string(meshName) + "\" (on " +
+            log::Error("render", "no mesh named \"" + std::string(meshName) + "\" (on " +
                                     renderer.gameObject().Name() + "); it is not drawn");
         }
         return;

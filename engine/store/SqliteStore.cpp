@@ -126,7 +126,7 @@ void SqliteStore::SetAsideOddEntries() {
         moved += (moved.empty() ? "" : ", ") + entry.filename().string() + " (" + what + ") to " + to.string();
     }
     files::SyncDirectory(path_.parent_path());
-    log::Info("store", path_.string() + ": moved aside what cannot be a database file: " + moved +
+    log::Warn("store", path_.string() + ": moved aside what cannot be a database file: " + moved +
                            (main == files::EntryType::File ? "" : "; starting a new database"));
 }
 
@@ -252,7 +252,7 @@ void SqliteStore::Rebuild(const std::string& problem, ReadFrom from, const std::
         line += ", " + Count(salvage.rowsUnreadable, "unreadable row or page", "unreadable rows or pages") +
                 " only in the copy";
     }
-    log::Info("store", line + " and rebuilt the database");
+    log::Warn("store", line + " and rebuilt the database");
 
     Connect();
     ReadFrom stillFrom = ReadFrom::Sqlite;
@@ -270,7 +270,7 @@ void SqliteStore::Configure() {
         if (mode == nullptr || std::string(mode) != "wal") {
             // Some file systems cannot share memory for the write-ahead log; the rollback journal
             // keeps writes whole all the same, only slower.
-            log::Info("store", path_.string() + ": write-ahead log unavailable, journal mode is " +
+            log::Warn("store", path_.string() + ": write-ahead log unavailable, journal mode is " +
                                    (mode ? std::string(mode) : std::string("unknown")));
         }
     }

@@ -1,7 +1,8 @@
 #include "engine/tween/TweenCore.h"
 
-#include <cassert>
 #include <cmath>
+
+#include "engine/core/Assert.h"
 
 namespace hl {
 namespace {
@@ -14,7 +15,7 @@ TweenCore::TweenCore(std::weak_ptr<const void> target, float duration, Ease ease
     : target_(std::move(target)), duration_(duration > 0.0f ? duration : 0.0f), ease_(ease) {}
 
 void TweenCore::SetLoops(int count, LoopType type) {
-    assert(count >= 1 && "tween loops: count must be at least 1");
+    HL_ASSERT(count >= 1, "a tween's loop count must be at least 1");
     loops_ = count >= 1 ? count : 1;
     loopType_ = type;
 }

@@ -1,8 +1,8 @@
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
-#include <cassert>
 
+#include "engine/core/Assert.h"
 #include "engine/core/RecycledMemory.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/RotationShake.h"
@@ -35,7 +35,7 @@ TweenHandle TweenManager::Add(std::shared_ptr<TweenCore> tween) {
 }
 
 void TweenManager::Step(const Time& time) {
-    assert(!stepping_ && "TweenManager::Step: called from inside a step");
+    HL_ASSERT(!stepping_, "TweenManager::Step was called from inside a step");
     stepping_ = true;
     // Only the tweens that existed when the step began; callbacks may append more. Raw pointers
     // stay valid: nothing leaves tweens_ until DropFinished below.

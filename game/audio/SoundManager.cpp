@@ -216,6 +216,6 @@ AudioSourceObject& SoundManager::AddAudioSource() {
     return *player;
 }
 
-void SoundManager::ReportProblem(const char* what) { log::Info("audio", std::string("Problem with SoundManager - ") + what); }
+void SoundManager::ReportProblem(const char* what) { log::Error("audio", std::string("Problem with SoundManager - ") + what); }
 
 }  // namespace hl::game

@@ -29,6 +29,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Renderer.h"
+#include "game/camera/CameraControllerEvents.h"
 #include "game/core/Types.h"
 
 namespace hl {
@@ -40,11 +41,8 @@ namespace hl::game {
 class DependencyContainer;
 class PlayerStorage;
 
-class CameraController : public Component {
+class CameraController : public Component, public CameraControllerEvents {
 public:
-    // Strength of the shake, degrees.
-    static inline Event<float> ShakeCameraAction;
-
     // Scene-set fields. The asset references are not owned.
     PlayerStorage* playerStorageSO = nullptr;
     DependencyContainer* dependencyContainerSO = nullptr;

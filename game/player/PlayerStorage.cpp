@@ -50,7 +50,7 @@ void PlayerStorage::LoadPlayer() {
 
 void PlayerStorage::LoadFromStore() {
     if (!store_) {
-        log::Info("save", "no key-value store is set; starting a new player that will not be saved");
+        log::Warn("save", "no key-value store is set; starting a new player that will not be saved");
         noSaveReason_ = "no key-value store is set";
         StartNewPlayer();
         return;
@@ -82,7 +82,7 @@ void PlayerStorage::LoadFromStore() {
             noSaveReason_ = "the stored player could not be read from the store";
             tell("could not read " + Quoted(key) + " from the store (" + e.what() +
                  "); starting a new player and not saving this run");
-            log::Info("save", story);
+            log::Error("save", story);
             StartNewPlayer();
             return;
         }
@@ -101,7 +101,7 @@ void PlayerStorage::LoadFromStore() {
         PlayerReadResult read = ReadPlayerSave(text);
         if (read && !checksumFails && read.missing.empty()) {
             if (g > 0) tell("loaded " + std::string(names[g]) + " from " + Quoted(key));
-            if (!story.empty()) log::Info("save", story);
+            if (!story.empty()) log::Warn("save", story);
             InstallPlayer(std::move(read.player), text, g == 0, std::move(read.repairs));
             return;
         }
@@ -119,14 +119,14 @@ void PlayerStorage::LoadFromStore() {
     }
     if (damaged) {
         tell("no save checks, so loaded the damaged one from " + Quoted(damaged->key) + " as it reads");
-        log::Info("save", story);
+        log::Warn("save", story);
         InstallPlayer(std::move(damaged->read.player), damaged->text, damaged->key == saveKeyString,
                       std::move(damaged->read.repairs));
         return;
     }
     StartNewPlayer();
     if (!anyText && story.empty()) log::Info("save", "no saved player yet; a new player starts");
-    else log::Info("save", (story.empty() ? std::string("no saved player") : story) + "; started a new player");
+    else (story.empty() ? log::Info : log::Warn)("save", (story.empty() ? std::string("no saved player") : story) + "; started a new player");
 }
 
 bool PlayerStorage::HasOlderGeneration(std::span<const std::string> keys) const {
@@ -147,7 +147,7 @@ void PlayerStorage::InstallPlayer(std::unique_ptr<Player> player, const std::str
     // them: a reservation nobody holds would stall the task for good.
     RepairCampCounts(*player, Parameters().MaxBusyInjured(), repairs);
     if (!repairs.empty()) {
-        for (const std::string& repair : repairs) log::Info("save", "repaired the saved player: " + repair);
+        for (const std::string& repair : repairs) log::Warn("save", "repaired the saved player: " + repair);
         std::string kept;
         try {
             kept = FreeBackupKey(*store_, saveKeyString, "repaired", utcNow_());
@@ -158,7 +158,7 @@ void PlayerStorage::InstallPlayer(std::unique_ptr<Player> player, const std::str
             // until the next save replaces it.
             kept = "keeping a copy of the text as it was failed (" + std::string(e.what()) + ")";
         }
-        log::Info("save", std::to_string(repairs.size()) + " repairs to the saved player; " + kept);
+        log::Warn("save", std::to_string(repairs.size()) + " repairs to the saved player; " + kept);
     }
     concretePlayer_ = std::move(player);
     lastGoodText_ = text;
@@ -245,7 +245,7 @@ void PlayerStorage::ReportNotSaved(const std::string& message) {
     // read-only file lasts; once is enough until something changes.
     if (message == lastNotSavedLine_) return;
     lastNotSavedLine_ = message;
-    log::Info("save", message);
+    log::Error("save", message);
 }
 
 void PlayerStorage::ApplyPlayerSettings() {

@@ -10,7 +10,9 @@
 //   SetUtcClock(clock)  where "now" comes from; the system clock by default
 //
 // Before LoadPlayer the asset holds a placeholder player that nobody should use. LoadPlayer
-// installs the real one; it is never replaced afterwards, so references to it stay valid.
+// installs the real one; it is never replaced afterwards, so references to it stay valid
+// (ResourceController::concreteWarehouse keeps one into a warehouse record). A second LoadPlayer
+// would free the record under them: the flow calls it once.
 //
 // Three generations are kept: every save writes the new text under saveKeyString and, in the same
 // transaction, the text it replaces under "<saveKeyString>.previous", and now and then one from
@@ -44,6 +46,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/core/GameStorage.h"
 #include "game/player/Player.h"
+#include "game/player/SaveKeys.h"
 #include "game/player/SaveWriterThread.h"
 
 namespace hl::game {
@@ -55,7 +58,7 @@ public:
     using SaveCompanion = std::function<std::vector<hl::StoreEntry>()>;
 
     // Editor-set fields.
-    std::string saveKeyString = "_playerSave";
+    std::string saveKeyString{kPlayerSaveKey};
     GameStorage* gameStorageSO = nullptr;  // FullFreezing and ReRateUsDelta; defaults without it
 
     template <class V>

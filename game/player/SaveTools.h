@@ -9,10 +9,9 @@
 #include <string_view>
 
 #include "engine/store/KeyValueStore.h"
+#include "game/player/SaveKeys.h"
 
 namespace hl::game {
-
-inline constexpr std::string_view kPlayerSaveKey = "_playerSave";
 
 struct SaveToolResult {
     bool ok = false;

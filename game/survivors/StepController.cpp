@@ -40,7 +40,7 @@ void StepController::FillPool(std::vector<Ref<Step>>& pool, const Prefab* prefab
         GameObject* object = Instantiate(scene(), *prefab, parent);
         Step* step = object->GetComponentInChildren<Step>(true);
         if (!step) {
-            log::Info("steps", "footprint template \"" + prefab->AssetPath() + "\" has no Step component");
+            log::Error("survivors", "footprint template \"" + prefab->AssetPath() + "\" has no Step component");
             scene().Destroy(object);
             return;
         }

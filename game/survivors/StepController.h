@@ -13,6 +13,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "game/survivors/StepControllerEvents.h"
 
 namespace hl::game {
 
@@ -23,13 +24,8 @@ class Step;
 // Footprints of either kind a scene may pool at start; the game's scenes pool 40 and 16.
 inline constexpr std::int64_t kMaxStartingSteps = 10'000;
 
-class StepController : public Component {
+class StepController : public Component, public StepControllerEvents {
 public:
-    // A survivor's footfall: world position under the foot, world rotation of the survivor.
-    static inline Event<Vec3, Quat> ShowStepAction;
-    // The beast's footfall, the same payload.
-    static inline Event<Vec3, Quat> ShowBeastStepAction;
-
     BiomeStorage* biomeStorageSO = nullptr;
     int startingStepsCount = 100;
     const Prefab* stepPrefab = nullptr;

@@ -45,7 +45,7 @@ void TaskSystem::PlayerLoadingReaction() {
         try {
             SetNextTask();
         } catch (const std::out_of_range& e) {
-            log::Info("task", e.what());
+            log::Error("tasks", e.what());
             return;
         }
     }
@@ -74,7 +74,7 @@ bool TaskSystem::StartNextLevelOf(TechnologyType type) {
     if (!copy) {
         // A scene naming a technology without a further level is a data mistake; the current
         // task stays rather than the game stopping.
-        log::Info("task", "no recipe for level " + std::to_string(current.TechnologyLevel() + 1) + " of technology " +
+        log::Error("tasks", "no recipe for level " + std::to_string(current.TechnologyLevel() + 1) + " of technology " +
                               std::to_string(static_cast<int>(type)) + "; the global task stays as it is");
         return false;
     }

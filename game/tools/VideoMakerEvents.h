@@ -1,6 +1,7 @@
 #pragma once
-// The development hot key that starts the scene's special task. Nothing in the game raises it;
-// the hot-key tool will, and takes it over by deriving from this struct.
+// The development hot key that starts the scene's special task. The hot-key tool (VideoMaker,
+// read by HotKeyReader) raises it and takes it over by deriving from this struct; the task
+// dispatcher listens without depending on the tool.
 #include "engine/core/Event.h"
 
 namespace hl::game {

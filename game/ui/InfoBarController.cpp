@@ -158,7 +158,7 @@ RectTransform* InfoBarController::AddCoin() {
     auto* rect = coin->GetComponent<RectTransform>();
     if (!rect) {
         scene().DestroyImmediate(coin);
-        log::Info("ui", "the coin template \"" + animPrefab->AssetPath() + "\" has no RectTransform on its root");
+        log::Error("ui", "the coin template \"" + animPrefab->AssetPath() + "\" has no RectTransform on its root");
         return nullptr;
     }
     coin->SetActive(false);

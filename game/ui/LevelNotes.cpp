@@ -5,7 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "game/camera/CameraController.h"
+#include "game/camera/CameraControllerEvents.h"
 #include "game/core/DependencyContainer.h"
 #include "game/core/GameEvents.h"
 #include "game/player/Player.h"
@@ -94,7 +94,7 @@ void LevelNotes::Celebrate(TechnologyType building) {
             if (sparkParticle != ParticleType::None) ParticleController::PlayParticleAction.Raise(sparkAt, sparkParticle);
         }
     }
-    if (nudgeDegrees > 0) CameraController::ShakeCameraAction.Raise(nudgeDegrees);
+    if (nudgeDegrees > 0) CameraControllerEvents::ShakeCameraAction.Raise(nudgeDegrees);
 }
 
 }  // namespace hl::game

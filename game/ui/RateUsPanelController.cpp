@@ -29,7 +29,7 @@ void RateUsPanelController::Answer(RateUsResult result) {
 
 void RateUsPanelController::OpenMarket() {
     if (marketLink.empty()) {
-        log::Info("ui", "the rate-us panel has no marketLink in its data; there is no store page to open");
+        log::Warn("ui", "the rate-us panel has no marketLink in its data; there is no store page to open");
         return;
     }
     if (auto* opener = scene().GetService<UrlOpener>()) opener->Open(marketLink);

@@ -87,7 +87,7 @@ Routine TutorialSystem::SkillRoutine(TutorialPoint* point) {
     std::optional<Recipe> recipe = Recipe::GetRecipeCopy(entry);
     if (!recipe) {
         // Nothing could ever make this skill affordable; waiting for it would spin forever.
-        log::Info("tutorial", "no recipe for level " + std::to_string(point->PointTechnology().TechnologyLevel()) +
+        log::Error("ui", "no recipe for level " + std::to_string(point->PointTechnology().TechnologyLevel()) +
                                   " of technology " +
                                   std::to_string(static_cast<int>(point->PointTechnology().TechnologyType())));
         co_return;

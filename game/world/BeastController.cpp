@@ -7,9 +7,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "game/audio/SoundManager.h"
-#include "game/camera/CameraController.h"
+#include "game/camera/CameraControllerEvents.h"
 #include "game/core/GameEvents.h"
-#include "game/survivors/StepController.h"
+#include "game/survivors/StepControllerEvents.h"
 
 namespace hl::game {
 
@@ -57,9 +57,9 @@ void BeastAnimatorController::FootR() { Footfall(rightStep); }
 void BeastAnimatorController::FootL() { Footfall(leftStep); }
 
 void BeastAnimatorController::Footfall(const Ref<Transform>& foot) {
-    if (StepController::ShowBeastStepAction.HasSubscribers() && foot)
-        StepController::ShowBeastStepAction.Raise(foot->Position(), transform().Rotation());
-    if (CameraController::ShakeCameraAction.HasSubscribers()) CameraController::ShakeCameraAction.Raise(kFootfallShake);
+    if (StepControllerEvents::ShowBeastStepAction.HasSubscribers() && foot)
+        StepControllerEvents::ShowBeastStepAction.Raise(foot->Position(), transform().Rotation());
+    if (CameraControllerEvents::ShakeCameraAction.HasSubscribers()) CameraControllerEvents::ShakeCameraAction.Raise(kFootfallShake);
     if (SoundManager::PlaySomeSoundOnce.HasSubscribers()) SoundManager::PlaySomeSoundOnce.Raise(SoundType::BeastStep);
 }
 

@@ -43,7 +43,7 @@ void BiomeAdapter::StartGameReaction() {
 void BiomeAdapter::SetBiome() {
     concreteBiome = biomeStorageSO ? biomeStorageSO->GetConcreteBiome(GameSettings::WorldBiome) : nullptr;
     if (!concreteBiome) {
-        log::Info("world", "\"" + gameObject().Path() + "\": the biome catalogue " +
+        log::Error("world", "\"" + gameObject().Path() + "\": the biome catalogue " +
                                (biomeStorageSO ? "\"" + biomeStorageSO->AssetPath() + "\"" : std::string("(none)")) +
                                " has no biome " + std::to_string(static_cast<int>(GameSettings::WorldBiome)) +
                                "; the scene keeps its look");

@@ -74,7 +74,7 @@ ParticleObject* ParticleController::CreateParticle(ParticleType type) {
         particleObjects.emplace_back(effect);
         return effect;
     }
-    log::Info("world", "no particle template of type " + std::to_string(static_cast<int>(type)) + " under \"" +
+    log::Error("world", "no particle template of type " + std::to_string(static_cast<int>(type)) + " under \"" +
                            gameObject().Path() + "\"");
     return nullptr;
 }

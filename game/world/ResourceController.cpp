@@ -230,6 +230,7 @@ void ResourceController::WHBuildReaction() {
 
 void ResourceController::ConfigureWarehouse() {
     ReleaseWarehouse();  // a second configuration (the registry was cleared) must not subscribe twice
+    // Into the loaded player record, which outlives this node (see the field's comment).
     concreteWarehouse = playerStorageSO->ConcretePlayer().GetConcreteWareHouse(resourceType);
     if (!concreteWarehouse) return;
     concreteWarehouse->ChangeResourcesAction.Subscribe<&ResourceController::ClarifyValues>(this);
@@ -265,7 +266,7 @@ void ResourceController::PrepareCells() {
                     Instantiate(scene(), *resUnitPrefab, &origin.gameObject(), origin.Position(), origin.Rotation());
                 auto* cell = object->GetComponent<WHCell>();
                 if (!cell) {
-                    log::Info("world", resUnitPrefab->AssetPath() + ": the warehouse cell template of \"" +
+                    log::Error("world", resUnitPrefab->AssetPath() + ": the warehouse cell template of \"" +
                                            gameObject().Path() + "\" has no WHCell component; no cells are shown");
                     scene().DestroyImmediate(object);
                     return;

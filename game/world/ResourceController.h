@@ -122,7 +122,12 @@ public:
     int hp = 0;
     bool iCollectable = false;
     CancellationSource cancellationTokenSource;
-    PlayerWarehouse* concreteWarehouse = nullptr;  // owned by the player record
+    // The warehouse record this node shows, owned by the player record. Taken in
+    // ConfigureWarehouse, which runs only once PlayerLoadedAction has been raised, so it points
+    // into the record PlayerStorage::LoadPlayer installed; that record is never replaced
+    // afterwards (PlayerStorage.h), so the pointer is good for the rest of the session. Null
+    // until then, and after ReleaseWarehouse.
+    PlayerWarehouse* concreteWarehouse = nullptr;
     Vec3 placePosition{0, 0, 0};
     float killTimer = 0;  // seconds since the kill, in steps of checkNestedTime
 

@@ -9,7 +9,7 @@
 #include "engine/tween/TweenManager.h"
 #include "game/audio/SoundManager.h"
 #include "game/audio/VibrationController.h"
-#include "game/camera/CameraController.h"
+#include "game/camera/CameraControllerEvents.h"
 #include "game/core/DependencyContainer.h"
 #include "game/core/GameEvents.h"
 #include "game/player/PlayerStorage.h"
@@ -58,7 +58,7 @@ void TrainController::ShowPromo() {
     Transform* anchor = trainCamPos.Get();
     if (!tweenManager || !train || !anchor || !startRidePosition || !explosionTrainPosition || !startCamPosition ||
         !explosionCamPosition || !finishRidePosition) {
-        log::Info("train", "the opening sequence cannot run: the tween manager or a pose of the train is missing");
+        log::Error("world", "the opening sequence cannot run: the tween manager or a pose of the train is missing");
         return;
     }
     PlayOnce(SoundType::TrainRun);
@@ -99,7 +99,7 @@ void TrainController::Explode() {
     VibrationController::Vibrate(VibrationController::ExplosionPattern, -1);
     if (SoundManager::StopSomeSoundNow.HasSubscribers()) SoundManager::StopSomeSoundNow.Raise(SoundType::TrainRun);
     PlayOnce(SoundType::TrainExplosion);
-    if (CameraController::ShakeCameraAction.HasSubscribers()) CameraController::ShakeCameraAction.Raise(kExplosionShake);
+    if (CameraControllerEvents::ShakeCameraAction.HasSubscribers()) CameraControllerEvents::ShakeCameraAction.Raise(kExplosionShake);
     for (const Ref<ParticleSystem>& particles : explosionParticles)
         if (ParticleSystem* system = particles.Get()) system->Play();
 

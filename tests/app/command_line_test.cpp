@@ -317,7 +317,7 @@ TEST(HeadlessPlayer, AnUnreadableDatabaseIsKeptAsideAndTheGameStartsAnew) {
     std::ofstream(dir + "/hearthline.db") << "not a database";
     ProcessRun r = RunGame("--headless --seconds 1 --save-dir " + dir + " --data-dir " HEARTHLINE_SOURCE_DATA_DIR);
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(r.output.find("[store] " + dir + "/hearthline.db was damaged"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("[store] warning: " + dir + "/hearthline.db was damaged"), std::string::npos) << r.output;
     std::string copy;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         if (entry.path().filename().string().rfind("hearthline.db.damaged-", 0) == 0) copy = entry.path().string();

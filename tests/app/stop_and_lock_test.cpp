@@ -105,7 +105,7 @@ TEST_F(SaveFolder, AnInterruptedGameThatCannotWriteItsSaveSaysSo) {
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     EXPECT_EQ(status, 143) << game.Output();
-    EXPECT_NE(game.Output().find("[save] not saved now: the database is locked"), std::string::npos) << game.Output();
+    EXPECT_NE(game.Output().find("[save] error: not saved now: the database is locked"), std::string::npos) << game.Output();
     EXPECT_NE(game.Output().find("hearthline: interrupted; the camp could not be saved\n"), std::string::npos)
         << game.Output();
 }

@@ -4,6 +4,8 @@
 #include "game/survivors/state/UnitDecisionKinds.h"
 #include "game/survivors/state/UnitStateGraph.h"
 
+// The lists are laid out by hand: the formatter re-wraps them differently at each pass.
+// clang-format off
 #define HL_ACTION_KINDS(X)                                                                             \
     X(DeliverToProcessing) X(DeliverToSmelterAction) X(EnterDeffaultStateAction) X(FindHuntingTarget)  \
     X(FindResourceAction) X(HuntingAction) X(StartProcessingAction) X(StartSmeltingAction)             \
@@ -16,6 +18,7 @@
     X(ResourceDeliverDecision) X(ResourceProcessingDecision) X(ResourceSmelterDecision)                      \
     X(ResourceUnloadingDecision) X(SimpleTaskDecision) X(TaskCompliteDecision) X(UnitFreezDecision)          \
     X(UnitHaveTaskDecision)
+// clang-format on
 
 namespace hl::game {
 

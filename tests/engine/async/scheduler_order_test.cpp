@@ -138,7 +138,7 @@ TEST_F(SchedulerOrder, AnExceptionEndsOnlyItsRoutineWithOneLogLine) {
         EXPECT_EQ(bad.State(), RoutineState::Failed) << c.name;
         EXPECT_EQ(trace.back(), std::to_string(Frame() - 1) + ":good") << c.name;
         ASSERT_EQ(logLines.size(), 1u) << c.name;
-        EXPECT_EQ(logLines[0], "[routine] a routine stopped after an exception: no hearth");
+        EXPECT_EQ(logLines[0], "[routine] error: a routine stopped after an exception: no hearth");
     }
 }
 
@@ -158,7 +158,7 @@ TEST_F(SchedulerOrder, AConditionThatThrowsEndsItsRoutineAndNotTheStep) {
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(log, (std::vector<std::string>{"1:other"}));
     ASSERT_EQ(logLines.size(), 1u);
-    EXPECT_EQ(logLines[0], "[routine] a routine stopped after its wait condition threw: bad condition");
+    EXPECT_EQ(logLines[0], "[routine] error: a routine stopped after its wait condition threw: bad condition");
 }
 
 }  // namespace

@@ -186,7 +186,7 @@ TEST_P(SqliteStoreKeepsABadFileAside, AndStartsAWorkingDatabase) {
     log::SetSink(previous);
 
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].rfind("[store] " + database.string() + " was damaged (", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[0].rfind("[store] warning: " + database.string() + " was damaged (", 0), 0u) << lines[0];
     std::vector<fs::path> copies;
     for (const auto& entry : fs::directory_iterator(directory.Path())) {
         if (entry.path().filename().string().rfind("hearthline.db.damaged-", 0) == 0) copies.push_back(entry.path());

@@ -58,7 +58,7 @@ TEST_F(Failures, ARequestTheCatalogueCannotServeWritesOneLineAndTheManagerKeepsW
             manager->soundStorageSO = c.withCatalogue ? catalogue : nullptr;
             std::size_t loopsBefore = manager->RunningLoops();  // stopped loops of earlier rounds poll on
             Request(way, c.type, anchor->transform());
-            EXPECT_EQ(ProblemLines(), (std::vector<std::string>{std::string("[audio] Problem with SoundManager - ") + c.line}));
+            EXPECT_EQ(ProblemLines(), (std::vector<std::string>{std::string("[audio] error: Problem with SoundManager - ") + c.line}));
             EXPECT_EQ(logLines.size(), 1u);
             EXPECT_EQ(Busy(*manager), 0) << "no player is kept by a failed play";
             EXPECT_EQ(manager->RunningLoops(), loopsBefore);
@@ -111,7 +111,7 @@ TEST_F(Failures, ABrokenPlayerTemplateIsReportedWhenThePoolIsMadeAndAtEachReques
         logLines.clear();
         SoundManager* manager = MakeManager(shipped);
         SoundManager::PlaySomeSoundOnce.Raise(SoundType::ButtonClick);
-        const std::string expected = std::string("[audio] Problem with SoundManager - ") + c.line;
+        const std::string expected = std::string("[audio] error: Problem with SoundManager - ") + c.line;
         EXPECT_EQ(ProblemLines(), (std::vector<std::string>{expected, expected}));
         EXPECT_TRUE(manager->AudioSourceObjects().empty());
         scene.DestroyImmediate(&manager->gameObject());

@@ -97,7 +97,7 @@ protected:
     std::vector<std::string> ProblemLines() const {
         std::vector<std::string> out;
         for (const std::string& line : logLines)
-            if (line.rfind("[audio] Problem with SoundManager - ", 0) == 0) out.push_back(line);
+            if (line.rfind("[audio] error: Problem with SoundManager - ", 0) == 0) out.push_back(line);
         return out;
     }
 

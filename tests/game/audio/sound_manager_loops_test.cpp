@@ -117,7 +117,7 @@ TEST_F(Loops, AThrowingConditionIsReportedOnceAndItsSoundEnds) {
         return true;
     });
     Frames(60);
-    EXPECT_EQ(ProblemLines(), (std::vector<std::string>{"[audio] Problem with SoundManager - the cart is gone"}));
+    EXPECT_EQ(ProblemLines(), (std::vector<std::string>{"[audio] error: Problem with SoundManager - the cart is gone"}));
     EXPECT_EQ(Busy(*manager), 0);
     EXPECT_EQ(manager->RunningLoops(), 0u);
 }

@@ -257,9 +257,9 @@ TEST_F(PlayerStorageTest, NotNowAndNeverAreToldApartAndNotRepeated) {
         const char* says;
         bool retries;
     };
-    for (const Case& c : {Case{hl::StoreErrorKind::Busy, "[save] not saved now: the database is locked", true},
-                          Case{hl::StoreErrorKind::ReadOnly, "[save] not saved: writing \"_playerSave\" failed, the database is read-only", false},
-                          Case{hl::StoreErrorKind::Io, "[save] not saved: writing \"_playerSave\" failed, the disk failed", false}}) {
+    for (const Case& c : {Case{hl::StoreErrorKind::Busy, "[save] error: not saved now: the database is locked", true},
+                          Case{hl::StoreErrorKind::ReadOnly, "[save] error: not saved: writing \"_playerSave\" failed, the database is read-only", false},
+                          Case{hl::StoreErrorKind::Io, "[save] error: not saved: writing \"_playerSave\" failed, the disk failed", false}}) {
         FakeKeyValueStore local;
         PlayerStorage run;
         run.SetStore(&local);
@@ -308,7 +308,7 @@ TEST_F(PlayerStorageTest, ASaveWhoseCountsDisagreeIsRepairedLoggedAndKeptAsItWas
     EXPECT_EQ(storage.ConcretePlayer().Injureds()[0]->InjuredTask()->GetTaskStatus(), TaskStatus::None);
     EXPECT_EQ(store.values.at("_playerSave.repaired.2024-03-01T08:00:00Z"), text);
     ASSERT_EQ(logLines.size(), 4u) << ::testing::PrintToString(logLines);
-    EXPECT_NE(logLines[0].find("[save] repaired the saved player: <Injureds>k__BackingField[0]"), std::string::npos);
+    EXPECT_NE(logLines[0].find("[save] warning: repaired the saved player: <Injureds>k__BackingField[0]"), std::string::npos);
     EXPECT_NE(logLines[3].find("3 repairs to the saved player; kept the text as it was under "
                                "\"_playerSave.repaired.2024-03-01T08:00:00Z\""),
               std::string::npos)
@@ -340,7 +340,7 @@ TEST_F(PlayerStorageTest, ALockedDatabaseIsNotSavedNowAndTheNextSaveWrites) {
     EXPECT_FALSE(run.SavePlayer());
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1)) << "a save must not wait on a lock";
     ASSERT_EQ(logLines.size(), 1u);
-    EXPECT_EQ(logLines[0].rfind("[save] not saved now: the database is locked", 0), 0u) << logLines[0];
+    EXPECT_EQ(logLines[0].rfind("[save] error: not saved now: the database is locked", 0), 0u) << logLines[0];
     EXPECT_NE(logLines[0].find("will retry"), std::string::npos) << logLines[0];
 
     sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);

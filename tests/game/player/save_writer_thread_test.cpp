@@ -219,7 +219,7 @@ TEST_F(SaveWriterThreadTest, AFailingStoreSaysSoOnceAndTheNextSaveTriesAgain) {
         storage.RequestSave();
         EXPECT_FALSE(storage.WaitForSaves());
     }
-    EXPECT_EQ(LinesWith("[save] not saved now: the database is locked"), 1u) << ::testing::PrintToString(logLines);
+    EXPECT_EQ(LinesWith("[save] error: not saved now: the database is locked"), 1u) << ::testing::PrintToString(logLines);
     EXPECT_EQ(store.GetString("_playerSave", ""), kept);
 
     // Nothing changed since the failed save, and yet it is written: the store does not hold it.
@@ -234,13 +234,13 @@ TEST_F(SaveWriterThreadTest, AFailingStoreSaysSoOnceAndTheNextSaveTriesAgain) {
     store.FailWrites(true, hl::StoreErrorKind::ReadOnly);
     Touch(5);
     storage.RequestSave();
-    for (int i = 0; i < 5000 && LinesWith("[save] not saved: writing") == 0; ++i) {
+    for (int i = 0; i < 5000 && LinesWith("[save] error: not saved: writing") == 0; ++i) {
         storage.ReportFinishedSaves();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    EXPECT_EQ(LinesWith("[save] not saved: writing \"_playerSave\" failed, the database is read-only"), 1u);
+    EXPECT_EQ(LinesWith("[save] error: not saved: writing \"_playerSave\" failed, the database is read-only"), 1u);
     EXPECT_FALSE(storage.WaitForSaves());
-    EXPECT_EQ(LinesWith("[save] not saved"), 2u);
+    EXPECT_EQ(LinesWith("[save] error: not saved"), 2u);
 }
 
 TEST_F(SaveWriterThreadTest, LoadingAgainReadsTheSaveTheWriterWasStillWriting) {

@@ -68,10 +68,15 @@ TEST_F(ToolInHand, NoToolHidesEveryToolUnlessAnEntryIsMarkedNone) {
 }
 
 TEST_F(ToolInHand, ARequestPendingWhenTheSurvivorGoesIsDropped) {
+    // A pick kept outside the survivor lives on after it: the request, had it outlived its
+    // survivor, would show it on the next frame.
+    GameObject* spare = scene.CreateObject("SparePick");
+    spare->SetActive(false);
+    selector->toolTransforms.push_back({ToolType::Pick, spare});
     selector->ItemShow(ToolType::Pick);
     scene.DestroyImmediate(&selector->gameObject());
-    scene.Step(kFrame);  // nothing may touch the destroyed tools
-    SUCCEED();
+    for (int i = 0; i < 3; ++i) scene.Step(kFrame);
+    EXPECT_FALSE(spare->ActiveSelf());
 }
 
 // A backpack of three cells, each with a wood and a stone model.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,13 +40,33 @@ TEST(ResourceStorage, FindsTheFirstEntryOfATypeOrNothing) {
     EXPECT_EQ(storage.GetConcreteResource(R::Iron), nullptr);
 }
 
-TEST(CatalogueRecords, EmptyEntriesHoldTheirDefaults) {
-    const TechnologyUnit tech;
-    EXPECT_EQ(tech.GetTechnologyType(), T::None);
-    EXPECT_FALSE(tech.IsWarehouce());
-    EXPECT_EQ(tech.BaseWHCapacity(), 10);
-    EXPECT_EQ(tech.AdditionlCapacity(), 1);
-    EXPECT_EQ(Resource().ResourceSize(), 1);
+TEST(CatalogueRecords, AnEntryThatLeavesFieldsOutGetsTheirDefaultsNotZeros) {
+    // A warehouse entry that names only its type and kind must still hold ten and grow by one a
+    // level, and a resource that names only its type takes one backpack cell: a zero there would
+    // make a warehouse that holds nothing or a load that weighs nothing.
+    const std::string file = ::testing::TempDir() + "catalogue_defaults_technologies.json";
+    std::ofstream(file) << R"({"kind": "TechnologyStorage", "fields": {"techs": [
+        {"GetTechnologyType": 4, "IsWarehouce": true}, {}]}})";
+    TechnologyStorage techs;
+    testing::LoadAssetFile(file, "TechnologyStorage", techs);
+    const TechnologyUnit* store = techs.GetTech(T::WoodWarehouse);
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(store->IsWarehouce());
+    EXPECT_EQ(store->BaseWHCapacity(), 10);
+    EXPECT_EQ(store->AdditionlCapacity(), 1);
+    const TechnologyUnit* empty = techs.GetTech(T::None);  // the entry that names nothing at all
+    ASSERT_NE(empty, nullptr);
+    EXPECT_FALSE(empty->IsWarehouce());
+    EXPECT_EQ(empty->BaseWHCapacity(), 10);
+
+    const std::string resourceFile = ::testing::TempDir() + "catalogue_defaults_resources.json";
+    std::ofstream(resourceFile) << R"({"kind": "ResourceStorage", "fields": {"resources": [{"GetResourceType": 3}]}})";
+    ResourceStorage resources;
+    testing::LoadAssetFile(resourceFile, "ResourceStorage", resources);
+    ASSERT_NE(resources.GetConcreteResource(R::Ore), nullptr);
+    EXPECT_EQ(resources.GetConcreteResource(R::Ore)->ResourceSize(), 1);
+    std::remove(file.c_str());
+    std::remove(resourceFile.c_str());
 }
 
 // The shipped catalogues, read with the loader's rules, must hold together: every level a
