@@ -1,8 +1,8 @@
 #include "app/Autoplayer.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <stdexcept>
 
@@ -313,8 +313,6 @@ int Autoplayer::LevelOf(TechnologyType type) const {
     return 0;
 }
 
-
-
 std::vector<std::pair<TechnologyType, int>> Autoplayer::LastLevels() const {
     std::vector<std::pair<TechnologyType, int>> out;
     if (!recipes_) return out;
@@ -337,7 +335,6 @@ std::vector<std::pair<TechnologyType, int>> Autoplayer::LastLevels() const {
     for (const game::Recipe& r : list) note(r.NewTech().TechnologyType(), r.NewTech().TechnologyLevel());
     return out;
 }
-
 
 bool Autoplayer::GoalReached() const {
     if (!ThePlayer()) return false;

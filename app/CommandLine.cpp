@@ -204,14 +204,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         r.error = "--away plays a given time away in a headless run; add --headless (the window reads the clock)";
     else if (saveTools > 1) r.error = "--export-save, --import-save and --new-game cannot be combined";
     else if (!o.autoplay && (o.untilComplete || o.maxMinutes || o.balanceFile))
-        r.error = std::string(o.untilComplete ? "--until-complete" : o.maxMinutes ? "--max-minutes" : "--balance") +
+        r.error = std::string(o.untilComplete ? "--until-complete" : o.maxMinutes ? "--max-minutes"
+                                                                                  : "--balance") +
                   " needs --autoplay";
     else if (o.balanceFile && !o.headless)
         r.error = "--balance reports a headless autoplayed game; add --headless";
     else if (o.autoplay && saveTools > 0)
         r.error = "--autoplay runs the game; it cannot be combined with --export-save, --import-save or --new-game";
     else if ((o.inputScript || o.dumpUi || o.dumpWorld) && saveTools > 0)
-        r.error = std::string(o.inputScript ? "--input" : o.dumpUi ? "--dump-ui" : "--dump-world") +
+        r.error = std::string(o.inputScript ? "--input" : o.dumpUi ? "--dump-ui"
+                                                                   : "--dump-world") +
                   " runs the game; it cannot be combined with --export-save, --import-save or --new-game";
     return r;
 }
@@ -219,11 +221,21 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
 std::string Usage(const std::string& program) {
     return "usage: " + program +
            " [--window | --headless] [--seconds N] [--seed S] [--biome B] [--save-dir D] [--data-dir P]\n"
-           "       " + program + " --window [--fps-cap 30|60|0] [--quality low|high] [--size WxH] [--screenshot FILE] ...\n"
-           "       " + program + " --headless --autoplay [--until-complete] [--max-minutes M] [--dev-recipes] ...\n"
-           "       " + program + " --headless [--input FILE] [--dump-ui] [--dump-world] ...\n"
-           "       " + program + " --export-save FILE | --import-save FILE | --new-game [--save-dir D]\n"
-           "       " + program + " -h | --help | -V | --version\n"
+           "       " +
+           program +
+           " --window [--fps-cap 30|60|0] [--quality low|high] [--size WxH] [--screenshot FILE] ...\n"
+           "       " +
+           program +
+           " --headless --autoplay [--until-complete] [--max-minutes M] [--dev-recipes] ...\n"
+           "       " +
+           program +
+           " --headless [--input FILE] [--dump-ui] [--dump-world] ...\n"
+           "       " +
+           program +
+           " --export-save FILE | --import-save FILE | --new-game [--save-dir D]\n"
+           "       " +
+           program +
+           " -h | --help | -V | --version\n"
            "A value may follow its option or be joined to it: --seed 7 or --seed=7.\n"
            "  --window           open the game window (the default); without a display or OpenGL the game\n"
            "                     says so and exits with status 1\n"

@@ -4,12 +4,12 @@
 #include "engine/assets/SceneLoader.h"
 #include "engine/nav/NavSceneData.h"
 #include "game/GameKinds.h"
-#include "game/core/GameManager.h"
 #include "game/audio/VibrationController.h"
+#include "game/core/GameManager.h"
 #include "game/player/AwayTime.h"
 #include "game/player/PlayerStorage.h"
-#include "game/tools/Metrica.h"
 #include "game/player/SaveFailureBanner.h"
+#include "game/tools/Metrica.h"
 #include "game/tools/ViewFPS.h"
 
 namespace hl::app {

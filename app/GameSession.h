@@ -14,9 +14,9 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/async/RoutineScheduler.h"
 #include "engine/audio/HeadlessAudioBackend.h"
+#include "engine/core/Scene.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/core/Scene.h"
 #include "engine/platform/HeadlessKeyboard.h"
 #include "engine/platform/JsonLinesAnalyticsSink.h"
 #include "engine/platform/RecordingHaptics.h"
@@ -32,7 +32,6 @@ class PlayerStorage;
 }
 
 namespace hl::app {
-
 
 struct SessionConfig {
     std::filesystem::path dataDir;

@@ -6,9 +6,9 @@
 
 #include "app/GameSession.h"
 #include "app/gl/GlApi.h"
-#include "engine/core/GameObject.h"
-#include "engine/camera/MainCamera.h"
 #include "engine/camera/Camera.h"
+#include "engine/camera/MainCamera.h"
+#include "engine/core/GameObject.h"
 #include "engine/render/SceneLook.h"
 #include "engine/ui/Canvas.h"
 

@@ -17,8 +17,8 @@
 #include "engine/render/FigurePoser.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/RenderScale.h"
-#include "engine/render/TextureLibrary.h"
 #include "engine/render/SceneDrawList.h"
+#include "engine/render/TextureLibrary.h"
 
 namespace hl::app {
 
@@ -28,8 +28,8 @@ struct ViewStats {
     gl::SceneStats scene;
     int uiDrawCalls = 0;
     int sceneWidth = 0, sceneHeight = 0;  // the pixels the 3D scene was shaded at
-    double uiMs = 0;       // filled when timing is on
-    double presentMs = 0;  // the scene stretched onto the window, when timing is on
+    double uiMs = 0;                      // filled when timing is on
+    double presentMs = 0;                 // the scene stretched onto the window, when timing is on
 };
 
 class GameView {

@@ -1,11 +1,11 @@
 #include "app/HeadlessPlayer.h"
 
 #include <chrono>
-#include <optional>
-#include <stdexcept>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 

@@ -63,5 +63,4 @@ std::string InputPlayback::Summary() const {
            std::to_string(idle_) + " did nothing";
 }
 
-
 }  // namespace hl::app

@@ -38,5 +38,4 @@ private:
     std::size_t idle_ = 0;
 };
 
-
 }  // namespace hl::app

@@ -26,20 +26,22 @@ namespace hl::app {
 inline constexpr std::uintmax_t kMaxInputScriptBytes = 1u << 20;
 
 struct InputCommand {
-    enum class Kind { Tap, Key, Drag };
-    double at = 0;             // simulated seconds since the run began
+    enum class Kind { Tap,
+                      Key,
+                      Drag };
+    double at = 0;  // simulated seconds since the run began
     Kind kind = Kind::Tap;
-    Vec2 from{0, 0};           // tap point, or where a drag begins (reference pixels)
-    Vec2 to{0, 0};             // where a drag ends
+    Vec2 from{0, 0};  // tap point, or where a drag begins (reference pixels)
+    Vec2 to{0, 0};    // where a drag ends
     std::string key;
-    int line = 0;              // in the file, from 1
+    int line = 0;  // in the file, from 1
 
     // The command as a script would write it, without the time: "tap 540 1700".
     std::string Text() const;
 };
 
 struct InputScript {
-    std::string file;  // as named on the command line, for messages
+    std::string file;                    // as named on the command line, for messages
     std::vector<InputCommand> commands;  // in file order
 };
 

@@ -73,9 +73,9 @@ CampSave CampSaveAfterQuit(Scene& scene) {
 
 const char* InterruptedLine(CampSave save) {
     switch (save) {
-    case CampSave::Saved: return "hearthline: interrupted; the camp is saved\n";
-    case CampSave::NotSaved: return "hearthline: interrupted; the camp could not be saved\n";
-    case CampSave::NeverLoaded: break;
+        case CampSave::Saved: return "hearthline: interrupted; the camp is saved\n";
+        case CampSave::NotSaved: return "hearthline: interrupted; the camp could not be saved\n";
+        case CampSave::NeverLoaded: break;
     }
     // Stopped before the save was read: this run changed nothing that could be saved.
     return "hearthline: interrupted before the camp was loaded; the save is as it was\n";

@@ -37,7 +37,9 @@ SessionConfig ConfigForRun(const Options& options, const std::filesystem::path& 
 // else --seconds (the parser allows the first two only with --autoplay).
 double RunSeconds(const Options& options);
 
-enum class CampSave { Saved, NotSaved, NeverLoaded };
+enum class CampSave { Saved,
+                      NotSaved,
+                      NeverLoaded };
 
 // Whether the store holds the camp as it is now, asked once the quit has saved. Asking the
 // storage to save again costs nothing when the quit's save went through (the text is unchanged)
@@ -51,8 +53,8 @@ const char* InterruptedLine(CampSave save);
 // is not 0. A signal's status wins (after saying whether the camp is saved), then the autoplayer's
 // failure, then a goal that was missed within `boundSeconds`.
 struct RunEnd {
-    int stoppedBy = 0;             // the signal that stopped the run, or 0
-    std::string autoplayFailure;   // empty: none
+    int stoppedBy = 0;            // the signal that stopped the run, or 0
+    std::string autoplayFailure;  // empty: none
     bool goalMissed = false;
     double boundSeconds = 0;
 };

@@ -16,7 +16,7 @@
 namespace hl {
 class Canvas;
 class Scene;
-}
+}  // namespace hl
 
 namespace hl::app {
 
@@ -24,7 +24,7 @@ struct ShownWidget {
     std::string path;
     ScreenRect rect;  // what of it shows, screen pixels
     std::string text;
-    bool button = false;       // an enabled button is on it
+    bool button = false;        // an enabled button is on it
     bool interactable = false;  // and it takes taps
     Vec2 Center() const { return rect.Center(); }
 };

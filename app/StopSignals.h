@@ -25,9 +25,9 @@ public:
     static int ExitStatus(int signal) { return 128 + signal; }
 
 private:
-    struct sigaction previousInterrupt_{};
-    struct sigaction previousTerminate_{};
-    struct sigaction previousHangUp_{};
+    struct sigaction previousInterrupt_ {};
+    struct sigaction previousTerminate_ {};
+    struct sigaction previousHangUp_ {};
 };
 
 }  // namespace hl::app

@@ -25,7 +25,7 @@ namespace hl {
 class GameObject;
 class HeadlessKeyboard;
 class Scene;
-}
+}  // namespace hl
 
 namespace hl::app {
 
@@ -33,9 +33,9 @@ namespace hl::app {
 std::string KeyName(SDL_Keycode key);
 
 struct InputResult {
-    bool quit = false;         // the window was closed, or the system is ending the app
-    bool saveNow = false;      // the system is short of memory and may end the app next
-    bool pauseChanged = false; // focus or minimised state changed: see `paused`
+    bool quit = false;          // the window was closed, or the system is ending the app
+    bool saveNow = false;       // the system is short of memory and may end the app next
+    bool pauseChanged = false;  // focus or minimised state changed: see `paused`
     bool paused = false;
 };
 
@@ -73,9 +73,9 @@ private:
     bool minimised_ = false;
     double resumedAt_ = -1;  // when the last resume came, until a press has been dropped for it
     std::string last_;
-    Vec2 hoverPoint_{0, 0};      // where the mouse is, for the wheel
+    Vec2 hoverPoint_{0, 0};  // where the mouse is, for the wheel
     DoubleTapWatch doubleTap_;
-    SDL_FingerID finger_ = 0;    // the finger driving the gesture
+    SDL_FingerID finger_ = 0;  // the finger driving the gesture
     int fingersDown_ = 0;
     bool pinching_ = false;
 };

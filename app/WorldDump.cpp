@@ -1,19 +1,19 @@
 #include "app/WorldDump.h"
 
-#include "app/UiDump.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include "app/UiDump.h"
 
 #include "app/ReferenceScreen.h"
 #include "engine/camera/Camera.h"
+#include "engine/camera/MainCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/fx/ParticleSystem.h"
-#include "engine/camera/MainCamera.h"
-#include "engine/render/MeshLibrary.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshLibrary.h"
 #include "engine/render/Renderer.h"
 #include "game/survivors/InjuredController.h"
 #include "game/world/BeastController.h"

@@ -24,13 +24,13 @@ class Scene;
 namespace hl::app {
 
 struct WorldDumpItem {
-    std::string path;   // scene path of the drawn object
-    std::string kind;   // survivor, building, site, node, animal, effect, decoration
-    std::string mesh;   // the mesh's name; "particles" for an effect
-    Vec3 position{0, 0, 0};  // world position of the object
-    Vec2 min{0, 0};     // reference pixels, top-left of the rectangle its bounds cover
-    Vec2 max{0, 0};     // bottom-right
-    float depth = 0;    // distance in front of the camera, world units
+    std::string path;                    // scene path of the drawn object
+    std::string kind;                    // survivor, building, site, node, animal, effect, decoration
+    std::string mesh;                    // the mesh's name; "particles" for an effect
+    Vec3 position{0, 0, 0};              // world position of the object
+    Vec2 min{0, 0};                      // reference pixels, top-left of the rectangle its bounds cover
+    Vec2 max{0, 0};                      // bottom-right
+    float depth = 0;                     // distance in front of the camera, world units
     const GameObject* object = nullptr;  // the drawn object, valid while the scene keeps it
 };
 

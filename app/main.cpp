@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
     ParseResult parsed = ParseCommandLine(args);
     const std::string program = "hearthline";
     if (!parsed.ok()) {
-        std::cerr << program << ": " << parsed.error << "\n" << Usage(program);
+        std::cerr << program << ": " << parsed.error << "\n"
+                  << Usage(program);
         return 2;
     }
     const Options& options = parsed.options;
@@ -56,7 +57,8 @@ int main(int argc, char** argv) {
     if (!data.found) {
         std::string where;
         for (auto& p : data.tried) where += "  " + p.string() + "\n";
-        std::cerr << program << ": no game data found (a folder with scenes/); looked in:\n" << where;
+        std::cerr << program << ": no game data found (a folder with scenes/); looked in:\n"
+                  << where;
         if (launched) hl::sdl::ShowErrorBox("Hearthline found no game data; it looked in:\n" + where);
         return options.dataDir ? 2 : 1;
     }

@@ -102,7 +102,8 @@ void BM_EmptyFrame(benchmark::State& state) {
     hl::RoutineScheduler routines(scene);
     hl::TweenManager tweens(scene);
     for (int i = 0; i < 600; ++i) scene.Step(hl::bench::kFrame);
-    MeasureFrames(state, "empty frame", [&] { scene.Step(hl::bench::kFrame); }, [] {});
+    MeasureFrames(
+        state, "empty frame", [&] { scene.Step(hl::bench::kFrame); }, [] {});
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond)->Iterations(100000);
 

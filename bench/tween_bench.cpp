@@ -46,7 +46,8 @@ void BM_Step500Floats(benchmark::State& state) {
     std::vector<float> values(kTweens, 0.0f);
     for (int i = 0; i < kTweens; ++i) {
         float* v = &values[static_cast<std::size_t>(i)];
-        tweens.FloatTo(owner, [v] { return *v; }, [v](float x) { *v = x; }, 1.0f, kForever);
+        tweens.FloatTo(
+            owner, [v] { return *v; }, [v](float x) { *v = x; }, 1.0f, kForever);
     }
     const hl::Time time = FrameTime();
     for (auto _ : state) tweens.Step(time);
@@ -79,7 +80,8 @@ void BM_Start500ZeroDurationTweensPerFrame(benchmark::State& state) {
     const hl::Time time = FrameTime();
     for (auto _ : state) {
         for (int i = 0; i < kTweens; ++i)
-            tweens.FloatTo(owner, [&value] { return value; }, [&value](float x) { value = x; }, 1.0f, 0.0f);
+            tweens.FloatTo(
+                owner, [&value] { return value; }, [&value](float x) { value = x; }, 1.0f, 0.0f);
         tweens.Step(time);
     }
     benchmark::DoNotOptimize(value);

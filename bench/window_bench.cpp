@@ -227,8 +227,14 @@ void BM_WindowFrame(benchmark::State& state) {
     hl::log::SetSink(std::move(previous));
 }
 BENCHMARK(BM_WindowFrame)
-    ->Args({1, 960, 0})->Args({1, 960, 1})->Args({0, 1920, 0})->Args({1, 1920, 0})->Args({1, 1920, 1})
-    ->ArgNames({"late", "height", "high"})->Unit(benchmark::kMillisecond)->Iterations(1);
+    ->Args({1, 960, 0})
+    ->Args({1, 960, 1})
+    ->Args({0, 1920, 0})
+    ->Args({1, 1920, 0})
+    ->Args({1, 1920, 1})
+    ->ArgNames({"late", "height", "high"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // The hearthline binary with `args`, its stdout to a pipe; -1 when it could not start.
 pid_t Spawn(const std::vector<std::string>& args, int& stdoutFd) {

@@ -15,7 +15,9 @@
 
 namespace {
 
-struct FreeQuery { void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); } };
+struct FreeQuery {
+    void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
+};
 
 void WalkTile(std::span<const unsigned char> tile) {
     std::string error;

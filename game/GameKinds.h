@@ -1,7 +1,7 @@
 #pragma once
 // Every data asset kind and component kind the game's files may name.
-#include "engine/assets/AssetKinds.h"
 #include "engine/anim/StateBehaviourRegistry.h"
+#include "engine/assets/AssetKinds.h"
 #include "engine/assets/ComponentKinds.h"
 
 namespace hl::game {

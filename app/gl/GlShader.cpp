@@ -43,7 +43,8 @@ GlFlavour CurrentFlavour() {
 std::string ShaderText(GlFlavour flavour, const std::string& body) {
     if (flavour == GlFlavour::Es30)
         return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n"
-               "precision highp sampler2DShadow;\n" + body;
+               "precision highp sampler2DShadow;\n" +
+               body;
     return "#version 330 core\n" + body;
 }
 

@@ -30,12 +30,12 @@ struct ScreenArea {
 
 struct GlWindowOptions {
     std::string title = "Hearthline";
-    int width = 540;   // window units (points on a high-DPI screen)
+    int width = 540;  // window units (points on a high-DPI screen)
     int height = 960;
     bool resizable = true;
-    bool hidden = false;        // tests draw without showing anything
-    bool es = false;            // ask for OpenGL ES 3.0 instead of desktop 3.3 core
-    int swapInterval = 1;       // 1: vsync, 0: none
+    bool hidden = false;   // tests draw without showing anything
+    bool es = false;       // ask for OpenGL ES 3.0 instead of desktop 3.3 core
+    int swapInterval = 1;  // 1: vsync, 0: none
     // SDL falls back to its offscreen or dummy video driver by itself when there is no display; a
     // game window nobody can see is a failure unless a picture is all that is wanted (or the
     // environment named the driver).

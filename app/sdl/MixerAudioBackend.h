@@ -64,7 +64,7 @@ typedef struct _Mix_Music Mix_Music;
 namespace hl {
 class MasterBus;
 class Scene;
-}
+}  // namespace hl
 
 namespace hl::sdl {
 
@@ -175,7 +175,7 @@ public:
 
 private:
     MixerAudioOptions options_;
-    std::string failure_;  // written by the thread, read after it is joined
+    std::string failure_;                             // written by the thread, read after it is joined
     std::chrono::steady_clock::time_point openedAt_;  // likewise: when the device began to play
     std::thread thread_;
     bool taken_ = false;

@@ -32,7 +32,7 @@ public:
 private:
     std::vector<std::int64_t> steps_;
     int repeat_ = -1;
-    std::int64_t loopMs_ = 0;      // length of steps_[repeat_..]
+    std::int64_t loopMs_ = 0;       // length of steps_[repeat_..]
     std::int64_t stepStartMs_ = 0;  // when steps_[step_] began
     std::size_t step_ = 0;
     bool pulsed_ = false;  // the current on-step has had its rumble

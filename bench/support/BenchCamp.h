@@ -46,10 +46,10 @@ public:
     // scene has no world controller or the level has not started.
     bool AddReadySurvivors(int count);
 
-    int Survivors() const;           // survivor objects in the world
-    int SurvivorsWithTask() const;   // of those, holding a sub-task
+    int Survivors() const;                                 // survivor objects in the world
+    int SurvivorsWithTask() const;                         // of those, holding a sub-task
     int SurvivorsWithTask(game::UnitTaskType kind) const;  // holding a sub-task of that kind
-    int SurvivorsInCrowd() const;    // standing in the navigation crowd (walking agent or standing obstacle)
+    int SurvivorsInCrowd() const;                          // standing in the navigation crowd (walking agent or standing obstacle)
 
     double SimulatedSeconds() const { return player_.Clock(); }
     const std::string& Failure() const { return player_.Failure(); }

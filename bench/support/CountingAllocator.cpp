@@ -221,7 +221,8 @@ void hl::bench::StopAllocationTrace(const char* title, std::uint64_t frames, int
     for (const Stack* s : used) {
         readable.push_back(Readable(*s, names));
         const auto& r = readable.back();
-        bySite[r.size() > 1 ? r[1] : r.empty() ? "(unknown)" : r[0]] += s->count;
+        bySite[r.size() > 1 ? r[1] : r.empty() ? "(unknown)"
+                                               : r[0]] += s->count;
     }
     std::vector<std::pair<std::string, std::uint64_t>> sites(bySite.begin(), bySite.end());
     std::sort(sites.begin(), sites.end(), [](const auto& a, const auto& b) { return a.second > b.second; });

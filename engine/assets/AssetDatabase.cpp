@@ -152,7 +152,7 @@ void AssetDatabase::Settle() {
 void AssetDatabase::MarkAssembled(const std::vector<const Prefab*>& prefabs) {
     for (const Prefab* prefab : prefabs)
         if (auto it = entries_.find(prefab->AssetPath()); it != entries_.end() && it->second.asset.get() == prefab &&
-                                                         it->second.state == State::Created)
+                                                          it->second.state == State::Created)
             it->second.assembled = true;
 }
 

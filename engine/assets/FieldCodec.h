@@ -69,7 +69,7 @@ public:
     }
     // A count field with an upper bound (see CountLimit).
     template <class T>
-        requires std::is_arithmetic_v<T>
+    requires std::is_arithmetic_v<T>
     void operator()(std::string_view name, T& member, CountLimit limit) {
         (*this)(name, member);
         if (Exceeds(member, limit.most) && Member(name)) {
@@ -139,8 +139,7 @@ struct FieldCodec<bool> {
 };
 
 template <std::integral T>
-    requires(!std::same_as<T, bool>)
-struct FieldCodec<T> {
+requires(!std::same_as<T, bool>) struct FieldCodec<T> {
     static_assert(sizeof(T) < 8 || std::is_signed_v<T>, "64-bit unsigned fields do not fit a JSON integer range check");
     static void Read(const Json& v, T& out, ReadContext& ctx) {
         out = static_cast<T>(ReadInteger(v, ctx, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
@@ -158,7 +157,7 @@ struct FieldCodec<T> {
 };
 
 template <class T>
-    requires std::is_enum_v<T>
+requires std::is_enum_v<T>
 struct FieldCodec<T> {
     using Int = std::underlying_type_t<T>;
     static void Read(const Json& v, T& out, ReadContext& ctx) {
@@ -239,15 +238,14 @@ struct FieldCodec<std::optional<T>> {
 };
 
 template <FieldRecord T>
-    requires(!std::is_enum_v<T> && !std::is_arithmetic_v<T>)
-struct FieldCodec<T> {
+requires(!std::is_enum_v<T> && !std::is_arithmetic_v<T>) struct FieldCodec<T> {
     static void Read(const Json& v, T& out, ReadContext& ctx) { ReadFields(v, out, ctx); }
     static Json Write(const T& v, WriteContext& ctx) { return WriteFields(v, ctx); }
 };
 
 // A data asset held by pointer; the database owns it for its whole life.
 template <class T>
-    requires std::derived_from<std::remove_const_t<T>, DataAsset>
+requires std::derived_from<std::remove_const_t<T>, DataAsset>
 struct FieldCodec<T*> {
     static void Read(const Json& v, T*& out, ReadContext& ctx) {
         if (v.is_null()) {
@@ -274,7 +272,7 @@ struct FieldCodec<Ref<Transform>> {
 };
 
 template <class T>
-    requires std::derived_from<T, Component>
+requires std::derived_from<T, Component>
 struct FieldCodec<Ref<T>> {
     static void Read(const Json& v, Ref<T>& out, ReadContext& ctx) {
         out = nullptr;

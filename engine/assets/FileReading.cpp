@@ -28,7 +28,6 @@ FileText Refused(FileProblem problem, std::string reason) {
     return out;
 }
 
-
 }  // namespace
 
 FileText ReadFileText(const std::filesystem::path& path, std::uintmax_t maxBytes) {

@@ -11,16 +11,16 @@ namespace hl {
 
 enum class FileProblem {
     None,
-    Missing,      // nothing at the path (or a dangling link)
-    NotRegular,   // a directory, a device, a pipe, a socket
-    TooLarge,     // more bytes than the limit
-    Unreadable,   // permissions, an I/O error
+    Missing,     // nothing at the path (or a dangling link)
+    NotRegular,  // a directory, a device, a pipe, a socket
+    TooLarge,    // more bytes than the limit
+    Unreadable,  // permissions, an I/O error
 };
 
 struct FileText {
-    std::string text;     // the whole file when problem is None
+    std::string text;  // the whole file when problem is None
     FileProblem problem = FileProblem::None;
-    std::string reason;   // to follow the file's name: "is a directory, not a file"
+    std::string reason;  // to follow the file's name: "is a directory, not a file"
     explicit operator bool() const { return problem == FileProblem::None; }
 };
 

@@ -20,9 +20,9 @@ using Json = nlohmann::ordered_json;
 inline constexpr std::size_t kMaxJsonDepth = 256;
 
 struct JsonParseResult {
-    Json value;              // the document; null when refused
-    std::string problem;     // empty when the text parsed; else what is wrong, without a place
-    std::size_t byte = 0;    // where it went wrong: count of bytes read up to the fault (1-based)
+    Json value;            // the document; null when refused
+    std::string problem;   // empty when the text parsed; else what is wrong, without a place
+    std::size_t byte = 0;  // where it went wrong: count of bytes read up to the fault (1-based)
     explicit operator bool() const { return problem.empty(); }
 };
 

@@ -84,7 +84,8 @@ struct RoutineCore {
 };
 
 struct WaitRequest {
-    enum class Kind : std::uint8_t { Timed, Until };
+    enum class Kind : std::uint8_t { Timed,
+                                     Until };
     Kind kind = Kind::Timed;
     double seconds = 0.0;                              // Timed: scaled seconds, 0 = next step
     const std::function<bool()>* predicate = nullptr;  // Until; lives in the waiting frame
@@ -144,8 +145,9 @@ public:
     void unhandled_exception() noexcept;
 
     template <class A>
-        requires std::is_base_of_v<RoutineAwaitable, std::remove_cvref_t<A>>
-    A&& await_transform(A&& awaitable) noexcept {
+    requires std::is_base_of_v<RoutineAwaitable, std::remove_cvref_t<A>>
+        A && await_transform(A&& awaitable)
+    noexcept {
         return std::forward<A>(awaitable);
     }
     ChildAwaiter await_transform(Routine&& child) noexcept;
@@ -179,9 +181,9 @@ private:
     static std::coroutine_handle<> FinishFrame(RoutineHandle h) noexcept;
 
     RoutineScheduler* scheduler_ = nullptr;
-    Routine* owner_ = nullptr;          // null once abandoned or finished
-    RoutineHandle continuation_;        // the parent waiting for this routine, if any
-    std::shared_ptr<RoutineCore> core_; // made at the first queued wait
+    Routine* owner_ = nullptr;            // null once abandoned or finished
+    RoutineHandle continuation_;          // the parent waiting for this routine, if any
+    std::shared_ptr<RoutineCore> core_;   // made at the first queued wait
     RoutinePromise* previous_ = nullptr;  // the routine that was executing when this one began to
     RoutineState result_ = RoutineState::Completed;
     bool executing_ = false;

@@ -56,7 +56,9 @@ private:
         detail::WaitRequest request;
         bool Alive() const { return core->handle && core->ticket == ticket; }
     };
-    enum class Outcome : std::uint8_t { Resume, Cancel, Fail };
+    enum class Outcome : std::uint8_t { Resume,
+                                        Cancel,
+                                        Fail };
     struct Due {
         Wait wait;
         Outcome outcome;
@@ -70,10 +72,10 @@ private:
     void Classify(Wait& wait, std::int64_t frame, std::vector<Wait>& keep, std::vector<Due>& due);
 
     Scene& scene_;
-    std::vector<Wait> waiting_;  // in the order the waits began
+    std::vector<Wait> waiting_;         // in the order the waits began
     std::vector<Wait> looking_, keep_;  // Step's scratch
     std::vector<Due> due_;
-    double clock_ = 0.0;         // scaled seconds summed over the frames seen
+    double clock_ = 0.0;  // scaled seconds summed over the frames seen
     std::int64_t clockFrame_ = 0;
 };
 

@@ -42,8 +42,8 @@ public:
         bool loop = false;
         float volume = 1.0f;
         Vec3 position{0, 0, 0};
-        double startedAt = 0.0;               // seconds of the scene's real time
-        std::optional<double> stoppedAt;      // set by Stop while it was still playing
+        double startedAt = 0.0;           // seconds of the scene's real time
+        std::optional<double> stoppedAt;  // set by Stop while it was still playing
     };
 
     explicit HeadlessAudioBackend(Scene& scene, bool keepRecord = true);

@@ -48,8 +48,8 @@ public:
 private:
     float Gain(float peak);
 
-    float release_;     // per-sample recovery of the limiter's envelope
-    float fadeStep_;    // per sample
+    float release_;   // per-sample recovery of the limiter's envelope
+    float fadeStep_;  // per sample
     float envelope_ = 0.0f;
     float fade_ = 1.0f;
     std::atomic<bool> audible_{true};

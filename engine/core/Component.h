@@ -63,11 +63,11 @@ private:
     friend class Scene;
 
     GameObject* owner_ = nullptr;
-    bool enabled_ = true;    // the component's own flag
-    bool created_ = false;   // OnCreated has run
-    bool running_ = false;   // OnEnabled ran without a matching OnDisabled
-    bool started_ = false;   // OnFirstUpdate has run
-    bool destroyed_ = false; // OnDestroyed has run
+    bool enabled_ = true;        // the component's own flag
+    bool created_ = false;       // OnCreated has run
+    bool running_ = false;       // OnEnabled ran without a matching OnDisabled
+    bool started_ = false;       // OnFirstUpdate has run
+    bool destroyed_ = false;     // OnDestroyed has run
     bool startListed_ = false;   // in the scene's list of components waiting for OnFirstUpdate
     bool updateListed_ = false;  // in the scene's list of components it updates each frame
     bool idleUpdate_ = false;    // its OnUpdate is the base's

@@ -27,7 +27,12 @@
 
 namespace hl {
 
-enum class FrameStage { Input = 0, Navigation = 1, Animation = 2, Routines = 3, Tweens = 4, Render = 5 };
+enum class FrameStage { Input = 0,
+                        Navigation = 1,
+                        Animation = 2,
+                        Routines = 3,
+                        Tweens = 4,
+                        Render = 5 };
 
 class FrameSystem {
 public:
@@ -127,8 +132,8 @@ private:
     void DestroyNow(GameObject& object);
     void FlushDestroys();
     void Compact();
-    void StartWaiting();     // step 2
-    void UpdateRunning();    // step 3
+    void StartWaiting();   // step 2
+    void UpdateRunning();  // step 3
     void ListForStart(Component& c);
     void ListForUpdate(Component& c);
     void Unlist(Component& c);  // a component being freed leaves the frame's lists
@@ -142,8 +147,8 @@ private:
     };
     std::uint64_t componentsVersion_ = 0;  // bumped whenever a component is added or removed
     mutable std::unordered_map<std::type_index, TypeList> foundByType_;
-    std::size_t deadObjects_ = 0;                       // null entries of objects_
-    std::size_t deadComponents_ = 0;                    // null entries of components_
+    std::size_t deadObjects_ = 0;     // null entries of objects_
+    std::size_t deadComponents_ = 0;  // null entries of components_
     // Refs, not pointers: an object queued here may be freed first (its parent destroyed at once).
     std::vector<Ref<GameObject>> pendingDestroy_;
     // Running components that have not had OnFirstUpdate, in the order they were enabled (sorted

@@ -6,13 +6,13 @@
 namespace hl {
 
 struct Time {
-    float deltaTime = 0.0f;            // scaled length of the current frame
-    float unscaledDeltaTime = 0.0f;    // the same before the time scale
-    float time = 0.0f;                 // scaled time since the scene started, at this frame's start
+    float deltaTime = 0.0f;          // scaled length of the current frame
+    float unscaledDeltaTime = 0.0f;  // the same before the time scale
+    float time = 0.0f;               // scaled time since the scene started, at this frame's start
     float unscaledTime = 0.0f;
     float timeScale = 1.0f;
-    std::int64_t frameCount = 0;       // frames started so far (1 during the first frame)
-    double realtimeSinceStartup = 0.0; // from the clock; in headless runs this is simulated too
+    std::int64_t frameCount = 0;        // frames started so far (1 during the first frame)
+    double realtimeSinceStartup = 0.0;  // from the clock; in headless runs this is simulated too
 };
 
 // Where real time comes from. Headless runs use a fixed step so that every run repeats exactly;
@@ -28,7 +28,10 @@ public:
 class FixedClock final : public Clock {
 public:
     explicit FixedClock(float step = 1.0f / 60.0f) : step_(step) {}
-    float NextFrameSeconds() override { elapsed_ += step_; return step_; }
+    float NextFrameSeconds() override {
+        elapsed_ += step_;
+        return step_;
+    }
     double SinceStartup() const override { return elapsed_; }
     float Step() const { return step_; }
 

@@ -59,7 +59,9 @@ struct Particle {
 };
 
 // How a particle is drawn (see ParticleSystem).
-enum class ParticleLook { Solid = 0, Glow = 1, Soft = 2 };
+enum class ParticleLook { Solid = 0,
+                          Glow = 1,
+                          Soft = 2 };
 
 // The highest particleLimit data may set; the game's effects keep about a hundred at most.
 inline constexpr std::int64_t kMaxParticleLimit = 100'000;
@@ -88,7 +90,7 @@ public:
     float emitRadius = 0.0f;      // world units
     float spin = 0.0f;            // degrees a second
     bool landOnGround = false;
-    float groundHeight = 0.0f;  // world height it lands at
+    float groundHeight = 0.0f;   // world height it lands at
     Vec3 emitBox{0, 0, 0};       // half-size of the box particles start in, world units; 0: a point
     Vec3 baseVelocity{0, 0, 0};  // world units per second every particle shares (a drift, a fall)
     bool prewarm = false;        // looping only: a play starts already full
@@ -126,7 +128,8 @@ public:
     }
 
     ParticleLook Look() const {
-        return look == 1 ? ParticleLook::Glow : look == 2 ? ParticleLook::Soft : ParticleLook::Solid;
+        return look == 1 ? ParticleLook::Glow : look == 2 ? ParticleLook::Soft
+                                                          : ParticleLook::Solid;
     }
     // What a live particle looks like now: its size (world units) and colour at its age.
     float SizeOf(const Particle& p) const;

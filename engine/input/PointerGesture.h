@@ -24,7 +24,7 @@ class ScrollView;
 inline constexpr float kDragThreshold = 24.0f;
 
 struct GestureResult {
-    bool tapped = false;     // stayed within the threshold: `tap` says where the tap went
+    bool tapped = false;  // stayed within the threshold: `tap` says where the tap went
     TapResult tap;
     std::string scrollView;  // a drag: path of the scroll view it moved; empty if none
     Vec2 scrolled{0, 0};     // a drag: how far that view's content moved, pixels

@@ -27,13 +27,13 @@ class NavWorld;
 class NavAgent : public Component {
 public:
     // Editor-set; changes take effect at the next Navigation step.
-    float speed = 3.5f;              // top speed, units per second
-    float acceleration = 8.0f;       // units per second squared
-    float angularSpeed = 360.0f;     // how fast the object turns to face where it walks, degrees per second
-    float stoppingDistance = 0.0f;   // stops this far (along the path) short of the destination
-    float radius = 0.4f;             // others keep this far from its centre
+    float speed = 3.5f;             // top speed, units per second
+    float acceleration = 8.0f;      // units per second squared
+    float angularSpeed = 360.0f;    // how fast the object turns to face where it walks, degrees per second
+    float stoppingDistance = 0.0f;  // stops this far (along the path) short of the destination
+    float radius = 0.4f;            // others keep this far from its centre
     float height = 2.0f;
-    bool updateRotation = true;      // turn the object toward its walking direction
+    bool updateRotation = true;  // turn the object toward its walking direction
 
     template <class V>
     void Fields(V& v) {
@@ -104,11 +104,11 @@ public:
 private:
     friend class NavWorld;
 
-    NavWorld* world_ = nullptr;   // set while joined
+    NavWorld* world_ = nullptr;  // set while joined
     int crowdIndex_ = -1;
-    Vec3 lastWritten_{0, 0, 0};   // where the last step left the transform
+    Vec3 lastWritten_{0, 0, 0};        // where the last step left the transform
     std::optional<Vec3> destination_;  // on the mesh
-    Vec3 requested_{0, 0, 0};     // as asked, to recognise a repeated request
+    Vec3 requested_{0, 0, 0};          // as asked, to recognise a repeated request
     bool stopped_ = false;
     bool arrived_ = false;
     bool passThrough_ = false;

@@ -28,11 +28,21 @@ struct RecastLog : rcContext {
     }
 };
 
-struct FreeHeightfield { void operator()(rcHeightfield* p) const { rcFreeHeightField(p); } };
-struct FreeCompact { void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); } };
-struct FreeContours { void operator()(rcContourSet* p) const { rcFreeContourSet(p); } };
-struct FreePolyMesh { void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); } };
-struct FreeDetail { void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); } };
+struct FreeHeightfield {
+    void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
+};
+struct FreeCompact {
+    void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
+};
+struct FreeContours {
+    void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
+};
+struct FreePolyMesh {
+    void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
+};
+struct FreeDetail {
+    void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
+};
 
 struct TriangleSoup {
     std::vector<float> verts;
@@ -96,7 +106,12 @@ std::vector<float> Footprint(const NavBox& box) {
 }
 
 std::string CheckSurface(const NavSurface& s) {
-    struct Rule { const char* name; float value; bool ok; const char* need; };
+    struct Rule {
+        const char* name;
+        float value;
+        bool ok;
+        const char* need;
+    };
     const Rule rules[] = {
         {"cellSize", s.cellSize, s.cellSize > 0, "above 0"},
         {"cellHeight", s.cellHeight, s.cellHeight > 0, "above 0"},
@@ -229,8 +244,9 @@ NavTileBuildResult BuildNavTile(const NavSurface& s, const std::vector<NavBox>& 
     std::unique_ptr<rcPolyMesh, FreePolyMesh> pmesh(rcAllocPolyMesh());
     if (!pmesh || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *pmesh)) return failed("the polygons");
     if (pmesh->npolys == 0) {
-        result.error = "nothing walkable: every NavGround is too steep, too small, too low under something "
-                       "or carved away by NavCarve footprints";
+        result.error =
+            "nothing walkable: every NavGround is too steep, too small, too low under something "
+            "or carved away by NavCarve footprints";
         return result;
     }
     if (pmesh->nverts >= 0xffff) {

@@ -33,8 +33,8 @@ struct NavTileBuildResult {
 };
 
 struct NavMeshBuildResult {
-    NavMeshPtr mesh;     // null on failure
-    std::string error;   // why there is no mesh; empty on success
+    NavMeshPtr mesh;    // null on failure
+    std::string error;  // why there is no mesh; empty on success
     int polygonCount = 0;
 };
 

@@ -20,7 +20,7 @@ class NavWorld;
 
 class NavObstacle : public Component {
 public:
-    float radius = 0.4f;   // world units
+    float radius = 0.4f;  // world units
     float height = 2.0f;
 
     template <class V>
@@ -42,7 +42,7 @@ private:
 
     NavWorld* world_ = nullptr;
     int crowdIndex_ = -1;
-    Vec3 lastSeen_{0, 0, 0};      // the transform position it was placed from
+    Vec3 lastSeen_{0, 0, 0};  // the transform position it was placed from
 };
 
 }  // namespace hl

@@ -15,18 +15,18 @@ namespace hl {
 
 class NavSurface : public Component {
 public:
-    float cellSize = 0.2f;         // horizontal voxel size; smaller is finer and slower to build
-    float cellHeight = 0.1f;       // vertical voxel size
-    float agentHeight = 2.0f;      // clearance an agent needs under a ceiling
-    float agentRadius = 0.4f;      // the walkable area keeps this far from walls and footprints
-    float agentMaxClimb = 0.4f;    // highest step an agent walks up or down
-    float agentMaxSlope = 45.0f;   // steepest walkable slope, degrees
-    float minRegionArea = 2.56f;   // walkable patches smaller than this (square units) are dropped
-    float mergeRegionArea = 16.0f; // patches smaller than this merge into a neighbour if they can
-    float edgeMaxLength = 12.0f;   // longest border edge of a polygon; 0 means no limit
-    float edgeMaxError = 0.26f;    // how far a simplified border may stray from the voxel outline
-    float detailSampleDistance = 1.2f;  // spacing of height samples; 0 keeps only polygon corners
-    float detailSampleMaxError = 0.05f; // height error the detail surface may keep
+    float cellSize = 0.2f;               // horizontal voxel size; smaller is finer and slower to build
+    float cellHeight = 0.1f;             // vertical voxel size
+    float agentHeight = 2.0f;            // clearance an agent needs under a ceiling
+    float agentRadius = 0.4f;            // the walkable area keeps this far from walls and footprints
+    float agentMaxClimb = 0.4f;          // highest step an agent walks up or down
+    float agentMaxSlope = 45.0f;         // steepest walkable slope, degrees
+    float minRegionArea = 2.56f;         // walkable patches smaller than this (square units) are dropped
+    float mergeRegionArea = 16.0f;       // patches smaller than this merge into a neighbour if they can
+    float edgeMaxLength = 12.0f;         // longest border edge of a polygon; 0 means no limit
+    float edgeMaxError = 0.26f;          // how far a simplified border may stray from the voxel outline
+    float detailSampleDistance = 1.2f;   // spacing of height samples; 0 keeps only polygon corners
+    float detailSampleMaxError = 0.05f;  // height error the detail surface may keep
 
     template <class V>
     void Fields(V& v) {

@@ -54,7 +54,11 @@ std::string CheckAligned(const unsigned char* data, std::int64_t size) {
     if (h->version != DT_NAVMESH_VERSION)
         return "the tile is Detour format " + std::to_string(h->version) + ", not " + std::to_string(DT_NAVMESH_VERSION);
     if (h->x != 0 || h->y != 0 || h->layer != 0) return "the tile is not the first of its mesh";
-    struct Count { const char* name; int value; std::int64_t low, high; };
+    struct Count {
+        const char* name;
+        int value;
+        std::int64_t low, high;
+    };
     const Count counts[] = {
         {"polygon", h->polyCount, 1, 0xffff},  // neighbours are kept as 16-bit indices
         {"vertex", h->vertCount, 3, 0xffff},

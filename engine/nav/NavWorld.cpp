@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <iomanip>
 #include <cmath>
+#include <iomanip>
 #include <sstream>
 #include <type_traits>
 

@@ -13,11 +13,11 @@
 // transforms. Standing obstacles never move: the crowd only sees them.
 //
 // All positions are world space, world units; times are the frame's scaled delta time.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
-#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -35,10 +35,10 @@ class NavObstacle;
 
 struct NavBuildResult {
     bool ok = false;
-    std::string error;     // "[nav] ..." is logged as well; empty when ok
+    std::string error;  // "[nav] ..." is logged as well; empty when ok
     int polygonCount = 0;
-    bool baked = false;             // the mesh came from the baked file
-    double buildMilliseconds = 0;   // time spent building, when it was built
+    bool baked = false;            // the mesh came from the baked file
+    double buildMilliseconds = 0;  // time spent building, when it was built
     explicit operator bool() const { return ok; }
 };
 
@@ -92,8 +92,12 @@ public:
     // a crowd step costs (see NavCrowdSettings.h for who gets how many).
     int AvoidanceSamples() const;
 
-    struct QueryDeleter { void operator()(dtNavMeshQuery* q) const; };
-    struct CrowdDeleter { void operator()(dtCrowd* c) const; };
+    struct QueryDeleter {
+        void operator()(dtNavMeshQuery* q) const;
+    };
+    struct CrowdDeleter {
+        void operator()(dtCrowd* c) const;
+    };
 
 private:
     friend class NavAgent;

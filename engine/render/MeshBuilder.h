@@ -42,8 +42,8 @@ struct MeshBounds {
 
 struct BuiltMesh {
     std::vector<MeshVertex> vertices;
-    std::vector<std::uint32_t> indices;  // three per triangle
-    MeshBounds bounds;                   // of every vertex position, at rest
+    std::vector<std::uint32_t> indices;         // three per triangle
+    MeshBounds bounds;                          // of every vertex position, at rest
     std::vector<BuiltBone> bones{BuiltBone{}};  // [0] is the root; more than one: a posable figure
 };
 

@@ -49,8 +49,8 @@ private:
     float floor_;
     float scale_;
     int frames_ = 0;
-    int calmDecisions_ = 0;   // decisions in a row that found room
-    double worstMs_ = 0;      // of the frames since the last decision
+    int calmDecisions_ = 0;  // decisions in a row that found room
+    double worstMs_ = 0;     // of the frames since the last decision
     double sumMs_ = 0;
 };
 

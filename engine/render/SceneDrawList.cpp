@@ -39,7 +39,7 @@ void SceneDrawList::Add(const Renderer& renderer, std::string_view meshName) {
         if (missing_.insert(std::string(meshName)).second) {
             missingOrder_.emplace_back(meshName);
             log::Error("render", "no mesh named \"" + std::string(meshName) + "\" (on " +
-                                    renderer.gameObject().Name() + "); it is not drawn");
+                                     renderer.gameObject().Name() + "); it is not drawn");
         }
         return;
     }

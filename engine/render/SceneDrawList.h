@@ -33,10 +33,10 @@ struct MeshDraw {
     const BuiltMesh* mesh = nullptr;
     std::string_view meshName;
     glm::mat4 world{1.0f};
-    Color color{1, 1, 1, 1};     // the material's; white without one
-    std::string_view texture;    // the material's main texture, empty for none
+    Color color{1, 1, 1, 1};           // the material's; white without one
+    std::string_view texture;          // the material's main texture, empty for none
     std::span<const glm::mat4> bones;  // posed figure (valid for the frame), else empty
-    bool transparent = false;    // alpha below one: drawn after the opaque meshes, without shadow
+    bool transparent = false;          // alpha below one: drawn after the opaque meshes, without shadow
 };
 
 struct ParticleDraw {
@@ -54,7 +54,7 @@ struct SceneFrame {
     Color clearColor{0.2f, 0.25f, 0.3f, 1.0f};
     std::vector<MeshDraw> meshes;  // opaque first, in scene order, then transparent ones
     std::vector<ParticleDraw> particles;
-    MeshBounds opaqueBounds;       // world box of every opaque mesh (for the light's view)
+    MeshBounds opaqueBounds;  // world box of every opaque mesh (for the light's view)
 };
 
 class SceneDrawList {

@@ -18,9 +18,7 @@ void RenderLook::OnLoaded() {
     auto fail = [&](const char* member, const std::string& problem) {
         throw LoadError(AssetPath(), std::string("/fields/") + member, problem);
     };
-    const std::pair<const char*, const Color*> colors[] = {{"skyColor", &skyColor},         {"sunColor", &sunColor},
-                                                           {"ambientColor", &ambientColor}, {"groundBounce", &groundBounce},
-                                                           {"hazeColor", &hazeColor}};
+    const std::pair<const char*, const Color*> colors[] = {{"skyColor", &skyColor}, {"sunColor", &sunColor}, {"ambientColor", &ambientColor}, {"groundBounce", &groundBounce}, {"hazeColor", &hazeColor}};
     for (const auto& [member, c] : colors)
         if (!Between(c->r, 0, 1) || !Between(c->g, 0, 1) || !Between(c->b, 0, 1) || !Between(c->a, 0, 1))
             fail(member, "expected colour values from 0 to 1");

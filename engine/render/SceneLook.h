@@ -21,9 +21,9 @@ public:
     Color groundBounce{0.45f, 0.42f, 0.40f, 1.0f};  // the fill on downward faces
     float shadowStrength = 0.45f;                   // 0: no darkening, 1: black shadows
     Color hazeColor{0.80f, 0.87f, 0.94f, 1.0f};
-    float hazeStart = 20.0f;  // world units beyond the camera's focus where the haze begins
-    float hazeEnd = 90.0f;    // ... and where it is at its strongest
-    float hazeAmount = 0.35f; // 0..1 at its strongest
+    float hazeStart = 20.0f;   // world units beyond the camera's focus where the haze begins
+    float hazeEnd = 90.0f;     // ... and where it is at its strongest
+    float hazeAmount = 0.35f;  // 0..1 at its strongest
 
     template <class V>
     void Fields(V& v) {

@@ -31,8 +31,11 @@ inline constexpr int kMaxTexturePatternCount = 64;
 inline constexpr std::size_t kMaxTextureEllipses = 16;
 inline constexpr std::size_t kMaxTexturePatches = 8;
 
-enum class TextureMapping : std::int32_t { World, Mesh };
-enum class TexturePattern : std::int32_t { None, Planks, Stripes };
+enum class TextureMapping : std::int32_t { World,
+                                           Mesh };
+enum class TexturePattern : std::int32_t { None,
+                                           Planks,
+                                           Stripes };
 
 // An ellipse of the alpha shape, in u-v units (0..1 across the image).
 struct TextureEllipse {
@@ -51,8 +54,8 @@ struct TextureEllipse {
 struct TexturePatch {
     Color color{1, 1, 1, 1};
     int scale = 3;
-    float amount = 0.3f;     // 0..1; 0: none at all
-    float softness = 0.1f;   // the width of a patch's edge, in noise units (above 0, at most 0.5)
+    float amount = 0.3f;    // 0..1; 0: none at all
+    float softness = 0.1f;  // the width of a patch's edge, in noise units (above 0, at most 0.5)
     std::uint32_t seed = 1;
 
     template <class V>
@@ -66,13 +69,13 @@ struct TexturePatch {
 };
 
 struct TextureDefinition {
-    std::vector<std::string> names;  // every name it answers to (a biome may share a look)
-    int size = 64;                   // pixels on a side; a power of two from 4 to 256
-    Color color{1, 1, 1, 1};         // the base
+    std::vector<std::string> names;     // every name it answers to (a biome may share a look)
+    int size = 64;                      // pixels on a side; a power of two from 4 to 256
+    Color color{1, 1, 1, 1};            // the base
     std::vector<TexturePatch> patches;  // laid over the base in order, before the noise
-    int noiseScale = 8;              // noise cells across the image (the coarsest octave)
-    int noiseOctaves = 2;            // each finer octave has twice the cells and half the weight
-    float noiseAmount = 0.08f;       // how far the noise darkens or lightens, 0..1
+    int noiseScale = 8;                 // noise cells across the image (the coarsest octave)
+    int noiseOctaves = 2;               // each finer octave has twice the cells and half the weight
+    float noiseAmount = 0.08f;          // how far the noise darkens or lightens, 0..1
     TexturePattern pattern = TexturePattern::None;
     int patternCount = 4;               // planks or stripes across v
     float patternAmount = 0.1f;         // how much darker a seam or a stripe is, 0..1

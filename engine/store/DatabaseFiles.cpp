@@ -21,7 +21,7 @@ namespace {
 
 [[noreturn]] void ThrowSystem(const fs::path& where, const std::string& doing, int error) {
     const StoreErrorKind kind = (error == EACCES || error == EPERM || error == EROFS) ? StoreErrorKind::ReadOnly
-                                                                                        : StoreErrorKind::Io;
+                                                                                      : StoreErrorKind::Io;
     throw StoreError(where.string(), doing + ": " + std::strerror(error), kind);
 }
 

@@ -19,7 +19,7 @@ struct FoundRow {
     std::string key;
     std::string value;
     std::int64_t rowid = 0;
-    std::uint32_t page = 0;  // the leaf page the cell starts on, 1-based
+    std::uint32_t page = 0;   // the leaf page the cell starts on, 1-based
     bool onFreePage = false;  // the intact header's free-page list names the page: an older copy
 };
 

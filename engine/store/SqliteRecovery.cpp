@@ -120,7 +120,8 @@ bool IsUtf8(std::string_view text) {
             if ((next & 0xC0) != 0x80) return false;
             point = (point << 6) | (next & 0x3F);
         }
-        const std::uint32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+        const std::uint32_t least = length == 2 ? 0x80 : length == 3 ? 0x800
+                                                                     : 0x10000;
         if (point < least || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return false;
         at += length;
     }

@@ -18,9 +18,9 @@ namespace hl::sqlite_wal {
 struct WalReading {
     // What is wrong with the log, or empty when SQLite will replay every commit it holds.
     std::string problem;
-    int frames = 0;            // frames carrying the log's salts
-    int commits = 0;           // of them, commit frames
-    int firstBadFrame = 0;     // 1-based; 0 when every frame checks
+    int frames = 0;         // frames carrying the log's salts
+    int commits = 0;        // of them, commit frames
+    int firstBadFrame = 0;  // 1-based; 0 when every frame checks
     std::uint32_t pageSize = 0;
 };
 

@@ -4,8 +4,8 @@
 namespace hl {
 
 enum class Ease {
-    Linear,   // constant speed
-    OutQuad,  // fast start, gentle arrival; the default for every tween but the shake
+    Linear,     // constant speed
+    OutQuad,    // fast start, gentle arrival; the default for every tween but the shake
     InOutQuad,  // gentle start and arrival: a camera that sets off and settles
 };
 

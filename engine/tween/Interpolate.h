@@ -7,9 +7,11 @@
 
 namespace hl {
 
-inline float Mix(float a, float b, float p) { return p <= 0.0f ? a : p >= 1.0f ? b : a + (b - a) * p; }
+inline float Mix(float a, float b, float p) { return p <= 0.0f ? a : p >= 1.0f ? b
+                                                                               : a + (b - a) * p; }
 
-inline Vec3 Mix(const Vec3& a, const Vec3& b, float p) { return p <= 0.0f ? a : p >= 1.0f ? b : a + (b - a) * p; }
+inline Vec3 Mix(const Vec3& a, const Vec3& b, float p) { return p <= 0.0f ? a : p >= 1.0f ? b
+                                                                                          : a + (b - a) * p; }
 
 inline Color Mix(const Color& a, const Color& b, float p) {
     return {Mix(a.r, b.r, p), Mix(a.g, b.g, p), Mix(a.b, b.b, p), Mix(a.a, b.a, p)};
@@ -17,7 +19,8 @@ inline Color Mix(const Color& a, const Color& b, float p) {
 
 // Rotations take the shorter way round (slerp flips to the nearer of q and -q).
 inline Quat Mix(const Quat& a, const Quat& b, float p) {
-    return p <= 0.0f ? a : p >= 1.0f ? b : glm::normalize(glm::slerp(a, b, p));
+    return p <= 0.0f ? a : p >= 1.0f ? b
+                                     : glm::normalize(glm::slerp(a, b, p));
 }
 
 // Counters show whole numbers: the exact value is rounded to the nearest integer (halves away

@@ -107,7 +107,7 @@ TweenHandle TweenManager::ScaleTo(Transform& transform, const Vec3& localEnd, fl
 TweenHandle TweenManager::ShakeRotation(Transform& transform, float duration, const Vec3& strengthDegrees,
                                         float vibrato, float randomness, bool fadeOut, Random* random) {
     return Add(MakeRecycled<RotationShake>(transform, duration, strengthDegrees, vibrato, randomness, fadeOut,
-                                               random ? *random : scene_.random()));
+                                           random ? *random : scene_.random()));
 }
 
 TweenHandle TweenManager::ShakeRotation(Transform& transform, float duration, float strengthDegrees, float vibrato,
@@ -118,25 +118,25 @@ TweenHandle TweenManager::ShakeRotation(Transform& transform, float duration, fl
 TweenHandle TweenManager::FloatTo(const Lifetime& target, std::function<float()> get,
                                   std::function<void(const float&)> set, float end, float duration) {
     return Add(MakeRecycled<ValueTween<float>>(target.Watch(), std::move(get), std::move(set), end, duration,
-                                                   kDefaultEase));
+                                               kDefaultEase));
 }
 
 TweenHandle TweenManager::Vec3To(const Lifetime& target, std::function<Vec3()> get,
                                  std::function<void(const Vec3&)> set, const Vec3& end, float duration) {
     return Add(MakeRecycled<ValueTween<Vec3>>(target.Watch(), std::move(get), std::move(set), end, duration,
-                                                  kDefaultEase));
+                                              kDefaultEase));
 }
 
 TweenHandle TweenManager::ColorTo(const Lifetime& target, std::function<Color()> get,
                                   std::function<void(const Color&)> set, const Color& end, float duration) {
     return Add(MakeRecycled<ValueTween<Color>>(target.Watch(), std::move(get), std::move(set), end, duration,
-                                                   kDefaultEase));
+                                               kDefaultEase));
 }
 
 TweenHandle TweenManager::IntTo(const Lifetime& target, std::function<int()> get, std::function<void(const int&)> set,
                                 int end, float duration) {
     return Add(MakeRecycled<ValueTween<int>>(target.Watch(), std::move(get), std::move(set), end, duration,
-                                                 kDefaultEase));
+                                             kDefaultEase));
 }
 
 void TweenManager::KillTarget(const Lifetime& target, bool complete) {

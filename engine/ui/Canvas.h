@@ -38,9 +38,9 @@ class Selectable;
 // such component or it is disabled. Read-only: drawing must not change the tree.
 struct UiDrawItem {
     const GameObject* object = nullptr;
-    ScreenRect rect;   // the object's rectangle, pixels
-    ScreenRect clip;   // what of it may show: the screen cut by every ScrollView above it
-    int depth = 0;     // 0 for the canvas object itself
+    ScreenRect rect;  // the object's rectangle, pixels
+    ScreenRect clip;  // what of it may show: the screen cut by every ScrollView above it
+    int depth = 0;    // 0 for the canvas object itself
     const RectTransform* rectTransform = nullptr;
     const Image* image = nullptr;
     const Text* text = nullptr;
@@ -52,9 +52,9 @@ struct UiDrawItem {
 };
 
 struct UiHit {
-    GameObject* object = nullptr;       // topmost object catching the tap; null: nothing there
-    Selectable* handler = nullptr;      // who takes it; null when swallowed
-    ScreenRect handlerRect;             // the handler's screen rectangle
+    GameObject* object = nullptr;   // topmost object catching the tap; null: nothing there
+    Selectable* handler = nullptr;  // who takes it; null when swallowed
+    ScreenRect handlerRect;         // the handler's screen rectangle
     explicit operator bool() const { return object != nullptr; }
 };
 

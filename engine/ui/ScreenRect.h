@@ -15,8 +15,8 @@ namespace hl {
 
 // Axis-aligned rectangle in screen pixels. Width and height are never negative once normalised.
 struct ScreenRect {
-    float x = 0;       // left edge
-    float y = 0;       // top edge
+    float x = 0;  // left edge
+    float y = 0;  // top edge
     float width = 0;
     float height = 0;
 

@@ -21,7 +21,8 @@
 
 namespace hl {
 
-enum class FontFace : std::uint8_t { Text = 0, Icons = 1 };
+enum class FontFace : std::uint8_t { Text = 0,
+                                     Icons = 1 };
 
 struct FontMetrics {
     float ascent = 0;   // pixels above the baseline
@@ -31,8 +32,8 @@ struct FontMetrics {
 };
 
 struct AtlasGlyph {
-    bool inAtlas = false;  // false: nothing to draw (a space, an empty glyph, a full atlas)
-    float advance = 0;     // pixels the pen moves on
+    bool inAtlas = false;                  // false: nothing to draw (a space, an empty glyph, a full atlas)
+    float advance = 0;                     // pixels the pen moves on
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // bitmap box from the pen, pixels, y down
     Vec2 uv0{0, 0}, uv1{0, 0};             // the box in the atlas, 0..1
 };

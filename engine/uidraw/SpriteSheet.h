@@ -24,16 +24,16 @@ namespace hl {
 inline constexpr std::size_t kMaxSpriteLayers = 16;
 
 struct SpriteLayer {
-    std::string icon;         // icon font glyph name ("local_fire_department"); empty: a rounded box
-    Vec2 min{0, 0};           // the covered part of the image rectangle, 0..1 from the top-left
+    std::string icon;  // icon font glyph name ("local_fire_department"); empty: a rounded box
+    Vec2 min{0, 0};    // the covered part of the image rectangle, 0..1 from the top-left
     Vec2 max{1, 1};
-    Vec2 offset{0, 0};        // canvas units (a shadow a little below its panel)
-    float radius = 0;         // canvas units
-    float border = 0;         // canvas units, inside the edge
+    Vec2 offset{0, 0};  // canvas units (a shadow a little below its panel)
+    float radius = 0;   // canvas units
+    float border = 0;   // canvas units, inside the edge
     Color color{1, 1, 1, 1};
     Color borderColor{0, 0, 0, 0};
-    float gradient = 0;       // 0 flat; up to 1: the top lighter and the bottom darker
-    bool tint = true;         // multiplied by the Image's colour (untinted: by its alpha only)
+    float gradient = 0;  // 0 flat; up to 1: the top lighter and the bottom darker
+    bool tint = true;    // multiplied by the Image's colour (untinted: by its alpha only)
 
     template <class V>
     void Fields(V& v) {

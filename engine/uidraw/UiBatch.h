@@ -34,18 +34,19 @@ namespace hl {
 class Scene;
 class GameObject;
 
-enum class UiQuadKind : std::uint8_t { Glyph = 0, Box = 1 };
+enum class UiQuadKind : std::uint8_t { Glyph = 0,
+                                       Box = 1 };
 
 struct UiVertex {
-    Vec2 position;             // surface pixels
-    Vec2 uv;                   // atlas coordinates (glyphs)
-    std::uint32_t color;       // RGBA8, red in the lowest byte, not premultiplied
-    Vec2 local;                // pixels from the box's centre (boxes)
-    Vec2 halfSize;             // the box's half size, pixels
-    float radius;              // corner radius, pixels
-    float border;              // border width, pixels
-    std::uint32_t borderColor; // RGBA8
-    float kind;                // UiQuadKind
+    Vec2 position;              // surface pixels
+    Vec2 uv;                    // atlas coordinates (glyphs)
+    std::uint32_t color;        // RGBA8, red in the lowest byte, not premultiplied
+    Vec2 local;                 // pixels from the box's centre (boxes)
+    Vec2 halfSize;              // the box's half size, pixels
+    float radius;               // corner radius, pixels
+    float border;               // border width, pixels
+    std::uint32_t borderColor;  // RGBA8
+    float kind;                 // UiQuadKind
 };
 
 struct BoxLook {

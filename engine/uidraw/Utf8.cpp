@@ -43,7 +43,6 @@ void DecodeUtf8(std::string_view text, std::u32string& out) {
             ++i;
         }
     }
-    
 }
 
 }  // namespace hl

@@ -64,9 +64,9 @@ public:
 
     const SoundsStorage* soundStorageSO = nullptr;
     const Prefab* audioSourcePrefab = nullptr;  // its root carries an AudioSourceObject
-    Ref<Transform> audioParent;                  // null: the players are scene roots
+    Ref<Transform> audioParent;                 // null: the players are scene roots
     int deffaultAudioSourcesCount = 10;
-    int dellayToCheskSoundMs = 250;              // looping routines' interval, milliseconds
+    int dellayToCheskSoundMs = 250;  // looping routines' interval, milliseconds
 
     template <class V>
     void Fields(V& v) {

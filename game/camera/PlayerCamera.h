@@ -24,10 +24,10 @@ class PlayerCamera : public Component, public WorldViewControl {
 public:
     // Scene-set fields.
     Ref<CameraController> cameraController;
-    Vec2 panLimit{8.0f, 10.0f};   // world units across and up the screen from the game pose
-    float minZoom = 0.6f;         // times the game pose's orthographic size
+    Vec2 panLimit{8.0f, 10.0f};  // world units across and up the screen from the game pose
+    float minZoom = 0.6f;        // times the game pose's orthographic size
     float maxZoom = 1.35f;
-    float driftDamping = 4.0f;    // 1/s: how fast a fling's drift dies away
+    float driftDamping = 4.0f;  // 1/s: how fast a fling's drift dies away
 
     template <class V>
     void Fields(V& v) {

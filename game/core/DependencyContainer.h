@@ -36,11 +36,16 @@ public:
 
     // Set by each component when it is created. Templates so that this header needs none of
     // their definitions; the later call wins.
-    template <class T> void SetTrain(T* train) { train_ = Ref<TrainController>(train); }
-    template <class T> void SetWorldController(T* c) { worldController_ = Ref<WorldController>(c); }
-    template <class T> void SetGlobalTaskSystem(T* s) { taskSystem_ = Ref<TaskSystem>(s); }
-    template <class T> void SetTutorialSystem(T* t) { tutorial_ = Ref<TutorialSystem>(t); }
-    template <class T> void SetCamera(T* camera) { camera_ = Ref<Component>(camera); }
+    template <class T>
+    void SetTrain(T* train) { train_ = Ref<TrainController>(train); }
+    template <class T>
+    void SetWorldController(T* c) { worldController_ = Ref<WorldController>(c); }
+    template <class T>
+    void SetGlobalTaskSystem(T* s) { taskSystem_ = Ref<TaskSystem>(s); }
+    template <class T>
+    void SetTutorialSystem(T* t) { tutorial_ = Ref<TutorialSystem>(t); }
+    template <class T>
+    void SetCamera(T* camera) { camera_ = Ref<Component>(camera); }
 
     // Drops every registered building and node; the single references stay.
     void ClearDependency();

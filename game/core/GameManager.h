@@ -54,7 +54,8 @@ public:
     void SavePlayer(TechnologyType tech);
 
 private:
-    enum class SaveWait { No, UntilWritten };
+    enum class SaveWait { No,
+                          UntilWritten };
     void SaveIfLoaded(SaveWait wait);
     float AutoSaveInterval() const;
 

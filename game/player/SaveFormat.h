@@ -33,7 +33,6 @@
 
 namespace hl::game {
 
-
 // The key under which a field is stored.
 std::string SaveKey(std::string_view fieldName);
 

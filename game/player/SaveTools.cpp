@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/platform/AtomicFileWrite.h"
-#include "game/player/SaveBackup.h"
 #include "game/core/GameBaseParameters.h"
 #include "game/player/CampCounts.h"
+#include "game/player/SaveBackup.h"
 #include "game/player/SaveChecksum.h"
 #include "game/player/SaveFormat.h"
 

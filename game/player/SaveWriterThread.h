@@ -85,7 +85,7 @@ private:
     std::condition_variable wake_;  // the thread: a text waits, or stop
     std::condition_variable done_;  // the owner: a write finished
     std::optional<std::string> waiting_;
-    std::string spare_;  // room left by a text this thread no longer needs
+    std::string spare_;             // room left by a text this thread no longer needs
     std::uint64_t handedOver_ = 0;  // texts handed over so far
     std::uint64_t finished_ = 0;    // the number of the last text written, skipped or failed
     std::uint64_t waitingNumber_ = 0;

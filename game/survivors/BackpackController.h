@@ -1,8 +1,8 @@
 #pragma once
 // BackpackController: shows a survivor's load on its back, one cell per unit carried, in cell
 // order. A load larger than the backpack fills every cell and the rest is not shown.
-#include "game/survivors/InjuredControllerParts.h"
 #include <vector>
+#include "game/survivors/InjuredControllerParts.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"

@@ -6,13 +6,13 @@
 // The component must sit on the same object as `injuredAnimator`, since clip calls reach only
 // the receivers on the animator's object. Every call is a no-op while a reference it needs is
 // unset (or its target destroyed). Main thread only.
-#include "game/survivors/InjuredControllerParts.h"
 #include "engine/anim/AnimationEventReceiver.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "game/core/Types.h"
+#include "game/survivors/InjuredControllerParts.h"
 #include "game/survivors/InjuredWorkReceiver.h"
 
 namespace hl::game {

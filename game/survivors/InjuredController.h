@@ -18,8 +18,8 @@
 // Units: world units, seconds. "Close" means strictly nearer than stoppingDistance to the
 // current target point, or stalled within crowdedArrival of it (see WatchArrival). Main thread
 // only.
-#include "game/survivors/SurvivorNavLink.h"
 #include <memory>
+#include "game/survivors/SurvivorNavLink.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"

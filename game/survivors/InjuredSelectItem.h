@@ -1,8 +1,8 @@
 #pragma once
 // InjuredSelectItem: shows the tool in the survivor's hand. The change shows from the next frame,
 // not at once; when several requests arrive in one frame, the last one is what stays shown.
-#include "game/survivors/InjuredControllerParts.h"
 #include <vector>
+#include "game/survivors/InjuredControllerParts.h"
 
 #include "engine/async/Routine.h"
 #include "engine/async/RoutineSet.h"

@@ -20,8 +20,8 @@ namespace hl::game {
 struct InjuredUnit {
     InjuredType ConcreteInjuredType = InjuredType::Alpha;
     Material* UnitMaterial = nullptr;
-    std::string UnitHat;          // mesh of the hat; empty: bare-headed
-    Vec3 UnitBuild{1, 1, 1};      // scale of the figure across, up and front to back
+    std::string UnitHat;      // mesh of the hat; empty: bare-headed
+    Vec3 UnitBuild{1, 1, 1};  // scale of the figure across, up and front to back
 
     template <class V>
     void Fields(V& v) {

@@ -36,11 +36,11 @@ public:
 
     PlayerStorage* playerStorageSO = nullptr;
     DependencyContainer* dependencyContainerSO = nullptr;
-    Ref<Transform> injuredContainer;           // parent of every survivor object
-    hl::Prefab* injuredPrefab = nullptr;       // the survivor template
-    Vec3 deffaultInjuredRotation{0, 0, 0};     // Euler degrees of every new survivor
-    Ref<Transform> firstInjuredPosition;       // spawn point of the first saved survivor
-    Ref<Transform> restInjuredPosition;        // spawn point of everyone else
+    Ref<Transform> injuredContainer;        // parent of every survivor object
+    hl::Prefab* injuredPrefab = nullptr;    // the survivor template
+    Vec3 deffaultInjuredRotation{0, 0, 0};  // Euler degrees of every new survivor
+    Ref<Transform> firstInjuredPosition;    // spawn point of the first saved survivor
+    Ref<Transform> restInjuredPosition;     // spawn point of everyone else
 
     template <class V>
     void Fields(V& v) {

@@ -20,7 +20,7 @@ ResourceUnit* FindFirst(std::vector<ResourceUnit>& list, game::ResourceType type
 
 void ReportForeignType(const char* operation, game::ResourceType type) {
     log::Error("tasks", std::string(operation) + ": the global task needs no resource of type " +
-                           std::to_string(static_cast<int>(type)) + "; the units are ignored");
+                            std::to_string(static_cast<int>(type)) + "; the units are ignored");
 }
 
 }  // namespace

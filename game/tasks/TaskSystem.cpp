@@ -4,13 +4,13 @@
 #include <stdexcept>
 #include <string>
 
-#include "game/core/DependencyContainer.h"
-#include "game/player/Injured.h"
-#include "game/world/BuildingController.h"
 #include "engine/core/Log.h"
 #include "engine/core/RecycledMemory.h"
+#include "game/core/DependencyContainer.h"
 #include "game/core/GameEvents.h"
+#include "game/player/Injured.h"
 #include "game/tools/VideoMakerEvents.h"
+#include "game/world/BuildingController.h"
 
 namespace hl::game {
 
@@ -75,7 +75,7 @@ bool TaskSystem::StartNextLevelOf(TechnologyType type) {
         // A scene naming a technology without a further level is a data mistake; the current
         // task stays rather than the game stopping.
         log::Error("tasks", "no recipe for level " + std::to_string(current.TechnologyLevel() + 1) + " of technology " +
-                              std::to_string(static_cast<int>(type)) + "; the global task stays as it is");
+                                std::to_string(static_cast<int>(type)) + "; the global task stays as it is");
         return false;
     }
     SetNewTask(*copy);
@@ -187,7 +187,7 @@ std::shared_ptr<UnitTask> TaskSystem::GetSimplTask(int backPackSize) {
         int count = warehouse->FreeCells() > limit ? limit : warehouse->FreeCells();
         warehouse->ReserveSpace(count);
         return MakeRecycled<UnitTask>(warehouse->GetResourceType(), count, warehouse->GetTechnologyType(),
-                                          UnitTaskType::DeliveryToWarehouse, UnitTaskClass::Simple);
+                                      UnitTaskType::DeliveryToWarehouse, UnitTaskClass::Simple);
     }
     return nullptr;
 }

@@ -45,9 +45,9 @@ public:
     ResourceStorage* resourceStorageSO = nullptr;
     GameStorage* gameStorageSO = nullptr;
     RecipeStorage* recipeStorageSO = nullptr;
-    std::vector<TechnologyType> autoTechs;  // automatic sequence
+    std::vector<TechnologyType> autoTechs;           // automatic sequence
     TechnologyType autoTech = TechnologyType::None;  // the special task's technology
-    int etap = 0;  // position in the automatic sequence; not saved
+    int etap = 0;                                    // position in the automatic sequence; not saved
 
     template <class V>
     void Fields(V& v) {

@@ -23,7 +23,7 @@ std::string_view Trim(std::string_view text) {
 // The spelled names a keyboard reports, in their canonical case.
 constexpr std::array<std::string_view, 21> kNamedKeys{
     "Space", "Enter", "Escape", "Tab", "Backspace", "Up", "Down", "Left", "Right", "F1", "F2",
-    "F3",    "F4",    "F5",     "F6",  "F7",        "F8", "F9",   "F10",  "F11",   "F12"};
+    "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
 
 }  // namespace
 

@@ -3,8 +3,8 @@
 // in engine/platform/KeyboardState.h) and declares the events; the listeners live with the
 // objects they move. Nothing in the game raises these events on its own: HotKeyReader raises
 // each when its key goes down.
-#include <string>
 #include <array>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"

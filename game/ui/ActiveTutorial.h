@@ -25,7 +25,7 @@ struct ActiveTutorialPoint {
     std::string_view ButtonDescription;  // the marker on a list button
     std::string_view PanelDescription;   // the marker on a card, and on the button after a list closes
     TechnologyType WorldDescriptionPlace = TechnologyType::None;
-    std::string_view WorldDescription;   // the bubble above a building
+    std::string_view WorldDescription;  // the bubble above a building
     bool NeedShowWorldInfo = false;
 };
 

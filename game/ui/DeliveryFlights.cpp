@@ -28,7 +28,7 @@ void DeliveryFlights::Delivered(TechnologyType warehouse) {
         const Resource* resource = resourceStorageSO ? resourceStorageSO->GetConcreteResource(counter->viewerResType) : nullptr;
         static const std::string noIcon;
         InfoBarController::FlyToCounterAction.Raise(site->transform().Position() + Vec3{0, rise, 0}, targets[i].Get(),
-                                                     resource ? resource->ResourceIcon() : noIcon);
+                                                    resource ? resource->ResourceIcon() : noIcon);
         return;
     }
 }

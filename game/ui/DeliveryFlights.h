@@ -34,7 +34,7 @@ public:
     DependencyContainer* dependencyContainerSO = nullptr;
     std::vector<Ref<WHViewer>> counters;
     std::vector<Ref<RectTransform>> targets;  // where each counter's icons land, by index
-    float rise = 2.0f;  // world units above the warehouse's origin that a flight starts from
+    float rise = 2.0f;                        // world units above the warehouse's origin that a flight starts from
 
     void OnEnabled() override;
     void OnDisabled() override;

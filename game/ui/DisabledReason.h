@@ -10,10 +10,10 @@ namespace hl::game {
 
 struct DisabledReason {
     enum class Kind {
-        None,            // the widget is not one this explainer greys
-        TaskInProgress,  // another building is under way: `technology` is being built
-        NeedsTechnology, // `technology` at `level` must come first
-        NeedsResource,   // `needed` units of `resource` are asked for, `stored` are free to take
+        None,             // the widget is not one this explainer greys
+        TaskInProgress,   // another building is under way: `technology` is being built
+        NeedsTechnology,  // `technology` at `level` must come first
+        NeedsResource,    // `needed` units of `resource` are asked for, `stored` are free to take
     };
     Kind kind = Kind::None;
     TechnologyType technology = TechnologyType::None;

@@ -20,8 +20,8 @@ int HeadingOf(Vec2 direction) {
 }
 
 std::string EdgeArrowSprite(int heading) {
-    static const std::array<const char*, 8> kCompass{"north", "north_east", "east",      "south_east",
-                                                     "south", "south_west", "west",      "north_west"};
+    static const std::array<const char*, 8> kCompass{"north", "north_east", "east", "south_east",
+                                                     "south", "south_west", "west", "north_west"};
     return std::string("ui/site_arrow_") + kCompass[static_cast<std::size_t>(((heading % 8) + 8) % 8)];
 }
 

@@ -41,9 +41,9 @@
 #include <vector>
 
 #include "engine/assets/CountLimit.h"
+#include "engine/assets/Prefab.h"
 #include "engine/async/Routine.h"
 #include "engine/async/RoutineSet.h"
-#include "engine/assets/Prefab.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
@@ -98,7 +98,7 @@ public:
     const Prefab* animPrefab = nullptr;  // a coin: its root carries a RectTransform
     Ref<GameObject> animContainer;
     Ref<RectTransform> animSource;
-    float deltaPosition = 150.0f;  // half-width of the square the coins scatter in, screen pixels
+    float deltaPosition = 150.0f;           // half-width of the square the coins scatter in, screen pixels
     Vec3 movingScale{0.75f, 0.75f, 0.75f};  // a flying coin's scale on arrival
     Vec3 coinScaler{1.2f, 1.2f, 1.2f};      // a counter's scale at the top of its pulse
     float coinFlightSeconds = 0.6f;

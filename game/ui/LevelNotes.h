@@ -10,9 +10,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/core/Types.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/Types.h"
 #include "game/ui/SkillViewer.h"
 #include "game/ui/ToastView.h"
 
@@ -60,10 +60,10 @@ public:
     int burstPoints = 6;
     float burstRing = 1.6f;
     float burstRise = 0.8f;
-    float nudgeDegrees = 0.8f;  // strength of the camera's nudge; 0 for none
+    float nudgeDegrees = 0.8f;                 // strength of the camera's nudge; 0 for none
     std::vector<Ref<SkillViewer>> skillCards;  // the cards that flash when their skill is learned
     Color flashColour{1.0f, 0.85f, 0.4f, 1.0f};
-    float flashSeconds = 0.5f;  // to the flash colour and back
+    float flashSeconds = 0.5f;       // to the flash colour and back
     Ref<RectTransform> skillButton;  // where a learned skill's icon flies; unset: no flight
 
     void OnEnabled() override;

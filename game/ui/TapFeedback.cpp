@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
-#include "engine/camera/Camera.h"
 #include "game/survivors/InjuredController.h"
 #include "game/tasks/TechnologyStorage.h"
 #include "game/ui/InfoBarController.h"
@@ -47,7 +47,8 @@ void Fill(std::string& out, const std::string& pattern, const std::string& a0, c
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         if (pattern[i] == '{' && i + 2 < pattern.size() && pattern[i + 2] == '}' && pattern[i + 1] >= '0' &&
             pattern[i + 1] <= '2') {
-            out += pattern[i + 1] == '0' ? a0 : pattern[i + 1] == '1' ? a1 : a2;
+            out += pattern[i + 1] == '0' ? a0 : pattern[i + 1] == '1' ? a1
+                                                                      : a2;
             i += 2;
         } else {
             out += pattern[i];

@@ -24,8 +24,8 @@ std::optional<ActiveTutorialPoint> ReadRegisteredTutorial(const DependencyContai
     const TutorialSystem* system = registry.GetTutorialSystem();
     const TutorialPoint* point = system ? system->GetActiveTutorial() : nullptr;
     if (!point) return std::nullopt;
-    return ActiveTutorialPoint{point->PointTechnology(),   point->PointClass(),        point->ButtonDescription(),
-                               point->PanelDescription(),  point->WorldDescriptionPlace(), point->WorldDescription(),
+    return ActiveTutorialPoint{point->PointTechnology(), point->PointClass(), point->ButtonDescription(),
+                               point->PanelDescription(), point->WorldDescriptionPlace(), point->WorldDescription(),
                                point->NeedShowWorldInfo};
 }
 
@@ -88,8 +88,8 @@ Routine TutorialSystem::SkillRoutine(TutorialPoint* point) {
     if (!recipe) {
         // Nothing could ever make this skill affordable; waiting for it would spin forever.
         log::Error("ui", "no recipe for level " + std::to_string(point->PointTechnology().TechnologyLevel()) +
-                                  " of technology " +
-                                  std::to_string(static_cast<int>(point->PointTechnology().TechnologyType())));
+                             " of technology " +
+                             std::to_string(static_cast<int>(point->PointTechnology().TechnologyType())));
         co_return;
     }
 

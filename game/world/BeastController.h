@@ -55,11 +55,11 @@ private:
 
 class BeastController : public Component {
 public:
-    static constexpr float kWalkSpeed = 8.0f;        // world units per second
-    static constexpr float kTurnSpeed = 1.8f;        // radians per second
-    static constexpr float kArriveDistance = 1.0f;   // world units
-    static constexpr float kRestSeconds = 3.0f;      // the rest ends once it has lasted longer
-    static constexpr float kAnimationSpeed = 2.0f;   // "Speed" of the walk animation
+    static constexpr float kWalkSpeed = 8.0f;       // world units per second
+    static constexpr float kTurnSpeed = 1.8f;       // radians per second
+    static constexpr float kArriveDistance = 1.0f;  // world units
+    static constexpr float kRestSeconds = 3.0f;     // the rest ends once it has lasted longer
+    static constexpr float kAnimationSpeed = 2.0f;  // "Speed" of the walk animation
 
     Ref<CharacterMover> beastController;
     Ref<Transform> beastBody;

@@ -5,9 +5,9 @@
 
 #include "engine/assets/Prefab.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Renderer.h"
-#include "engine/core/Log.h"
 #include "game/core/GameEvents.h"
 #include "game/core/GameSettings.h"
 #include "game/world/ResourceController.h"
@@ -44,9 +44,9 @@ void BiomeAdapter::SetBiome() {
     concreteBiome = biomeStorageSO ? biomeStorageSO->GetConcreteBiome(GameSettings::WorldBiome) : nullptr;
     if (!concreteBiome) {
         log::Error("world", "\"" + gameObject().Path() + "\": the biome catalogue " +
-                               (biomeStorageSO ? "\"" + biomeStorageSO->AssetPath() + "\"" : std::string("(none)")) +
-                               " has no biome " + std::to_string(static_cast<int>(GameSettings::WorldBiome)) +
-                               "; the scene keeps its look");
+                                (biomeStorageSO ? "\"" + biomeStorageSO->AssetPath() + "\"" : std::string("(none)")) +
+                                " has no biome " + std::to_string(static_cast<int>(GameSettings::WorldBiome)) +
+                                "; the scene keeps its look");
         return;
     }
     const Biome& b = *concreteBiome;

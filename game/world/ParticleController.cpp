@@ -75,9 +75,8 @@ ParticleObject* ParticleController::CreateParticle(ParticleType type) {
         return effect;
     }
     log::Error("world", "no particle template of type " + std::to_string(static_cast<int>(type)) + " under \"" +
-                           gameObject().Path() + "\"");
+                            gameObject().Path() + "\"");
     return nullptr;
 }
 
 }  // namespace hl::game
-

@@ -267,7 +267,7 @@ void ResourceController::PrepareCells() {
                 auto* cell = object->GetComponent<WHCell>();
                 if (!cell) {
                     log::Error("world", resUnitPrefab->AssetPath() + ": the warehouse cell template of \"" +
-                                           gameObject().Path() + "\" has no WHCell component; no cells are shown");
+                                            gameObject().Path() + "\" has no WHCell component; no cells are shown");
                     scene().DestroyImmediate(object);
                     return;
                 }

@@ -25,11 +25,11 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/assets/CountLimit.h"
+#include "engine/assets/Prefab.h"
 #include "engine/async/Awaitables.h"
 #include "engine/async/Cancellation.h"
 #include "engine/async/RoutineSet.h"
-#include "engine/assets/CountLimit.h"
-#include "engine/assets/Prefab.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
@@ -46,7 +46,8 @@ class PlayerWarehouse;
 class WHCell;
 
 // Stored as a 32-bit integer.
-enum class ResourcePrefabType : std::int32_t { None = 0, Tree_1 = 1 };
+enum class ResourcePrefabType : std::int32_t { None = 0,
+                                               Tree_1 = 1 };
 
 // Warehouse cells along each axis of a pile (row, column, level); the game's piles are 3 x 3 x 5,
 // and 20 a side is already 8,000 cells.
@@ -65,18 +66,18 @@ public:
     int worldEtapAvailability = 1;
     ToolType neededTool = ToolType::None;  // "NeededTool"
     int resourceCount = 1;
-    float respownTime = 1;      // seconds
-    float hideTime = 1;         // seconds
+    float respownTime = 1;  // seconds
+    float hideTime = 1;     // seconds
     int startHP = 5;
-    float shelfLife = 15;       // seconds
+    float shelfLife = 15;  // seconds
     bool isNested = false;
-    float checkNestedTime = 1;  // seconds; keep it at 1 or more (see KillAnimal)
-    bool isWarehouse = false;   // "IsWarehouse"
-    Ref<Transform> firstCellPosition;  // origin and parent of the cells; the node itself when unset
-    float cellsDistance = 0.7f;        // local units of firstCellPosition
-    int cellsInRow = 3;                // along local x
-    int cellsInColumn = 3;             // along local z
-    int levelsCount = 5;               // along local y
+    float checkNestedTime = 1;              // seconds; keep it at 1 or more (see KillAnimal)
+    bool isWarehouse = false;               // "IsWarehouse"
+    Ref<Transform> firstCellPosition;       // origin and parent of the cells; the node itself when unset
+    float cellsDistance = 0.7f;             // local units of firstCellPosition
+    int cellsInRow = 3;                     // along local x
+    int cellsInColumn = 3;                  // along local z
+    int levelsCount = 5;                    // along local y
     const Prefab* resUnitPrefab = nullptr;  // root carries a WHCell
     Ref<Transform> resourceBody;
     Ref<Transform> hiddenKind;
@@ -114,7 +115,7 @@ public:
     }
 
     // ---- run-time state (read freely; the operations below change it) --------------------------
-    std::vector<Ref<WHCell>> whCells;                     // creation order = stock order
+    std::vector<Ref<WHCell>> whCells;                      // creation order = stock order
     std::vector<Ref<ResourceController>> nestedResources;  // found when created
     int raiseKey = 0, emptyKey = 0, restoreKey = 0;        // trigger ids, computed when created
     int currentCount = 0;

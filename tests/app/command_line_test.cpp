@@ -240,7 +240,7 @@ TEST(HeadlessPlayer, ImportReadsOnlyARegularFileWithinTheSaveLimitAndKeepsTheSav
         {dir + "/folder.json", "cannot import " + dir + "/folder.json: it is a directory, not a file; the current save stays"},
         {dir + "/pipe.json", "cannot import " + dir + "/pipe.json: it is a named pipe, not a file; the current save stays"},
         {dir + "/huge.json", "cannot import " + dir + "/huge.json: it is 16777217 bytes, more than the 16777216 allowed "
-                             "for a save; the current save stays"},
+                                                      "for a save; the current save stays"},
         {dir + "/absent.json", "cannot import " + dir + "/absent.json: it does not exist; the current save stays"},
     };
     for (const Case& c : cases) {

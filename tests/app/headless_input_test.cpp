@@ -81,7 +81,7 @@ TEST_F(HeadlessInput, ATapOnTheNewcomersOkButtonTakesItIn) {
     const std::string dir = CampWithANewcomer("play");
     const std::string tap = std::to_string(x) + " " + std::to_string(y);
     PlayedRun play = Play({"--headless", "--seconds", "21", "--dump-ui", "--save-dir", dir, "--input",
-                     Script("# the newcomer by the hearth\n20 tap " + tap + "\n")});
+                           Script("# the newcomer by the hearth\n20 tap " + tap + "\n")});
     ASSERT_EQ(play.exitCode, 0) << play.err;
     EXPECT_NE(play.out.find("input 20.00s tap " + tap + " (line 2): widget " + kOkButton), std::string::npos)
         << play.out;
@@ -107,7 +107,6 @@ TEST_F(HeadlessInput, AScriptThatCannotBePlayedStopsTheRunBeforeTheGameStarts) {
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_EQ(bad.err, "hearthline: " + (root_ / "script1.txt").string() + ":3: x 5000 is off the 1080x1920 screen\n");
     EXPECT_EQ(bad.out, "");
-
 }
 
 TEST_F(HeadlessInput, TwoTapsOpenTheBuildingListAndStartTheFirstBuilding) {

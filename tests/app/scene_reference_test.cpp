@@ -41,7 +41,8 @@ TEST(SceneReferences, AGameFlowWithoutItsSaveStoreIsALoadErrorNamingTheSceneAndT
     auto [status, output] = test::RunToEnd(
         {"--headless", "--seconds", "3", "--save-dir", saves.string(), "--data-dir", data.string()});
     EXPECT_NE(status, 0) << output;
-    EXPECT_NE(status, 139) << "a crash, not a load error:\n" << output;
+    EXPECT_NE(status, 139) << "a crash, not a load error:\n"
+                           << output;
     EXPECT_NE(output.find("scenes/camp_winter.json"), std::string::npos) << output;
     EXPECT_NE(output.find("GameManager.playerStorageSO"), std::string::npos) << output;
     fs::remove_all(data);

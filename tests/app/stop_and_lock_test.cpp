@@ -13,8 +13,8 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <sqlite3.h>
 #include <poll.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -85,7 +85,8 @@ TEST_F(SaveFolder, InterruptingOrTerminatingTheGameSavesAndExitsAsAShellExpects)
         game.Signal(c.signal);
         ASSERT_EQ(game.Wait(10s), c.status) << game.Output();
         EXPECT_GT(SimulatedSeconds(game.Output()), 0.0) << game.Output();
-        EXPECT_LT(SimulatedSeconds(game.Output()), 600.0) << "the run went on after the signal:\n" << game.Output();
+        EXPECT_LT(SimulatedSeconds(game.Output()), 600.0) << "the run went on after the signal:\n"
+                                                          << game.Output();
         EXPECT_NE(game.Output().find("hearthline: interrupted; the camp is saved\n"), std::string::npos)
             << game.Output();
         EXPECT_EQ(Exported(folder).rfind(kSaveStart, 0), 0u);
@@ -137,8 +138,7 @@ TEST_F(SaveFolder, ASecondCopyIsRefusedAndTouchesNothingWhileTheFirstPlays) {
     const std::string fixture = std::string(HEARTHLINE_TEST_DATA_DIR) + "/saves/camp_in_progress.json";
     const std::filesystem::path exported = dir_ / "refused.json";
     const std::vector<std::string> seconds = {"--headless", "--seconds", "1"};
-    for (const std::vector<std::string>& args : {seconds, {"--export-save", exported.string()},
-                                                 {"--import-save", fixture}, {"--new-game"}}) {
+    for (const std::vector<std::string>& args : {seconds, {"--export-save", exported.string()}, {"--import-save", fixture}, {"--new-game"}}) {
         std::vector<std::string> withFolder = args;
         withFolder.insert(withFolder.end(), {"--save-dir", dir_.string()});
         auto [status, output] = RunToEnd(withFolder);
@@ -164,7 +164,7 @@ TEST_F(SaveFolder, AKilledCopyLeavesNothingThatBlocksTheNext) {
     ASSERT_TRUE(std::filesystem::exists(dir_ / kSaveFolderLockFileName));
 
     auto [status, output] = RunToEnd({"--headless", "--seconds", "1", "--save-dir", dir_.string(), "--data-dir",
-                                 HEARTHLINE_SOURCE_DATA_DIR});
+                                      HEARTHLINE_SOURCE_DATA_DIR});
     EXPECT_EQ(status, 0) << output;
     EXPECT_EQ(output.find("another copy"), std::string::npos) << output;
 }

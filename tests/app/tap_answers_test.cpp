@@ -24,16 +24,16 @@
 #include "app/ScreenReader.h"
 #include "app/UiDump.h"
 #include "engine/input/TapRouting.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "game/player/Player.h"
-#include "game/player/PlayerStorage.h"
-#include "game/camera/CameraController.h"
-#include "game/world/ParticleController.h"
-#include "game/survivors/InjuredController.h"
-#include "game/survivors/InjuredStorage.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/camera/CameraController.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerStorage.h"
+#include "game/survivors/InjuredController.h"
+#include "game/survivors/InjuredStorage.h"
+#include "game/world/ParticleController.h"
 
 namespace hl::app {
 namespace {
@@ -160,20 +160,16 @@ protected:
 TEST_F(TapAnswers, EachTapIsAnsweredOnScreenAtOnceAndTheAnswerGoesAwayByItself) {
     struct Case {
         const char* what;
-        bool shelter;                 // the camp has its shelter (the skill list opens)
+        bool shelter;                     // the camp has its shelter (the skill list opens)
         std::vector<std::string> before;  // taps that bring the screen to the case
-        std::string widget;           // the tap, at the centre of this widget ...
-        Vec2 point;                   // ... or at this point when no widget is named
+        std::string widget;               // the tap, at the centre of this widget ...
+        Vec2 point;                       // ... or at this point when no widget is named
         TapTarget reached;
-        std::string answer;           // a part of the dump line that must show within a second
+        std::string answer;  // a part of the dump line that must show within a second
     } cases[] = {
-        {"grey skill-list button", false, {}, std::string(kPanel) + "ListButtons/SkillButton", {}, TapTarget::Blocked,
-         "UI/Feedback/Toast/Text rect=(80,1330,920,120) text=\"Build a shelter first\""},
-        {"grey building-list button", false, {}, std::string(kPanel) + "ListButtons/BuildingButton", {},
-         TapTarget::Blocked, "UI/Feedback/Toast/Text rect=(80,1330,920,120) text=\"The wood store is being built\""},
-        {"grey skill card", true, {std::string(kPanel) + "ListButtons/SkillButton"},
-         std::string(kPanel) + "SkillList/Window/Scroll/Content/Card_Warmclothing/Action/Button", {}, TapTarget::Blocked,
-         "text=\"Needs 10 logs: 0 stored\""},  // warm clothing 1: 10 logs (data/catalogues/recipes.json)
+        {"grey skill-list button", false, {}, std::string(kPanel) + "ListButtons/SkillButton", {}, TapTarget::Blocked, "UI/Feedback/Toast/Text rect=(80,1330,920,120) text=\"Build a shelter first\""},
+        {"grey building-list button", false, {}, std::string(kPanel) + "ListButtons/BuildingButton", {}, TapTarget::Blocked, "UI/Feedback/Toast/Text rect=(80,1330,920,120) text=\"The wood store is being built\""},
+        {"grey skill card", true, {std::string(kPanel) + "ListButtons/SkillButton"}, std::string(kPanel) + "SkillList/Window/Scroll/Content/Card_Warmclothing/Action/Button", {}, TapTarget::Blocked, "text=\"Needs 10 logs: 0 stored\""},  // warm clothing 1: 10 logs (data/catalogues/recipes.json)
         {"newcomer taken in", false, {}, kNewcomerOk, {}, TapTarget::Widget, "UI/Feedback/Note0 rect=("},
         {"world object without an answer", false, {}, "", {880, 900}, TapTarget::World, "UI/Feedback/Ripple0 rect=("},
         {"nothing under the finger", false, {}, "", {600, 1300}, TapTarget::Nothing, "UI/Feedback/Ripple0 rect=("},

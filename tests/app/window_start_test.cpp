@@ -87,7 +87,8 @@ TEST_F(WindowStart, WithoutADisplayOrOpenGLTheGameSaysWhyExitsOneAndLeavesTheSav
         const std::string line = "hearthline: cannot open the game window: " + c.reason;
         EXPECT_NE(f.output.find(line), std::string::npos) << f.output;
         EXPECT_NE(f.output.find("; the save is untouched"), std::string::npos) << f.output;
-        EXPECT_EQ(f.output.find("event GameStartAction"), std::string::npos) << "it played anyway:\n" << f.output;
+        EXPECT_EQ(f.output.find("event GameStartAction"), std::string::npos) << "it played anyway:\n"
+                                                                             << f.output;
         EXPECT_EQ(Snapshot(Saves()), before);
         EXPECT_NE(Contents(State() / "hearthline" / "hearthline.log").find(line), std::string::npos);
     }

@@ -19,9 +19,11 @@
 
 #include "app/Autoplayer.h"
 #include "app/GameSession.h"
+#include "engine/assets/AssetDatabase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/store/SaveDirectory.h"
+#include "game/GameKinds.h"
 #include "game/core/GameStorage.h"
 #include "game/player/CampCounts.h"
 #include "game/player/Injured.h"
@@ -35,8 +37,6 @@
 #include "game/ui/TutorialPoint.h"
 #include "game/ui/TutorialStorage.h"
 #include "game/ui/TutorialSystem.h"
-#include "game/GameKinds.h"
-#include "engine/assets/AssetDatabase.h"
 
 namespace hl::app {
 namespace {
@@ -216,7 +216,8 @@ std::map<game::TechnologyType, int> PlayToTheEnd(const std::string& name, int re
         std::string broken =
             camp.BrokenCount() + camp.BrokenNewSave() + stalls.AfterFrame(camp.scene(), camp.ThePlayer(), kFrame);
         if (!broken.empty()) {
-            ADD_FAILURE() << name << " at " << player.Clock() << " s: " << broken << "\n" << player.ProgressLine();
+            ADD_FAILURE() << name << " at " << player.Clock() << " s: " << broken << "\n"
+                          << player.ProgressLine();
             break;
         }
         if (tutorial) tutorial->AfterFrame(camp.scene());

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <iterator>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <memory>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 

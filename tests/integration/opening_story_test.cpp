@@ -94,11 +94,17 @@ TEST_F(OpeningStory, EachCaptionIsUpOnlyWhileItsPartOfTheStoryHappens) {
         std::optional<std::string> caption;
     };
     const std::vector<Moment> timeline = {
-        {1.0f, std::nullopt},                                            // still loading
-        {2.6f, coming},       {6.5f, coming},    {6.9f, std::nullopt},   // it is gone before the blast
-        {7.2f, std::nullopt},                                            // and the blast itself plays without words
-        {7.6f, blast},        {9.5f, blast},     {10.0f, std::nullopt},  // a breath between
-        {10.5f, survived},    {12.3f, survived}, {13.0f, std::nullopt},  // the camp's own panel has taken over
+        {1.0f, std::nullopt},  // still loading
+        {2.6f, coming},
+        {6.5f, coming},
+        {6.9f, std::nullopt},  // it is gone before the blast
+        {7.2f, std::nullopt},  // and the blast itself plays without words
+        {7.6f, blast},
+        {9.5f, blast},
+        {10.0f, std::nullopt},  // a breath between
+        {10.5f, survived},
+        {12.3f, survived},
+        {13.0f, std::nullopt},  // the camp's own panel has taken over
     };
     for (const Moment& m : timeline) {
         PlayUntil(m.seconds);

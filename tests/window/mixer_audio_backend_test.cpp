@@ -196,8 +196,10 @@ TEST_F(MixerAudio, SetsTheVolumeAndPlacesSpatialSoundsAroundTheListener) {
     // Full volume within 12 units, then 12 / distance; the widest pan (20 units aside) keeps 0.3 in
     // the far ear.
     const Case cases[] = {
-        {{0, 0, 0}, 1.0f, 1.0f, 1.0f},     {{0, 5, 10}, 1.0f, 1.0f, 1.0f},  // height does not count
-        {{24, 0, 0}, 0.5f, 0.3f, 1.0f},    {{-10, 0, 0}, 1.0f, 1.0f, 0.65f},
+        {{0, 0, 0}, 1.0f, 1.0f, 1.0f},
+        {{0, 5, 10}, 1.0f, 1.0f, 1.0f},  // height does not count
+        {{24, 0, 0}, 0.5f, 0.3f, 1.0f},
+        {{-10, 0, 0}, 1.0f, 1.0f, 0.65f},
         {{0, 0, -48}, 0.25f, 1.0f, 1.0f},
     };
     for (const Case& c : cases) {

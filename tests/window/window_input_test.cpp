@@ -32,7 +32,7 @@ TEST(WindowInput, FocusAndMinimisingPauseOnceAndResumeOnlyWhenBothAreBack) {
         bool paused;
     } steps[] = {
         {SDL_WINDOWEVENT_FOCUS_LOST, true, true},
-        {SDL_WINDOWEVENT_MINIMIZED, false, true},   // already paused
+        {SDL_WINDOWEVENT_MINIMIZED, false, true},     // already paused
         {SDL_WINDOWEVENT_FOCUS_GAINED, false, true},  // still minimised
         {SDL_WINDOWEVENT_RESTORED, true, false},
         {SDL_WINDOWEVENT_FOCUS_GAINED, false, false},
@@ -103,8 +103,7 @@ TEST(WindowInput, KeysReachTheKeyboardByTheirNamesAndRepeatsDoNotPressAgain) {
     const struct {
         SDL_Keycode key;
         const char* name;
-    } names[] = {{SDLK_q, "Q"}, {SDLK_4, "4"}, {SDLK_KP_4, "4"}, {SDLK_KP_PLUS, "+"}, {SDLK_MINUS, "-"},
-                 {SDLK_SPACE, "Space"}, {SDLK_F5, "F5"}, {SDLK_LEFT, "Left"}, {SDLK_LSHIFT, ""}};
+    } names[] = {{SDLK_q, "Q"}, {SDLK_4, "4"}, {SDLK_KP_4, "4"}, {SDLK_KP_PLUS, "+"}, {SDLK_MINUS, "-"}, {SDLK_SPACE, "Space"}, {SDLK_F5, "F5"}, {SDLK_LEFT, "Left"}, {SDLK_LSHIFT, ""}};
     for (const auto& n : names) EXPECT_EQ(KeyName(n.key), n.name) << n.name;
 
     Scene scene;

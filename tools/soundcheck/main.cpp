@@ -43,7 +43,7 @@ struct Play {
 const std::set<std::string> kWork = {"axe_1", "axe_2", "pick_1", "pick_2", "hammer_1", "hammer_2", "spear", "knife", "unload"};
 const std::set<std::string> kSteps = {"beast_step_1", "beast_step_2"};
 
-constexpr double kStep = 0.1;        // seconds between blocks
+constexpr double kStep = 0.1;         // seconds between blocks
 constexpr double kBlockAfter = 0.45;  // seconds after a start that count as the sound's (it comes a buffer late)
 constexpr double kClickAfter = 0.2;   // as much for a click, which is short
 

@@ -122,8 +122,7 @@ FilterSpec ReadFilter(const Node& n) {
     n.Allow({"type", "cutoff", "to", "sweep", "q"});
     FilterSpec f;
     f.kind = n.Choice<Biquad::Kind>("type", f.kind,
-                                    {{"lowpass", Biquad::Kind::Lowpass}, {"highpass", Biquad::Kind::Highpass},
-                                     {"bandpass", Biquad::Kind::Bandpass}});
+                                    {{"lowpass", Biquad::Kind::Lowpass}, {"highpass", Biquad::Kind::Highpass}, {"bandpass", Biquad::Kind::Bandpass}});
     f.cutoff = n.Frequency("cutoff", f.cutoff);
     f.to = n.Has("to") ? n.Frequency("to", 0) : -1.0;
     f.sweep = n.Number("sweep", f.sweep, 0.0, kLongest);
@@ -189,13 +188,11 @@ void ReadSourceFields(const Node& n, Layer& l) {
     switch (l.type) {
         case LayerType::Noise:
             l.colour = n.Choice<NoiseColour::Kind>("colour", l.colour,
-                                                   {{"white", NoiseColour::Kind::White}, {"pink", NoiseColour::Kind::Pink},
-                                                    {"brown", NoiseColour::Kind::Brown}});
+                                                   {{"white", NoiseColour::Kind::White}, {"pink", NoiseColour::Kind::Pink}, {"brown", NoiseColour::Kind::Brown}});
             break;
         case LayerType::Tone:
             l.wave = n.Choice<Oscillator::Wave>("wave", l.wave,
-                                                {{"sine", Oscillator::Wave::Sine}, {"triangle", Oscillator::Wave::Triangle},
-                                                 {"square", Oscillator::Wave::Square}, {"saw", Oscillator::Wave::Saw}});
+                                                {{"sine", Oscillator::Wave::Sine}, {"triangle", Oscillator::Wave::Triangle}, {"square", Oscillator::Wave::Square}, {"saw", Oscillator::Wave::Saw}});
             l.frequency = n.Frequency("frequency", l.frequency);
             l.to = n.Has("to") ? n.Frequency("to", 0) : -1.0;
             l.glide = n.Number("glide", 0.0, 0.0, kLongest);
@@ -232,8 +229,7 @@ void ReadSourceFields(const Node& n, Layer& l) {
 Layer ReadLayer(const Node& n, bool inSequence, bool clipLoops) {
     Layer l;
     l.type = n.Choice<LayerType>("type", LayerType::Tone,
-                                 {{"noise", LayerType::Noise}, {"tone", LayerType::Tone}, {"modal", LayerType::Modal},
-                                  {"pluck", LayerType::Pluck}, {"sequence", LayerType::Sequence}});
+                                 {{"noise", LayerType::Noise}, {"tone", LayerType::Tone}, {"modal", LayerType::Modal}, {"pluck", LayerType::Pluck}, {"sequence", LayerType::Sequence}});
     if (!n.Has("type")) n.Fail("a layer needs a type (noise, tone, modal, pluck, sequence)");
     if (inSequence && l.type == LayerType::Sequence) n.Fail("a sequence cannot play another sequence", "type");
     switch (l.type) {

@@ -27,7 +27,7 @@ struct Envelope {
 struct FilterSpec {
     Biquad::Kind kind = Biquad::Kind::Lowpass;
     double cutoff = 1000.0;
-    double to = -1.0;   // when > 0, the cutoff glides there (exponentially) over `sweep`
+    double to = -1.0;  // when > 0, the cutoff glides there (exponentially) over `sweep`
     double sweep = 0.0;
     double q = 0.707;
 };
@@ -53,13 +53,17 @@ struct Partial {
 };
 
 struct Note {
-    double beat = 0.0;   // from the sequence's start
+    double beat = 0.0;  // from the sequence's start
     double beats = 1.0;
     std::vector<double> frequencies;  // several for a chord
     double gain = 1.0;
 };
 
-enum class LayerType { Noise, Tone, Modal, Pluck, Sequence };
+enum class LayerType { Noise,
+                       Tone,
+                       Modal,
+                       Pluck,
+                       Sequence };
 
 struct Layer {
     LayerType type = LayerType::Tone;
@@ -84,10 +88,10 @@ struct Layer {
     double stringDecay = 1.0;                             // pluck: seconds to -60 dB
     double brightness = 0.5;                              // pluck: 0..1
 
-    double tempo = 120.0;                                 // sequence: beats a minute
-    double legato = 1.0;                                  //   held part of each note
+    double tempo = 120.0;  // sequence: beats a minute
+    double legato = 1.0;   //   held part of each note
     std::vector<Note> notes;
-    std::shared_ptr<Layer> instrument;                    //   plays every note
+    std::shared_ptr<Layer> instrument;  //   plays every note
 };
 
 // How loud the clips of one kind are made. Clips are levelled by loudness, not by their peaks, so a

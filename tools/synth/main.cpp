@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "engine/assets/LoadError.h"
-#include "tools/synth/OggVorbisWriter.h"
 #include "tools/synth/Loudness.h"
+#include "tools/synth/OggVorbisWriter.h"
 #include "tools/synth/Recipe.h"
 #include "tools/synth/Renderer.h"
 

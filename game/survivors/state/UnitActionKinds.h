@@ -5,12 +5,12 @@
 
 namespace hl::game {
 
-#define HL_UNIT_ACTION_KIND(Kind)                                 \
-    class Kind final : public UnitAction {                        \
-    public:                                                       \
-        void Act(InjuredController& controller) const override;  \
-        template <class V>                                        \
-        void Fields(V&) {}                                        \
+#define HL_UNIT_ACTION_KIND(Kind)                               \
+    class Kind final : public UnitAction {                      \
+    public:                                                     \
+        void Act(InjuredController& controller) const override; \
+        template <class V>                                      \
+        void Fields(V&) {}                                      \
     };
 
 HL_UNIT_ACTION_KIND(DeliverToProcessing)        // DeliverToProcessing: to the forge with the load

@@ -72,9 +72,7 @@ void UnitStateGraph::Build() {
             }
             auto resolve = [&](const std::optional<std::string>& name, const char* member) {
                 if (!name || name->empty())
-                    throw LoadError(file, Place(i, at), which + "has no " + member +
-                                                            " (name the remain state \"" + remainState +
-                                                            "\" to stay)");
+                    throw LoadError(file, Place(i, at), which + "has no " + member + " (name the remain state \"" + remainState + "\" to stay)");
                 UnitState* s = find(*name);
                 if (!s)
                     throw LoadError(file, Place(i, at + "/" + member),

@@ -12,7 +12,8 @@
 namespace hl {
 namespace {
 
-enum class Season : std::int32_t { Winter = 1, Summer = 2 };
+enum class Season : std::int32_t { Winter = 1,
+                                   Summer = 2 };
 enum class Tiny : std::int8_t { A = 1 };
 
 struct Cost {

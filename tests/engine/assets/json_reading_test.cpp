@@ -132,8 +132,9 @@ TEST_F(JsonFileTest, OnlyARegularFileWithinTheLimitIsRead) {
         {"/dev/zero", "shown.json: /: /dev/zero is a device, not a file"},
         {dir / "zero.json", "shown.json: /: " + (dir / "zero.json").string() + " is a device, not a file"},
         {dir / "pipe.json", "shown.json: /: " + (dir / "pipe.json").string() + " is a named pipe, not a file"},
-        {dir / "huge.json", "shown.json: /: the file is 16777217 bytes, more than the 16777216 allowed (the limit "
-                            "for a data file)"},
+        {dir / "huge.json",
+         "shown.json: /: the file is 16777217 bytes, more than the 16777216 allowed (the limit "
+         "for a data file)"},
         {dir / "absent.json", "shown.json: /: file not found (looked for " + (dir / "absent.json").string() + ")"},
     };
     for (const Case& c : cases) EXPECT_EQ(LoadErrorOfFile(c.path), c.message) << c.path;

@@ -180,8 +180,9 @@ TEST_F(SceneLoaderTest, BadScenesAndPrefabsReportTheFileThePlaceAndTheProblem) {
         {"bad/scene_syntax.json",
          "bad/scene_syntax.json: line 5, column 5: invalid JSON: syntax error while parsing array - unexpected '{'; "
          "expected ']'"},
-        {"bad/unknown_kind.json", "bad/unknown_kind.json: /kind: expected \"Scene\", got \"Nope\" (only scene files "
-                                  "load as scenes)"},
+        {"bad/unknown_kind.json",
+         "bad/unknown_kind.json: /kind: expected \"Scene\", got \"Nope\" (only scene files "
+         "load as scenes)"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LoadErrorOf([&] { Load(c.path); }), c.message) << c.path;

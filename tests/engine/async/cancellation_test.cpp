@@ -102,7 +102,8 @@ Routine WaitThen(Scene& scene, std::int64_t ms, CancellationToken token, std::fu
 
 TEST_F(Cancellation, ARoutineCancelledByAnEarlierResumptionOfTheSameStepDoesNotResume) {
     CancellationSource victimSource;
-    Routine first = WaitThen(scene, 100, {}, [&] { victimSource.Cancel(); }, log, "first");
+    Routine first = WaitThen(
+        scene, 100, {}, [&] { victimSource.Cancel(); }, log, "first");
     Routine victim = WaitThen(scene, 100, victimSource.Token(), nullptr, log, "victim");
     Frames(10);
     EXPECT_EQ(log, (std::vector<std::string>{"6:first"}));

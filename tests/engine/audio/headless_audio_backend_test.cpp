@@ -54,8 +54,7 @@ TEST(HeadlessAudioBackend, AClipSoundsForItsLengthInWholeFixedStepsWhateverTheTi
     };
     // 0.5 s is exactly 30 steps: rounding in the summed steps must not add a 31st. A clip
     // shorter than one step still sounds in the frame it started.
-    const Case cases[] = {{0.5f, 1.0f, 30}, {0.5f, 0.0f, 30}, {0.25f, 3.0f, 15}, {1.0f / 60.0f, 1.0f, 1},
-                          {0.001f, 1.0f, 1}, {2.01f, 1.0f, 121}, {96.0f, 1.0f, 5760}};
+    const Case cases[] = {{0.5f, 1.0f, 30}, {0.5f, 0.0f, 30}, {0.25f, 3.0f, 15}, {1.0f / 60.0f, 1.0f, 1}, {0.001f, 1.0f, 1}, {2.01f, 1.0f, 121}, {96.0f, 1.0f, 5760}};
     // A backend without a record (the game session's) keeps the same time.
     for (bool keepRecord : {true, false})
         for (const Case& c : cases) {

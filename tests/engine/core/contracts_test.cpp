@@ -143,8 +143,8 @@ TEST_F(Contracts, ACopiedOrClearedEventCountsItsReceiversRightly) {
     GameObject* object = scene.CreateObject("Listener");
     object->AddComponent<Listener>(original, true);
     {
-        Event<int> copy = original;  // holds the listener a second time...
-        copy.Clear();                // ...and lets go of it again
+        Event<int> copy = original;              // holds the listener a second time...
+        copy.Clear();                            // ...and lets go of it again
         Event<int> moved = std::move(original);  // the holding moves with the list
         original = std::move(moved);
     }

@@ -239,10 +239,10 @@ TEST(SceneLifecycle, AQueuedChildFreedWithItsParentIsNotTouchedAgain) {
     GameObject* parent = scene.CreateObject("parent");
     GameObject* child = scene.CreateObject("child", parent);
     child->AddComponent<Probe>(j, "c");
-    scene.Destroy(child);             // queued for the end of the frame
-    scene.DestroyImmediate(parent);   // frees the child now
+    scene.Destroy(child);            // queued for the end of the frame
+    scene.DestroyImmediate(parent);  // frees the child now
     j.Clear();
-    scene.Step(0.1f);                 // the queue must not reach the freed child
+    scene.Step(0.1f);  // the queue must not reach the freed child
     EXPECT_TRUE(j.lines.empty());
     EXPECT_TRUE(scene.Objects().empty());
 }

@@ -235,6 +235,7 @@ TEST(ParticleSystem, DebrisLandsOnTheGroundAndLiesThereTumblingNoMore) {
         EXPECT_FLOAT_EQ(s.fx->Particles()[i].spinAngle, angles[i]);
         EXPECT_LT(glm::length(s.fx->Particles()[i].velocity), 0.1f);
     }
+}
 
 // Weather over a camp: flakes start anywhere in the box around the emitter, all share the fall,
 // a prewarmed loop is full from its first frame, and its own seed leaves the game's numbers alone.

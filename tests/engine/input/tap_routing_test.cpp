@@ -29,9 +29,7 @@ TEST_F(TapRouting, WhoCatchesATapAndWhy) {
         int newcomerTaps;
     } cases[] = {
         {{150, 150}, TapTarget::Widget, "UI/Ok", "widget UI/Ok", {"Ok"}, 0},  // through its label
-        {{150, 320}, TapTarget::Blocked, "UI/Sheet",
-         "blocked by UI/Sheet: an image that catches taps lies here, with no button, toggle or slider to answer them",
-         {}, 0},
+        {{150, 320}, TapTarget::Blocked, "UI/Sheet", "blocked by UI/Sheet: an image that catches taps lies here, with no button, toggle or slider to answer them", {}, 0},
         {{650, 150}, TapTarget::Blocked, "UI/Off", "blocked by UI/Off: it is not interactable", {}, 0},
         {{500, 500}, TapTarget::World, "Newcomer", "world Newcomer (1 tap receiver)", {}, 1},
         {{900, 900}, TapTarget::Nothing, "", "nothing: no widget and no collider under the point", {}, 0},

@@ -67,8 +67,7 @@ TEST(NavAgent, FollowsThePathAroundAFootprintAndReportsWhatIsLeft) {
         Vec3 local = house->transform().InverseTransformPoint(agent->transform().Position());
         inside = inside || (std::abs(local.x) < 3 && std::abs(local.z) < 3);
         EXPECT_LE(agent->RemainingDistance(), last + 1e-3f);
-        last = agent->RemainingDistance();
-    });
+        last = agent->RemainingDistance(); });
     EXPECT_GT(took, 0);
     EXPECT_FALSE(inside);
     EXPECT_LT(agent->RemainingDistance(), kThere);
@@ -291,7 +290,8 @@ TEST(NavAgent, ACampThatOutgrowsTheCrowdGetsABiggerOneAndEveryoneStillWalks) {
             // Neighbours push each other a little sideways; the walk is along z.
             if (std::abs(walkers[i]->transform().Position().z - goals[i].z) >= kThere) return false;
         return true;
-    }, 20.0f);
+    },
+                             20.0f);
     std::string where;
     for (std::size_t i = 0; i < walkers.size(); ++i) {
         Vec3 p = walkers[i]->transform().Position();

@@ -52,8 +52,7 @@ std::string BakeYard() {
 }
 
 void ExpectSamePaths(const NavWorld& a, const NavWorld& b) {
-    const Vec3 ends[][2] = {{{-14, 0, -14}, {14, 0, 14}}, {{0, 0, -10}, {0, 0, 10}},  {{-12, 0, 7}, {-4, 0, 7}},
-                            {{5, 0, 5}, {-5, 0, -5}},     {{-14, 0, 14}, {14, 0, -14}}, {{0, 0, 0}, {10, 0, 0}}};
+    const Vec3 ends[][2] = {{{-14, 0, -14}, {14, 0, 14}}, {{0, 0, -10}, {0, 0, 10}}, {{-12, 0, 7}, {-4, 0, 7}}, {{5, 0, 5}, {-5, 0, -5}}, {{-14, 0, 14}, {14, 0, -14}}, {{0, 0, 0}, {10, 0, 0}}};
     for (const auto& e : ends) {
         NavPath pa = a.CalculatePath(e[0], e[1]), pb = b.CalculatePath(e[0], e[1]);
         EXPECT_EQ(pa.status, pb.status);

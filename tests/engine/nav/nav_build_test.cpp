@@ -84,7 +84,10 @@ INSTANTIATE_TEST_SUITE_P(
 // Survivors decide they have arrived by comparing their height with targets at ground level,
 // so the mesh must sit on the ground as authored, not a voxel above it.
 TEST(NavBuild, TheMeshLiesOnTheAuthoredGroundHeight) {
-    struct Case { float top; float thickness; };
+    struct Case {
+        float top;
+        float thickness;
+    };
     for (Case c : {Case{0, 0}, Case{0, 1}, Case{1.5f, 0}, Case{-2.3f, 0.5f}}) {
         NavScene s;
         s.Ground({0, c.top, 0}, {10, c.thickness, 10});
@@ -100,7 +103,10 @@ TEST(NavBuild, TheMeshLiesOnTheAuthoredGroundHeight) {
 // The climb is given in world units and has to become voxels; a step below it joins the two
 // floors, a step above it does not.
 TEST(NavBuild, StepsUpToTheAgentsClimbAreWalkableAndHigherOnesAreNot) {
-    struct Case { float step; NavPathStatus expected; };
+    struct Case {
+        float step;
+        NavPathStatus expected;
+    };
     for (Case c : {Case{0.3f, NavPathStatus::Complete}, Case{0.8f, NavPathStatus::Partial}}) {
         NavScene s;
         s.surface->agentMaxClimb = 0.4f;

@@ -1,7 +1,7 @@
 // Which walkers weigh candidate velocities, and how finely: avoidance is most of a crowd step, so
 // it must be spent exactly where someone is near and there is a way left to walk.
-#include <recastnavigation/DetourCrowd.h>
 #include <gtest/gtest.h>
+#include <recastnavigation/DetourCrowd.h>
 
 #include <limits>
 

@@ -71,8 +71,7 @@ TEST(NavCrowd, EveryWalkerOfASmallOrBigCrowdCrossesAndTheBigOnesSteerMoreCheaply
         int steps = 0;
         const float took = s.StepUntil([&] { return s.Arrived() == s.walkers.size(); }, 40.0f, [&] {
             // The first five seconds, while both groups walk and meet.
-            if (steps++ < 300) samples += s.world.AvoidanceSamples();
-        });
+            if (steps++ < 300) samples += s.world.AvoidanceSamples(); });
         EXPECT_GT(took, 0) << 2 * perSide << " walkers; not there:" << s.Stragglers();
         perWalker.push_back(static_cast<double>(samples) / (300.0 * static_cast<double>(s.walkers.size())));
     }

@@ -22,7 +22,12 @@ void ExpectClearOf(const NavCarve& house, const NavPath& path) {
     }
 }
 
-struct Footprint { const char* name; Vec3 size; float yaw; float shortestAround; };
+struct Footprint {
+    const char* name;
+    Vec3 size;
+    float yaw;
+    float shortestAround;
+};
 
 class PathAroundFootprint : public ::testing::TestWithParam<Footprint> {};
 

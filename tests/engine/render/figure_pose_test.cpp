@@ -127,9 +127,17 @@ TEST(FigurePose, KeysInterpolateSmoothlyAndLoopRound) {
         bool loop;
         float want;
     } cases[] = {
-        {0.0f, true, 0.0f},    {0.5f, true, 40.0f},  {0.25f, true, 20.0f},  {0.75f, true, 20.0f},
-        {1.0f, true, 0.0f},    {1.25f, true, 20.0f}, {-0.25f, true, 20.0f}, {0.25f, false, 20.0f},
-        {0.75f, false, 40.0f}, {1.0f, false, 40.0f}, {-1.0f, false, 0.0f},
+        {0.0f, true, 0.0f},
+        {0.5f, true, 40.0f},
+        {0.25f, true, 20.0f},
+        {0.75f, true, 20.0f},
+        {1.0f, true, 0.0f},
+        {1.25f, true, 20.0f},
+        {-0.25f, true, 20.0f},
+        {0.25f, false, 20.0f},
+        {0.75f, false, 40.0f},
+        {1.0f, false, 40.0f},
+        {-1.0f, false, 0.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("phase " + std::to_string(c.phase) + (c.loop ? " looping" : " held"));

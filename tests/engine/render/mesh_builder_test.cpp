@@ -138,8 +138,7 @@ TEST_F(MeshBuilderSample, BoundsHoldThePlacedTurnedAndStretchedPart) {
         // Turned a quarter about y, the crate's 2 x 3 footprint lies 3 along x and 2 along z.
         {"crate", {-0.5f, 1.5f, 2.0f}, {2.5f, 2.5f, 4.0f}},
         // Rolled onto its side, the log's length of 4 runs along x.
-        {"log", {-2.0f, 1.0f - 0.25f, -0.25f * std::sin(std::numbers::pi_v<float> / 3)},
-         {2.0f, 1.0f + 0.25f, 0.25f * std::sin(std::numbers::pi_v<float> / 3)}},
+        {"log", {-2.0f, 1.0f - 0.25f, -0.25f * std::sin(std::numbers::pi_v<float> / 3)}, {2.0f, 1.0f + 0.25f, 0.25f * std::sin(std::numbers::pi_v<float> / 3)}},
         {"plank", {0, 0, 0}, {2, 0.25f, 1}},
         {"mirrored", {-0.5f, 0, -1}, {0.5f, 1, 1}},
     };

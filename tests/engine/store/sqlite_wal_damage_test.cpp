@@ -43,7 +43,10 @@ std::size_t FrameAt(std::size_t index) { return kWalHeader + index * (kFrameHead
 
 // Three commits of "camp" left in the log, none folded into the file.
 void LeaveCommitsInTheLog(const fs::path& database) {
-    { SqliteStore made(database); made.SetString("camp", "first"); }
+    {
+        SqliteStore made(database);
+        made.SetString("camp", "first");
+    }
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -59,7 +62,7 @@ void LeaveCommitsInTheLog(const fs::path& database) {
 struct WalDamage {
     const char* what;
     std::function<void(const fs::path& database, const fs::path& wal)> apply;
-    const char* told;     // a part of the store's line; empty: nothing to tell
+    const char* told;      // a part of the store's line; empty: nothing to tell
     const char* recovers;  // the value "camp" holds afterwards
 };
 

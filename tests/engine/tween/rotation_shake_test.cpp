@@ -104,8 +104,7 @@ TEST(RotationShake, ReturnTweenAfterTheShakeSettlesTheCameraAFewFramesLater) {
     Transform& camera = t.scene.CreateObject("camera")->transform();
     TweenManager& tweens = *t.scene.GetService<TweenManager>();
     auto shake = [&] {
-        tweens.ShakeRotation(camera, 0.5f, 5.0f, 10, 90).OnComplete(
-            [&] { tweens.LocalRotateTo(camera, IdentityQuat(), 0.1f); });
+        tweens.ShakeRotation(camera, 0.5f, 5.0f, 10, 90).OnComplete([&] { tweens.LocalRotateTo(camera, IdentityQuat(), 0.1f); });
     };
     shake();
     t.Steps(15);

@@ -29,7 +29,7 @@ TEST(TweenTiming, OneSecondMoveReachesItsEndExactlyAtFrameSixtyAndNotBefore) {
     }
     EXPECT_TRUE(h.IsActive());
     EXPECT_EQ(completedAtFrame, 0);
-    t.scene.Step(kFrame);  // frame 60
+    t.scene.Step(kFrame);                                         // frame 60
     EXPECT_EQ(box->transform().LocalPosition(), Vec3(6, 0, -3));  // exact, not merely close
     EXPECT_EQ(completedAtFrame, 60);
     EXPECT_EQ(h.State(), TweenState::Completed);
@@ -87,9 +87,9 @@ TEST(TweenTiming, DelayedTweenStartsFromTheValueAtTheEndOfItsDelay) {
     Gauge* g = t.NewGauge();
     t.FloatOn(g, 10.0f, 1.0f).SetDelay(0.5f).SetEase(Ease::Linear);
     t.Steps(10);
-    EXPECT_EQ(g->value, 0.0f);  // waiting: the tween has not touched the value
-    g->value = 4.0f;            // someone else moves it meanwhile
-    t.Steps(20 + 30);           // delay over at frame 30, then half the duration
+    EXPECT_EQ(g->value, 0.0f);           // waiting: the tween has not touched the value
+    g->value = 4.0f;                     // someone else moves it meanwhile
+    t.Steps(20 + 30);                    // delay over at frame 30, then half the duration
     EXPECT_NEAR(g->value, 7.0f, 1e-3f);  // halfway from 4, not from 0
     t.Steps(30);
     EXPECT_EQ(g->value, 10.0f);
@@ -199,7 +199,8 @@ TEST(TweenManagerSetup, ManagerOffersItselfToItsSceneAndLeavesWhenDestroyed) {
     {
         TweenManager tweens(scene);
         EXPECT_EQ(scene.GetService<TweenManager>(), &tweens);
-        tweens.FloatTo(g->GetLifetime(), [g] { return g->value; }, [g](float v) { g->value = v; }, 1.0f, 1.0f);
+        tweens.FloatTo(
+            g->GetLifetime(), [g] { return g->value; }, [g](float v) { g->value = v; }, 1.0f, 1.0f);
         scene.Step(kFrame);
     }
     EXPECT_EQ(scene.GetService<TweenManager>(), nullptr);
@@ -247,16 +248,16 @@ TEST(TweenValues, CounterShowsRoundedWholeNumbersAndEndsOnTheTarget) {
     Gauge* g = t.NewGauge();
     std::vector<int> shown;
     t.tweens.IntTo(
-         g->GetLifetime(), [g] { return g->count; },
-         [&](int v) {
-             g->count = v;
-             shown.push_back(v);
-         },
-         100, 1.0f)
+                g->GetLifetime(), [g] { return g->count; },
+                [&](int v) {
+                    g->count = v;
+                    shown.push_back(v);
+                },
+                100, 1.0f)
         .SetEase(Ease::Linear);
     t.Steps(60);
     ASSERT_EQ(shown.size(), 60u);
-    EXPECT_EQ(shown[0], 2);    // 1.67 rounds up
+    EXPECT_EQ(shown[0], 2);  // 1.67 rounds up
     EXPECT_EQ(shown[29], 50);
     EXPECT_EQ(shown[58], 98);  // 98.33
     EXPECT_EQ(shown[59], 100);
@@ -280,7 +281,7 @@ TEST(TweenValues, ColourFadesEveryChannelAndEndsExactly) {
     g->color = {1, 1, 1, 1};
     const Color end{0.2f, 0.4f, 0.6f, 0.0f};
     t.tweens.ColorTo(
-         g->GetLifetime(), [g] { return g->color; }, [g](const Color& c) { g->color = c; }, end, 1.0f)
+                g->GetLifetime(), [g] { return g->color; }, [g](const Color& c) { g->color = c; }, end, 1.0f)
         .SetEase(Ease::Linear);
     t.Steps(30);
     EXPECT_NEAR(g->color.r, 0.6f, 1e-4f);

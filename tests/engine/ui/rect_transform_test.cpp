@@ -31,8 +31,7 @@ TEST_F(RectTransformTest, AnchorsPivotAndOffsetsPlaceTheRectangleInItsParent) {
         {"bottom-right corner, pulled in", {1, 1}, {1, 1}, {1, 1}, {-10, -20}, {50, 60}, {940, 920, 50, 60}},
         {"stretched with a margin", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-20, -40}, {10, 20, 980, 960}},
         {"top band stretched across", {0, 0}, {1, 0}, {.5f, 0}, {0, 5}, {0, 100}, {0, 5, 1000, 100}},
-        {"pivot off-centre moves the box, not the anchor", {.5f, .5f}, {.5f, .5f}, {1, 0}, {0, 0}, {100, 40},
-         {400, 500, 100, 40}},
+        {"pivot off-centre moves the box, not the anchor", {.5f, .5f}, {.5f, .5f}, {1, 0}, {0, 0}, {100, 40}, {400, 500, 100, 40}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -101,9 +100,9 @@ TEST_F(RectTransformTest, CanvasScaleFactorFollowsTheReferenceResolution) {
         float match;
         float factor;
     } cases[] = {
-        {{540, 960}, 0.5f, 0.5f},          // same aspect: every blend agrees
-        {{2160, 1920}, 0.0f, 2.0f},        // by width
-        {{2160, 1920}, 1.0f, 1.0f},        // by height
+        {{540, 960}, 0.5f, 0.5f},    // same aspect: every blend agrees
+        {{2160, 1920}, 0.0f, 2.0f},  // by width
+        {{2160, 1920}, 1.0f, 1.0f},  // by height
         {{2160, 1920}, 0.5f, std::sqrt(2.0f)},
     };
     for (const auto& c : cases) {
@@ -187,8 +186,8 @@ TEST_F(RectTransformTest, KeepWithinMovesAnEdgeMarkerTheLeastItTakes) {
 
 TEST(ScreenSpace, NdcMapsToTopLeftPixels) {
     const Vec2 screen{800, 600};
-    EXPECT_EQ(ScreenPointFromNdc({-1, 1}, screen), Vec2(0, 0));     // top-left
-    EXPECT_EQ(ScreenPointFromNdc({1, -1}, screen), Vec2(800, 600)); // bottom-right
+    EXPECT_EQ(ScreenPointFromNdc({-1, 1}, screen), Vec2(0, 0));      // top-left
+    EXPECT_EQ(ScreenPointFromNdc({1, -1}, screen), Vec2(800, 600));  // bottom-right
     EXPECT_EQ(ScreenPointFromNdc({0, 0}, screen), Vec2(400, 300));
 }
 

@@ -112,7 +112,7 @@ TEST_F(WidgetTest, ToggleNotifiesOnRealChangesFromCodeAndFromTaps) {
     canvas->Tap({50, 50});  // flips to off
     toggle->interactable = false;
     canvas->Tap({50, 50});  // falls through: no image under it, nothing changes
-    toggle->SetIsOn(true);   // code still works on a non-interactable toggle
+    toggle->SetIsOn(true);  // code still works on a non-interactable toggle
     EXPECT_EQ(seen, (std::vector<bool>{false, false, true}));
 }
 
@@ -163,7 +163,7 @@ TEST_F(WidgetTest, SliderNotifiesOnlyWhenTheClampedValueChanges) {
     std::vector<float> seen;
     slider->onValueChanged.AddListener([&](float v) { seen.push_back(v); });
 
-    slider->SetValue(0);    // unchanged
+    slider->SetValue(0);  // unchanged
     slider->SetValue(0.5f);
     EXPECT_FLOAT_EQ(fillRect->anchorMax.x, 0.5f);
     EXPECT_FLOAT_EQ(fillRect->GetScreenRect().width, 200);

@@ -20,7 +20,7 @@ struct SheetFile {
     SpriteSheet* Load(const std::string& sprites) {
         std::filesystem::create_directories(dir.Path() / "ui");
         std::ofstream(dir.Path() / "ui/sprites.json") << R"({ "kind": "SpriteSheet", "fields": { "sprites": [ )" << sprites
-                                                    << " ] } }";
+                                                      << " ] } }";
         return database.emplace(dir.Path(), assets, components).Load<SpriteSheet>("ui/sprites.json");
     }
     hl::testing::TempDirectory dir;

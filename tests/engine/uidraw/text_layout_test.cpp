@@ -18,14 +18,17 @@ TEST(Utf8, DecodesValidTextAndReplacesEachBadByte) {
     };
     const Case cases[] = {
         {"Camp", U"Camp"},
-        {"caf\xC3\xA9 \xC2\xB0", U"caf\u00E9 \u00B0"},        // Latin-1 in two bytes
-        {"\xE2\x9C\x93 \xE2\x80\xA6", U"\u2713 \u2026"},       // three-byte symbols
-        {"\xF0\x9F\x94\xA5", U"\U0001F525"},                   // four bytes
-        {"a\x80" "b", U"a\uFFFD" "b"},                          // stray continuation byte
-        {"\xC3", U"\uFFFD"},                                   // truncated at the end
-        {"\xC0\xAF", U"\uFFFD\uFFFD"},                         // overlong '/'
-        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},               // a surrogate
-        {"\xE2\x28\xA1", U"\uFFFD(\uFFFD"},                    // a bad byte inside a sequence
+        {"caf\xC3\xA9 \xC2\xB0", U"caf\u00E9 \u00B0"},    // Latin-1 in two bytes
+        {"\xE2\x9C\x93 \xE2\x80\xA6", U"\u2713 \u2026"},  // three-byte symbols
+        {"\xF0\x9F\x94\xA5", U"\U0001F525"},              // four bytes
+        {"a\x80"
+         "b",
+         U"a\uFFFD"
+         "b"},                                    // stray continuation byte
+        {"\xC3", U"\uFFFD"},                      // truncated at the end
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},            // overlong '/'
+        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // a surrogate
+        {"\xE2\x28\xA1", U"\uFFFD(\uFFFD"},       // a bad byte inside a sequence
     };
     for (const Case& c : cases) EXPECT_EQ(DecodeUtf8(c.text), c.expected) << c.text;
 }
@@ -89,8 +92,7 @@ TEST(FontAtlas, AFullAtlasDrawsNothingNewUntilItIsCleared) {
 }
 
 TEST(FontAtlas, PixelSizesAreWholeAndBounded) {
-    const std::pair<float, int> cases[] = {{0.0f, 6}, {-3.0f, 6}, {3.0f, 6}, {17.4f, 17}, {17.6f, 18},
-                                           {64.0f, 64}, {65.0f, 66}, {99.0f, 100}, {1000.0f, 256}};
+    const std::pair<float, int> cases[] = {{0.0f, 6}, {-3.0f, 6}, {3.0f, 6}, {17.4f, 17}, {17.6f, 18}, {64.0f, 64}, {65.0f, 66}, {99.0f, 100}, {1000.0f, 256}};
     for (auto [asked, baked] : cases) EXPECT_EQ(FontAtlas::PixelSizeFor(asked), baked) << asked;
     EXPECT_EQ(FontAtlas::PixelSizeFor(std::numeric_limits<float>::quiet_NaN()), 6);
 }
@@ -173,7 +175,10 @@ TEST_F(TextLayoutTest, TextTooBigForItsBoxKeepsItsSizeAndOverflowsEvenly) {
 }
 
 TEST_F(TextLayoutTest, LatinOneAndSymbolsGetTheirOwnGlyphs) {
-    const LaidOutText t = Lay("Caf\xC3\xA9 \xC3\x97" "3", {0, 0, 400, 100});
+    const LaidOutText t = Lay(
+        "Caf\xC3\xA9 \xC3\x97"
+        "3",
+        {0, 0, 400, 100});
     ASSERT_EQ(t.quads.size(), 6u);
     const LaidOutText plain = Lay("Cafe x3", {0, 0, 400, 100});
     EXPECT_NE(t.quads[3].uv0, plain.quads[3].uv0) << "é is not drawn as e";
@@ -202,7 +207,5 @@ TEST_F(TextLayoutTest, ReusedListsGiveEachLabelTheLayoutItHasAlone) {
     }
 }
 
-
 }  // namespace
 }  // namespace hl::test
-

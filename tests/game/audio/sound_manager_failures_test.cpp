@@ -16,7 +16,10 @@ namespace {
 
 using Failures = SoundManagerTest;
 
-enum class Way { Once, AtPosition, Continuous, AtTransform };
+enum class Way { Once,
+                 AtPosition,
+                 Continuous,
+                 AtTransform };
 constexpr Way kWays[] = {Way::Once, Way::AtPosition, Way::Continuous, Way::AtTransform};
 
 void Request(Way way, SoundType type, Transform& anchor) {
@@ -128,7 +131,8 @@ TEST_F(Failures, DestroyingTheManagerMidRoutineEndsItsLoopsAndItsPlayersGoWithIt
     GameObject* anchor = scene.CreateObject("Anchor");
     int looks = 0;
     SoundManager::PlaySomeSoundContinuous.Raise(SoundType::MainMelody, [&] { return ++looks > 0; });
-    SoundManager::PlaySomeSoundContinuousAtTransform.Raise(SoundType::BeastStep, [] { return true; }, &anchor->transform());
+    SoundManager::PlaySomeSoundContinuousAtTransform.Raise(
+        SoundType::BeastStep, [] { return true; }, &anchor->transform());
     SoundManager::PlaySomeSoundOnce.Raise(SoundType::TrainExplosion);
     Frames(20);
     scene.Destroy(&manager->gameObject());

@@ -17,17 +17,23 @@ TEST_F(Gates, TheMelodyObeysTheMusicGateAndEveryOtherSoundTheSoundGate) {
         bool plays;
     };
     const Case cases[] = {
-        {SoundType::MainMelody, true, false, true},  {SoundType::MainMelody, false, true, false},
-        {SoundType::ButtonClick, false, true, true}, {SoundType::ButtonClick, true, false, false},
-        {SoundType::TrainRun, false, true, true},    {SoundType::TrainRun, true, false, false},
+        {SoundType::MainMelody, true, false, true},
+        {SoundType::MainMelody, false, true, false},
+        {SoundType::ButtonClick, false, true, true},
+        {SoundType::ButtonClick, true, false, false},
+        {SoundType::TrainRun, false, true, true},
+        {SoundType::TrainRun, true, false, false},
     };
-    enum class Way { Once, AtPosition, Continuous, AtTransform };
+    enum class Way { Once,
+                     AtPosition,
+                     Continuous,
+                     AtTransform };
     SoundManager* manager = MakeManager(shipped);
     GameObject* anchor = scene.CreateObject("Anchor");
     for (const Case& c : cases) {
         for (Way way : {Way::Once, Way::AtPosition, Way::Continuous, Way::AtTransform}) {
             SCOPED_TRACE(::testing::Message() << "sound " << static_cast<int>(c.type) << ", music " << c.music
-                                            << ", sounds " << c.sounds << ", way " << static_cast<int>(way));
+                                              << ", sounds " << c.sounds << ", way " << static_cast<int>(way));
             SoundManager::CanPlayMusic = c.music;
             SoundManager::CanPlaySounds = c.sounds;
             audio.ClearRecord();

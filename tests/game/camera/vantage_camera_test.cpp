@@ -75,8 +75,10 @@ TEST_F(VantageTest, EveryChoiceRaisesTheCounterEvenForTheTopCameraOrAMissingRole
         int area, follow;
     };
     const std::vector<Step> steps{
-        {VirtCamType::Area, nullptr, 1, 0},      {VirtCamType::Area, nullptr, 2, 0},
-        {VirtCamType::None, nullptr, 2, 0},      {VirtCamType::Transform, &first, 2, 4},
+        {VirtCamType::Area, nullptr, 1, 0},
+        {VirtCamType::Area, nullptr, 2, 0},
+        {VirtCamType::None, nullptr, 2, 0},
+        {VirtCamType::Transform, &first, 2, 4},
         {VirtCamType::Transform, nullptr, 2, 5},
     };
     for (std::size_t i = 0; i < steps.size(); ++i) {

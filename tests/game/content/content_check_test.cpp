@@ -107,8 +107,7 @@ TEST_F(ShippedContent, TheCampReaderSeesWhatTheWorldHolds) {
     std::set<std::pair<T, R>> piles;
     for (const CampBuilding& building : camp.buildings)
         for (R stored : building.stores) piles.insert({building.type, stored});
-    EXPECT_EQ(piles, (std::set<std::pair<T, R>>{{T::WoodWarehouse, R::Wood}, {T::StoneWarehouse, R::Stone},
-                                                {T::OreWarehouse, R::Ore}}));
+    EXPECT_EQ(piles, (std::set<std::pair<T, R>>{{T::WoodWarehouse, R::Wood}, {T::StoneWarehouse, R::Stone}, {T::OreWarehouse, R::Ore}}));
 }
 
 TEST_F(ShippedContent, EveryTechnologyGrowsAndEveryStageOpensWork) {
@@ -170,11 +169,8 @@ struct Mini {
             {T::Backpack, TechnologyClass::Skill, Pictures(1), false, "Backpack"},
         };
         resources = {{R::Wood, 1}, {R::Ore, 1}, {R::Iron, 1}, {R::Detail, 2}, {R::Skin, 1}, {R::Food, 1}};
-        camp.buildings = {{"Hearth", T::Hearth, 1, {}},   {"Store", T::WoodWarehouse, 1, {R::Wood}},
-                          {"Tower", T::Tower, 1, {}},     {"Smelter", T::Smelter, 2, {}},
-                          {"Forge", T::Forge, 3, {}}};
-        camp.nodes = {{"Tree", R::Wood, 1, false}, {"Store", R::Wood, 1, true}, {"Ore", R::Ore, 2, false},
-                      {"Bush", R::Food, 1, false}, {"Boar/Hide", R::Skin, 3, false}};
+        camp.buildings = {{"Hearth", T::Hearth, 1, {}}, {"Store", T::WoodWarehouse, 1, {R::Wood}}, {"Tower", T::Tower, 1, {}}, {"Smelter", T::Smelter, 2, {}}, {"Forge", T::Forge, 3, {}}};
+        camp.nodes = {{"Tree", R::Wood, 1, false}, {"Store", R::Wood, 1, true}, {"Ore", R::Ore, 2, false}, {"Bush", R::Food, 1, false}, {"Boar/Hide", R::Skin, 3, false}};
     }
 
     Recipe& Of(T type, int level) {
@@ -233,50 +229,53 @@ TEST_P(BrokenCatalogue, TheRuleNamesTheEntryAtFault) {
 
 using M = Mini;
 const BrokenCase kBrokenCases[] = {
-    {"a level between two others has no recipe", [](M& m) { m.Drop(T::Tower, 3); }, LevelsWithoutRecipe,
-     {"Tower level 3"}},
+    {"a level between two others has no recipe", [](M& m) { m.Drop(T::Tower, 3); }, LevelsWithoutRecipe, {"Tower level 3"}},
     {"a picture is missing for a level the card offers",
      [](M& m) { m.Tech(T::Hearth) = {T::Hearth, TechnologyClass::Building, M::Pictures(1), false, "Hearth"}; },
-     CardsWithoutPictures, {"Hearth level 2", "picture"}},
+     CardsWithoutPictures,
+     {"Hearth level 2", "picture"}},
     {"a recipe makes a technology the catalogue does not know",
-     [](M& m) { m.recipes.push_back(M::Build(T::Workshop, 1, T::Tower, 1, {{R::Wood, 2}})); }, CardsWithoutPictures,
+     [](M& m) { m.recipes.push_back(M::Build(T::Workshop, 1, T::Tower, 1, {{R::Wood, 2}})); },
+     CardsWithoutPictures,
      {"technology 9 level 1"}},
     {"a skill costs a resource no warehouse stores",
      [](M& m) { m.Replace(M::Skill(T::Backpack, 1, T::WoodWarehouse, 1, {{R::Wood, 2}, {R::Ore, 2}})); },
-     UnpayableSkillCosts, {"Backpack level 1", "Ore", "no warehouse"}},
+     UnpayableSkillCosts,
+     {"Backpack level 1", "Ore", "no warehouse"}},
     {"a skill is offered before its warehouse is built",
-     [](M& m) { m.Replace(M::Skill(T::Backpack, 1, T::Hearth, 1, {{R::Wood, 2}})); }, UnpayableSkillCosts,
+     [](M& m) { m.Replace(M::Skill(T::Backpack, 1, T::Hearth, 1, {{R::Wood, 2}})); },
+     UnpayableSkillCosts,
      {"Backpack level 1", "Wood"}},
     {"a skill costs more than its warehouse holds",
-     [](M& m) { m.Replace(M::Skill(T::Backpack, 1, T::WoodWarehouse, 1, {{R::Wood, 11}})); }, UnpayableSkillCosts,
+     [](M& m) { m.Replace(M::Skill(T::Backpack, 1, T::WoodWarehouse, 1, {{R::Wood, 11}})); },
+     UnpayableSkillCosts,
      {"Backpack level 1", "11 Wood", "10"}},
-    {"a resource takes no backpack space", [](M& m) { m.resources[0] = {R::Wood, 0}; }, BadResourceSizes,
-     {"Wood", "size 0"}},
-    {"a resource is larger than the starting backpack", [](M& m) { m.resources[3] = {R::Detail, 4}; },
-     BadResourceSizes, {"Detail", "size 4"}},
-    {"a recipe needs a resource without an entry", [](M& m) { m.resources.pop_back(); }, BadResourceSizes,
-     {"Food", "Tower level 4"}},
+    {"a resource takes no backpack space", [](M& m) { m.resources[0] = {R::Wood, 0}; }, BadResourceSizes, {"Wood", "size 0"}},
+    {"a resource is larger than the starting backpack", [](M& m) { m.resources[3] = {R::Detail, 4}; }, BadResourceSizes, {"Detail", "size 4"}},
+    {"a recipe needs a resource without an entry", [](M& m) { m.resources.pop_back(); }, BadResourceSizes, {"Food", "Tower level 4"}},
     {"iron is asked for at the first stage",
-     [](M& m) { m.Replace(M::Build(T::Hearth, 2, T::WoodWarehouse, 1, {{R::Iron, 2}})); }, UnsuppliedNeeds,
+     [](M& m) { m.Replace(M::Build(T::Hearth, 2, T::WoodWarehouse, 1, {{R::Iron, 2}})); },
+     UnsuppliedNeeds,
      {"Hearth level 2", "Iron"}},
     {"iron is asked for before the smelter is built",
-     [](M& m) { m.Replace(M::Build(T::Smelter, 1, T::Tower, 1, {{R::Iron, 1}})); }, UnsuppliedNeeds,
+     [](M& m) { m.Replace(M::Build(T::Smelter, 1, T::Tower, 1, {{R::Iron, 1}})); },
+     UnsuppliedNeeds,
      {"Smelter level 1", "Iron", "Smelter"}},
     {"details are asked for before the forge is built",
-     [](M& m) { m.Replace(M::Build(T::Forge, 1, T::Tower, 2, {{R::Detail, 1}})); }, UnsuppliedNeeds,
+     [](M& m) { m.Replace(M::Build(T::Forge, 1, T::Tower, 2, {{R::Detail, 1}})); },
+     UnsuppliedNeeds,
      {"Forge level 1", "Detail", "Forge"}},
-    {"hides are asked for before the animals come", [](M& m) { m.camp.nodes.back().stage = 5; }, UnsuppliedNeeds,
-     {"Tower level 4", "Skin"}},
-    {"a building's site opens after its first level can start", [](M& m) { m.Building(T::Forge).stage = 4; },
-     UnsuppliedNeeds, {"Forge level 1", "stage 4"}},
+    {"hides are asked for before the animals come", [](M& m) { m.camp.nodes.back().stage = 5; }, UnsuppliedNeeds, {"Tower level 4", "Skin"}},
+    {"a building's site opens after its first level can start", [](M& m) { m.Building(T::Forge).stage = 4; }, UnsuppliedNeeds, {"Forge level 1", "stage 4"}},
     {"a prerequisite names a level no recipe makes",
-     [](M& m) { m.Replace(M::Build(T::Tower, 1, T::WoodWarehouse, 3, {{R::Wood, 5}})); }, DanglingPrerequisites,
+     [](M& m) { m.Replace(M::Build(T::Tower, 1, T::WoodWarehouse, 3, {{R::Wood, 5}})); },
+     DanglingPrerequisites,
      {"Tower level 1", "Wood store level 3"}},
     {"two levels wait on each other",
-     [](M& m) { m.Replace(M::Build(T::WoodWarehouse, 1, T::Hearth, 2, {{R::Wood, 4}})); }, UnreachableLevels,
+     [](M& m) { m.Replace(M::Build(T::WoodWarehouse, 1, T::Hearth, 2, {{R::Wood, 4}})); },
+     UnreachableLevels,
      {"Wood store level 1", "never"}},
-    {"the tower stops short of the last stage", [](M& m) { m.Drop(T::Tower, 4); }, TowerShortOfLastStage,
-     {"Tower", "stage 4"}},
+    {"the tower stops short of the last stage", [](M& m) { m.Drop(T::Tower, 4); }, TowerShortOfLastStage, {"Tower", "stage 4"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, BrokenCatalogue, ::testing::ValuesIn(kBrokenCases),

@@ -118,9 +118,9 @@ TEST_F(PlayerStorageTest, SavingAndLoadingInANewRunGivesTheSamePlayer) {
 
 TEST_F(PlayerStorageTest, AnUnreadableSaveIsKeptAsideAndANewPlayerStarts) {
     const std::vector<std::string> unreadable = {
-        "{\"<WorldEtap>k__BackingField\":",                                           // cut short
-        "[{\"<WorldEtap>k__BackingField\":2}]",                                      // not a record
-        "\x01\x02 garbage",                                                          // not JSON
+        "{\"<WorldEtap>k__BackingField\":",      // cut short
+        "[{\"<WorldEtap>k__BackingField\":2}]",  // not a record
+        "\x01\x02 garbage",                      // not JSON
     };
     for (const std::string& text : unreadable) {
         FakeKeyValueStore local;
@@ -236,7 +236,8 @@ TEST_F(PlayerStorageTest, AMissingNewestSaveFallsBackToTheOneBeforeIt) {
     EXPECT_EQ(WritePlayerSave(storage.ConcretePlayer()), CompactFixture("camp_in_progress.json"));
     ASSERT_EQ(logLines.size(), 1u);
     EXPECT_NE(logLines[0].find("there is no saved player under \"_playerSave\"; loaded the save before it"),
-              std::string::npos) << logLines[0];
+              std::string::npos)
+        << logLines[0];
 }
 
 TEST_F(PlayerStorageTest, WhenNeitherGenerationReadsBothAreKeptAndANewPlayerStarts) {

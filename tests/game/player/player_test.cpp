@@ -220,7 +220,7 @@ TEST(Player, GetFreeInjuredHandsOutTheFirstSurvivorThatCanLeave) {
     struct Case {
         const char* name;
         std::vector<std::pair<InjuredState, TaskStatus>> survivors;  // TaskStatus None here means no task
-        int expected;  // index handed out, -1 for nobody
+        int expected;                                                // index handed out, -1 for nobody
     };
     const Case cases[] = {
         {"busy survivors are skipped", {{InjuredState::Collect, TaskStatus::InProgress}, {InjuredState::Wait, TaskStatus::None}}, 1},

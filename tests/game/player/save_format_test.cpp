@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -38,8 +38,8 @@ TEST(SaveFormat, CampWithTaskWarehouseAndSurvivorsIsWrittenExactlyAsTheFixture) 
 }
 
 TEST(SaveFormat, FloatsAreWrittenInTheirShortestFormAndReadBackBitForBit) {
-    const std::vector<float> values = {0.1f,  -3.7f, 1.0f / 3.0f, 16777216.0f, 1e-45f, std::numeric_limits<float>::max(),
-                                       -0.0f, 5e-8f, 123456.79f,  0.3f};
+    const std::vector<float> values = {0.1f, -3.7f, 1.0f / 3.0f, 16777216.0f, 1e-45f, std::numeric_limits<float>::max(),
+                                       -0.0f, 5e-8f, 123456.79f, 0.3f};
     for (float value : values) {
         Player player;
         hl::Random random(1);

@@ -30,8 +30,8 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 }
 
 struct Generation {
-    std::string text;                 // empty: the key is absent
-    std::optional<std::string> sum;   // the checksum row, when there is one
+    std::string text;                // empty: the key is absent
+    std::optional<std::string> sum;  // the checksum row, when there is one
 };
 
 Generation Checked(const std::string& text) { return {text, SaveChecksum(text)}; }
@@ -75,27 +75,19 @@ TEST_F(SaveGenerationsTest, AStartLoadsTheNewestGenerationThatChecksAndSaysWhatI
     struct Case {
         const char* what;
         Generation newest, previous, older;
-        std::string loads;        // the text of the player that should be loaded
-        std::string told;         // a part of the line; empty: no line at all
-        std::string keptUnder;    // where the passed-over newest text is kept; empty: nowhere
+        std::string loads;      // the text of the player that should be loaded
+        std::string told;       // a part of the line; empty: no line at all
+        std::string keptUnder;  // where the passed-over newest text is kept; empty: nowhere
     };
     const Case cases[] = {
         {"an earlier build's save, without checksums", {camp, {}}, {fresh, {}}, {}, camp, "", ""},
         {"a save that checks", Checked(camp), Checked(fresh), {}, camp, "", ""},
-        {"a value flipped under its checksum", {campFlipped, SaveChecksum(camp)}, Checked(fresh), {}, fresh,
-         "the saved player under \"_playerSave\" is damaged (its text does not match its checksum)",
-         "_playerSave.damaged.2024-03-01T08:00:00Z"},
-        {"a renamed member in a save of an earlier build", {campRenamed, {}}, {fresh, {}}, {}, fresh,
-         "is damaged (it lacks <PlayerTechnologies>k__BackingField)", "_playerSave.damaged.2024-03-01T08:00:00Z"},
-        {"the checksum itself flipped", {camp, flippedSum}, Checked(fresh), {}, fresh,
-         "does not match its checksum); kept it under", "_playerSave.damaged.2024-03-01T08:00:00Z"},
-        {"both newer generations damaged", {campFlipped, SaveChecksum(camp)}, {campRenamed, SaveChecksum(camp)},
-         Checked(late), late, "loaded the older save from \"_playerSave.older\"",
-         "_playerSave.damaged.2024-03-01T08:00:00Z"},
-        {"the newest row gone, its checksum left", {"", SaveChecksum(camp)}, Checked(fresh), {}, fresh,
-         "is missing though its checksum is there; loaded the save before it", ""},
-        {"a torn newest text", {camp.substr(0, 100), SaveChecksum(camp)}, Checked(fresh), {}, fresh,
-         "cannot be read", "_playerSave.unreadable.2024-03-01T08:00:00Z"},
+        {"a value flipped under its checksum", {campFlipped, SaveChecksum(camp)}, Checked(fresh), {}, fresh, "the saved player under \"_playerSave\" is damaged (its text does not match its checksum)", "_playerSave.damaged.2024-03-01T08:00:00Z"},
+        {"a renamed member in a save of an earlier build", {campRenamed, {}}, {fresh, {}}, {}, fresh, "is damaged (it lacks <PlayerTechnologies>k__BackingField)", "_playerSave.damaged.2024-03-01T08:00:00Z"},
+        {"the checksum itself flipped", {camp, flippedSum}, Checked(fresh), {}, fresh, "does not match its checksum); kept it under", "_playerSave.damaged.2024-03-01T08:00:00Z"},
+        {"both newer generations damaged", {campFlipped, SaveChecksum(camp)}, {campRenamed, SaveChecksum(camp)}, Checked(late), late, "loaded the older save from \"_playerSave.older\"", "_playerSave.damaged.2024-03-01T08:00:00Z"},
+        {"the newest row gone, its checksum left", {"", SaveChecksum(camp)}, Checked(fresh), {}, fresh, "is missing though its checksum is there; loaded the save before it", ""},
+        {"a torn newest text", {camp.substr(0, 100), SaveChecksum(camp)}, Checked(fresh), {}, fresh, "cannot be read", "_playerSave.unreadable.2024-03-01T08:00:00Z"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

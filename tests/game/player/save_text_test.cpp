@@ -75,8 +75,10 @@ TEST(SaveText, TheWriterGivesTheCharactersOfTheTreeDumpForRealAndOddRecords) {
     late.SetDateLastRateTry(JsonDateTime(std::numeric_limits<std::int64_t>::min()));
 
     const std::unique_ptr<Player> records[] = {
-        Read(CompactFixture("new_player.json")), Read(CompactFixture("camp_in_progress.json")),
-        Read(ReadFixture("end_of_game.json")),  Read(CampWithSurvivors(500)),
+        Read(CompactFixture("new_player.json")),
+        Read(CompactFixture("camp_in_progress.json")),
+        Read(ReadFixture("end_of_game.json")),
+        Read(CampWithSurvivors(500)),
         OddPlayer(),
     };
     EXPECT_EQ(WritePlayerSave(fresh), DomSaveWriter::Write(fresh));
@@ -91,7 +93,8 @@ TEST(SaveText, TheWriterGivesTheCharactersOfTheTreeDumpForRealAndOddRecords) {
 void ExpectSameAnswer(const std::string& text, const std::string& what) {
     PlayerReadResult quick = ReadPlayerSave(text);
     PlayerReadResult checked = ReadPlayerSaveChecked(text);
-    ASSERT_EQ(static_cast<bool>(quick), static_cast<bool>(checked)) << what << "\n" << quick.error << checked.error;
+    ASSERT_EQ(static_cast<bool>(quick), static_cast<bool>(checked)) << what << "\n"
+                                                                    << quick.error << checked.error;
     EXPECT_EQ(quick.error, checked.error) << what;
     EXPECT_EQ(quick.repairs, checked.repairs) << what;
     EXPECT_EQ(quick.missing, checked.missing) << what;

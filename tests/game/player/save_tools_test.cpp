@@ -31,7 +31,8 @@ const auto kNow = JsonDateTime::FromFileTime(133537536000000000);  // 2024-03-01
 std::string TempPath(const char* name) {
     // The process id keeps two suites running at once (two checkouts, two build types) apart.
     return (std::filesystem::temp_directory_path() /
-            (std::string("hearthline-") + name + "-" + std::to_string(::getpid()))).string();
+            (std::string("hearthline-") + name + "-" + std::to_string(::getpid())))
+        .string();
 }
 
 std::string FileText(const std::string& path) {

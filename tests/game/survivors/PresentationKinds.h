@@ -1,12 +1,12 @@
 #pragma once
 // The kinds the survivor presentation and footprint files name, registered the way the game does,
 // for tests that load the shipped data.
-#include "game/GameKinds.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/assets/AssetKinds.h"
 #include "engine/assets/ComponentKinds.h"
 #include "engine/render/RenderKinds.h"
+#include "game/GameKinds.h"
 #include "game/core/GameStorage.h"
 #include "game/player/PlayerStorage.h"
 #include "game/survivors/BackpackController.h"

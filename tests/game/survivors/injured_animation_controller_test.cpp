@@ -43,7 +43,7 @@ void SetParameter(GameStorage& storage, const std::string& wanted, float value) 
     storage.Fields(outer);
 }
 
-const char* kTriggers[] = {"FinishOperation", "StartFeeling",  "StartMining",    "StartHunting",
+const char* kTriggers[] = {"FinishOperation", "StartFeeling", "StartMining", "StartHunting",
                            "StartFoodExtraction", "StartCraft", "StartUnloading", "StartWarm",
                            "StartOperation"};
 
@@ -53,8 +53,7 @@ AnimatorController SurvivorAnimation() {
     c.defaultState = "Idle";
     c.floatParameters = {{"Speed", 0.0f}};
     for (const char* t : kTriggers) c.triggers.emplace_back(t);
-    c.clips = {{"idle", 2.0f, {}}, {"work", 1.0f, {{"Raise", 0.5f}, {"Finish", 1.0f}}},
-               {"walk", 0.8f, {{"FootL", 0.2f}, {"FootR", 0.6f}}}};
+    c.clips = {{"idle", 2.0f, {}}, {"work", 1.0f, {{"Raise", 0.5f}, {"Finish", 1.0f}}}, {"walk", 0.8f, {{"FootL", 0.2f}, {"FootR", 0.6f}}}};
     c.states = {{"Idle", "idle", 1.0f, true, {}}, {"Work", "work", 1.0f, true, {}}, {"Walk", "walk", 1.0f, true, {}}};
     for (const char* t : kTriggers)
         if (std::string(t) != "FinishOperation") c.transitions.push_back({AnimatorTransition::kAnyState, "Work", t, false, {}});
@@ -126,10 +125,14 @@ TEST_F(InjuredAnimation, PlaybackSpeedFollowsTheSkillOfEachKindOfWork) {
     Level(TechnologyType::HarvestingSpeed, 2);
     Level(TechnologyType::CraftingSpeed, 3);
     const ToolCase cases[] = {
-        {ToolType::Axe, "StartFeeling", 1.5f},          {ToolType::Pick, "StartMining", 1.5f},
-        {ToolType::Knife, "StartFoodExtraction", 1.5f}, {ToolType::Hammer, "StartCraft", 1.3f},
-        {ToolType::Spear, "StartHunting", 1.0f},        {ToolType::Unload, "StartUnloading", 1.0f},
-        {ToolType::Warm, "StartWarm", 1.0f},            {ToolType::Operation, "StartOperation", 1.0f},
+        {ToolType::Axe, "StartFeeling", 1.5f},
+        {ToolType::Pick, "StartMining", 1.5f},
+        {ToolType::Knife, "StartFoodExtraction", 1.5f},
+        {ToolType::Hammer, "StartCraft", 1.3f},
+        {ToolType::Spear, "StartHunting", 1.0f},
+        {ToolType::Unload, "StartUnloading", 1.0f},
+        {ToolType::Warm, "StartWarm", 1.0f},
+        {ToolType::Operation, "StartOperation", 1.0f},
     };
     for (const ToolCase& c : cases) {
         SCOPED_TRACE(c.trigger);
@@ -217,8 +220,7 @@ AnimatorController IdleWithTurner(float probability, float every) {
     c.defaultState = "Idle";
     c.triggers = {"TurnLeft", "TurnRight"};
     c.clips = {{"idle", 2.0f, {}}};
-    c.states = {{"Idle", "idle", 1.0f, true,
-                 {{"RandomAnimationSelector", {{"turnProbability", probability}, {"turnTime", every}}, {}, {}}}}};
+    c.states = {{"Idle", "idle", 1.0f, true, {{"RandomAnimationSelector", {{"turnProbability", probability}, {"turnTime", every}}, {}, {}}}}};
     c.Build();
     return c;
 }

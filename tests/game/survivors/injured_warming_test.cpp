@@ -159,7 +159,7 @@ TEST(InjuredWarmingTest, ASurvivorSettlesToWarmOnlyWithinTheFiresReach) {
     c.GoToWarm();
     c.currentTarget = Vec3(0, 0, 4.5f);  // a spot whose crowd stops it 1.4 short, 3.1 from the fire
     c.transform().SetPosition(Vec3(0, 0, 3.1f));
-    c.stoppingDistance = 2.0f;           // as a crowded arrival counts it
+    c.stoppingDistance = 2.0f;  // as a crowded arrival counts it
     c.TrySartWarm();
     EXPECT_EQ(s.record->GetInjuredState(), InjuredState::Froze) << "beyond the reach of the fire";
     c.transform().SetPosition(Vec3(0, 0, 2.9f));

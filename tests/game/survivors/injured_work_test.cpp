@@ -264,7 +264,6 @@ TEST(InjuredWorkTest, ASurvivorCarriedAwayGivesBackEveryUnitPromisedToIt) {
     EXPECT_FALSE(alive) << "the survivor's object leaves with it";
 }
 
-
 TEST(InjuredWorkTest, ASurvivorSavedPartWayThroughUnloadingOwesOnlyWhatItStillCarries) {
     struct ResumeCase {
         const char* name;

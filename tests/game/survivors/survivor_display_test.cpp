@@ -15,8 +15,8 @@
 #include "engine/ui/Text.h"
 #include "game/audio/SoundManagerEvents.h"
 #include "game/player/Injured.h"
-#include "game/survivors/state/UnitStepCatalogue.h"
 #include "game/survivors/state/UnitStateGraph.h"
+#include "game/survivors/state/UnitStepCatalogue.h"
 #include "game/tasks/UnitTask.h"
 #include "tests/game/survivors/injured_fixture.h"
 
@@ -269,8 +269,12 @@ TEST(SurvivorDisplay, ARestoredNewcomerCanAlwaysBeTakenIn) {
         int frozen;
     };
     const Case cases[] = {
-        {InjuredState::Move, true, 24},    {InjuredState::Froze, true, 24}, {InjuredState::Warm, true, 24},
-        {InjuredState::Wait, true, 24},    {InjuredState::Deliver, false, 24}, {InjuredState::Warm, false, 0},
+        {InjuredState::Move, true, 24},
+        {InjuredState::Froze, true, 24},
+        {InjuredState::Warm, true, 24},
+        {InjuredState::Wait, true, 24},
+        {InjuredState::Deliver, false, 24},
+        {InjuredState::Warm, false, 0},
         {InjuredState::Collect, true, 0},
     };
     restored::ShippedGraph shipped;

@@ -51,7 +51,7 @@ void ReadValue(const nlohmann::json& json, T& out, const std::string& path) {
             ReadValue(json[i], element, path + "/" + std::to_string(i));
             out.push_back(std::move(element));
         }
-    } else if constexpr (requires(T& t, FieldsProbe& p) { t.Fields(p); }) {
+    } else if constexpr (requires(T & t, FieldsProbe & p) { t.Fields(p); }) {
         ReadRecord(json, out, path);
     } else if constexpr (std::is_enum_v<T>) {
         out = static_cast<T>(json.get<std::underlying_type_t<T>>());

@@ -78,16 +78,11 @@ TEST(GameTask, ReservationsAndDeliveriesDecideWhatCanHappenNext) {
         bool canReserve, canStartConstruction;
     };
     const std::vector<Step> steps = {
-        {"reserve 3 wood", [](GameTask& t) { t.ReservResource(R::Wood, 3); },
-         {{R::Wood, 3}, {R::Stone, 0}}, {{R::Wood, 0}, {R::Stone, 0}}, true, false},
-        {"one wood arrives", [](GameTask& t) { t.TaskProgress(R::Wood, 1); },
-         {{R::Wood, 2}, {R::Stone, 0}}, {{R::Wood, 1}, {R::Stone, 0}}, true, false},
-        {"last wood and all stone promised", [](GameTask& t) { t.ReservResource(R::Wood, 1); t.ReservResource(R::Stone, 2); },
-         {{R::Wood, 3}, {R::Stone, 2}}, {{R::Wood, 1}, {R::Stone, 0}}, false, false},
-        {"everything but one stone arrives", [](GameTask& t) { t.TaskProgress(R::Wood, 3); t.TaskProgress(R::Stone, 1); },
-         {{R::Wood, 0}, {R::Stone, 1}}, {{R::Wood, 4}, {R::Stone, 1}}, false, false},
-        {"last stone arrives", [](GameTask& t) { t.TaskProgress(R::Stone, 1); },
-         {{R::Wood, 0}, {R::Stone, 0}}, {{R::Wood, 4}, {R::Stone, 2}}, false, true},
+        {"reserve 3 wood", [](GameTask& t) { t.ReservResource(R::Wood, 3); }, {{R::Wood, 3}, {R::Stone, 0}}, {{R::Wood, 0}, {R::Stone, 0}}, true, false},
+        {"one wood arrives", [](GameTask& t) { t.TaskProgress(R::Wood, 1); }, {{R::Wood, 2}, {R::Stone, 0}}, {{R::Wood, 1}, {R::Stone, 0}}, true, false},
+        {"last wood and all stone promised", [](GameTask& t) { t.ReservResource(R::Wood, 1); t.ReservResource(R::Stone, 2); }, {{R::Wood, 3}, {R::Stone, 2}}, {{R::Wood, 1}, {R::Stone, 0}}, false, false},
+        {"everything but one stone arrives", [](GameTask& t) { t.TaskProgress(R::Wood, 3); t.TaskProgress(R::Stone, 1); }, {{R::Wood, 0}, {R::Stone, 1}}, {{R::Wood, 4}, {R::Stone, 1}}, false, false},
+        {"last stone arrives", [](GameTask& t) { t.TaskProgress(R::Stone, 1); }, {{R::Wood, 0}, {R::Stone, 0}}, {{R::Wood, 4}, {R::Stone, 2}}, false, true},
     };
     GameTask task(WarehouseRecipe(3));
     for (const Step& s : steps) {

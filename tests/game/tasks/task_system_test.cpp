@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/FieldCodec.h"
 #include "engine/core/Scene.h"
+#include "game/audio/SoundManagerEvents.h"
+#include "game/core/DependencyContainer.h"
+#include "game/core/GameEvents.h"
 #include "game/player/Injured.h"
 #include "game/player/PlayerWarehouse.h"
-#include "engine/assets/FieldCodec.h"
-#include "game/core/DependencyContainer.h"
-#include "game/world/BuildingController.h"
-#include "game/audio/SoundManagerEvents.h"
-#include "game/core/GameEvents.h"
 #include "game/tools/VideoMakerEvents.h"
+#include "game/world/BuildingController.h"
 #include "tests/game/player/FakeKeyValueStore.h"
 
 namespace hl::game {
@@ -112,29 +112,15 @@ constexpr auto kGlobal = UnitTaskClass::Global;
 constexpr auto kDeliver = UnitTaskType::DeliveryToConstruction;
 
 const SubTaskCase kSubTaskCases[] = {
-    {"a full backpack of the first need", {{ResourceType::Wood, 10, 0, 0}}, TaskStatus::InProgress, 0, 3, {},
-     Expected{ResourceType::Wood, 3, kSite, kDeliver, kGlobal}, {3}, 1, {}},
-    {"only what is still missing", {{ResourceType::Wood, 10, 8, 1}}, TaskStatus::InProgress, 0, 3, {},
-     Expected{ResourceType::Wood, 1, kSite, kDeliver, kGlobal}, {9}, 1, {}},
-    {"big units fill a backpack sooner", {{ResourceType::Ore, 10, 0, 0}}, TaskStatus::InProgress, 0, 3, {},
-     Expected{ResourceType::Ore, 1, kSite, kDeliver, kGlobal}, {1}, 1, {}},
-    {"a unit too big for the backpack gives zero", {{ResourceType::Ore, 10, 0, 0}}, TaskStatus::InProgress, 0, 1, {},
-     Expected{ResourceType::Ore, 0, kSite, kDeliver, kGlobal}, {0}, 1, {}},
-    {"the first need with something missing", {{ResourceType::Wood, 4, 3, 1}, {ResourceType::Stone, 2, 0, 0}},
-     TaskStatus::InProgress, 2, 3, {}, Expected{ResourceType::Stone, 2, kSite, kDeliver, kGlobal}, {3, 2}, 3, {}},
-    {"everything promised: build", {{ResourceType::Wood, 4, 3, 1}}, TaskStatus::InProgress, 1, 3, {},
-     Expected{ResourceType::None, 0, kSite, UnitTaskType::Construction, kGlobal}, {3}, 2, {}},
-    {"enough survivors on the task: fill a warehouse", {{ResourceType::Wood, 10, 0, 0}}, TaskStatus::InProgress, 5, 3,
-     {{ResourceType::Wood, 0}, {ResourceType::Stone, 4}},
-     Expected{ResourceType::Stone, 3, TechnologyType::StoneWarehouse, UnitTaskType::DeliveryToWarehouse, UnitTaskClass::Simple},
-     {0}, 5, {0, 1}},
-    {"a warehouse with less room than the backpack", {}, TaskStatus::None, 0, 3, {{ResourceType::Wood, 2}},
-     Expected{ResourceType::Wood, 2, TechnologyType::WoodWarehouse, UnitTaskType::DeliveryToWarehouse, UnitTaskClass::Simple},
-     {}, 0, {0}},
-    {"a finished task gives no global work", {{ResourceType::Wood, 1, 0, 1}}, TaskStatus::Complite, 0, 3,
-     {{ResourceType::Ore, 5}},
-     Expected{ResourceType::Ore, 1, TechnologyType::OreWarehouse, UnitTaskType::DeliveryToWarehouse, UnitTaskClass::Simple},
-     {0}, 0, {4}},
+    {"a full backpack of the first need", {{ResourceType::Wood, 10, 0, 0}}, TaskStatus::InProgress, 0, 3, {}, Expected{ResourceType::Wood, 3, kSite, kDeliver, kGlobal}, {3}, 1, {}},
+    {"only what is still missing", {{ResourceType::Wood, 10, 8, 1}}, TaskStatus::InProgress, 0, 3, {}, Expected{ResourceType::Wood, 1, kSite, kDeliver, kGlobal}, {9}, 1, {}},
+    {"big units fill a backpack sooner", {{ResourceType::Ore, 10, 0, 0}}, TaskStatus::InProgress, 0, 3, {}, Expected{ResourceType::Ore, 1, kSite, kDeliver, kGlobal}, {1}, 1, {}},
+    {"a unit too big for the backpack gives zero", {{ResourceType::Ore, 10, 0, 0}}, TaskStatus::InProgress, 0, 1, {}, Expected{ResourceType::Ore, 0, kSite, kDeliver, kGlobal}, {0}, 1, {}},
+    {"the first need with something missing", {{ResourceType::Wood, 4, 3, 1}, {ResourceType::Stone, 2, 0, 0}}, TaskStatus::InProgress, 2, 3, {}, Expected{ResourceType::Stone, 2, kSite, kDeliver, kGlobal}, {3, 2}, 3, {}},
+    {"everything promised: build", {{ResourceType::Wood, 4, 3, 1}}, TaskStatus::InProgress, 1, 3, {}, Expected{ResourceType::None, 0, kSite, UnitTaskType::Construction, kGlobal}, {3}, 2, {}},
+    {"enough survivors on the task: fill a warehouse", {{ResourceType::Wood, 10, 0, 0}}, TaskStatus::InProgress, 5, 3, {{ResourceType::Wood, 0}, {ResourceType::Stone, 4}}, Expected{ResourceType::Stone, 3, TechnologyType::StoneWarehouse, UnitTaskType::DeliveryToWarehouse, UnitTaskClass::Simple}, {0}, 5, {0, 1}},
+    {"a warehouse with less room than the backpack", {}, TaskStatus::None, 0, 3, {{ResourceType::Wood, 2}}, Expected{ResourceType::Wood, 2, TechnologyType::WoodWarehouse, UnitTaskType::DeliveryToWarehouse, UnitTaskClass::Simple}, {}, 0, {0}},
+    {"a finished task gives no global work", {{ResourceType::Wood, 1, 0, 1}}, TaskStatus::Complite, 0, 3, {{ResourceType::Ore, 5}}, Expected{ResourceType::Ore, 1, TechnologyType::OreWarehouse, UnitTaskType::DeliveryToWarehouse, UnitTaskClass::Simple}, {0}, 0, {4}},
     {"nothing to do", {}, TaskStatus::None, 0, 3, {{ResourceType::Wood, 0}}, std::nullopt, {}, 0, {0}},
 };
 
@@ -210,14 +196,14 @@ TEST_F(TaskSystemTest, SurvivorsKeptForTheWarehousesFillThemAndHelpWhenTheyAreFu
         std::optional<UnitTaskClass> expected;
     };
     const Case cases[] = {
-        {0, 3, 0, 2, true, UnitTaskClass::Global},    // nobody kept: up to MaxBusyInjured
-        {2, 1, 0, 0, true, UnitTaskClass::Global},    // a camp of one always builds
-        {2, 2, 0, 1, true, UnitTaskClass::Simple},    // the second of two fills the store
-        {2, 5, 0, 2, true, UnitTaskClass::Global},    // five: three build
-        {2, 5, 0, 3, true, UnitTaskClass::Simple},    //       and two fill the stores
-        {2, 5, 0, 3, false, UnitTaskClass::Global},   // stores full: the kept one builds
-        {2, 5, 0, 5, false, std::nullopt},            // MaxBusyInjured still holds
-        {1, 1, 2, 0, true, UnitTaskClass::Global},    // newcomers not taken in do not count
+        {0, 3, 0, 2, true, UnitTaskClass::Global},   // nobody kept: up to MaxBusyInjured
+        {2, 1, 0, 0, true, UnitTaskClass::Global},   // a camp of one always builds
+        {2, 2, 0, 1, true, UnitTaskClass::Simple},   // the second of two fills the store
+        {2, 5, 0, 2, true, UnitTaskClass::Global},   // five: three build
+        {2, 5, 0, 3, true, UnitTaskClass::Simple},   //       and two fill the stores
+        {2, 5, 0, 3, false, UnitTaskClass::Global},  // stores full: the kept one builds
+        {2, 5, 0, 5, false, std::nullopt},           // MaxBusyInjured still holds
+        {1, 1, 2, 0, true, UnitTaskClass::Global},   // newcomers not taken in do not count
         {1, 1, 2, 1, true, UnitTaskClass::Simple},
     };
     for (const Case& c : cases) {

@@ -19,13 +19,7 @@ struct DefaultBinding {
 };
 const std::vector<DefaultBinding>& Defaults() {
     static const std::vector<DefaultBinding> table{
-        {"Q", &VideoMaker::SwitchOffInjuredUIAction}, {"A", &VideoMaker::SwitchOnInjuredUIAction},
-        {"W", &VideoMaker::SwitchOffAllUIAction},     {"S", &VideoMaker::SwitchOnAllUIAction},
-        {"N", &VideoMaker::AddNewInjuredAction},      {"J", &VideoMaker::ShowSimulatedJoyAction},
-        {"U", &VideoMaker::ShowJoyAction},            {"+", &VideoMaker::ZoomInAction},
-        {"-", &VideoMaker::ZoomOutAction},            {"4", &VideoMaker::MoveLeftAction},
-        {"6", &VideoMaker::MoveRightAction},          {"8", &VideoMaker::MoveForwardAction},
-        {"2", &VideoMaker::MoveBackwardAction},       {"T", &VideoMaker::StartTaskAction}};
+        {"Q", &VideoMaker::SwitchOffInjuredUIAction}, {"A", &VideoMaker::SwitchOnInjuredUIAction}, {"W", &VideoMaker::SwitchOffAllUIAction}, {"S", &VideoMaker::SwitchOnAllUIAction}, {"N", &VideoMaker::AddNewInjuredAction}, {"J", &VideoMaker::ShowSimulatedJoyAction}, {"U", &VideoMaker::ShowJoyAction}, {"+", &VideoMaker::ZoomInAction}, {"-", &VideoMaker::ZoomOutAction}, {"4", &VideoMaker::MoveLeftAction}, {"6", &VideoMaker::MoveRightAction}, {"8", &VideoMaker::MoveForwardAction}, {"2", &VideoMaker::MoveBackwardAction}, {"T", &VideoMaker::StartTaskAction}};
     return table;
 }
 
@@ -105,9 +99,7 @@ TEST_F(HotKeysTest, WithoutAKeyboardNothingIsRaised) {
 
 TEST(InputHelper, KeyNamesFollowTheKeyboardsSpelling) {
     const std::pair<const char*, const char*> cases[] = {
-        {"q", "Q"},       {"Q", "Q"},          {"+", "+"},      {"plus", "+"},       {"KeypadMinus", "-"},
-        {"Keypad8", "8"}, {"8", "8"},          {"escape", "Escape"}, {"f12", "F12"}, {" T ", "T"},
-        {"Menu", "Menu"}};
+        {"q", "Q"}, {"Q", "Q"}, {"+", "+"}, {"plus", "+"}, {"KeypadMinus", "-"}, {"Keypad8", "8"}, {"8", "8"}, {"escape", "Escape"}, {"f12", "F12"}, {" T ", "T"}, {"Menu", "Menu"}};
     for (const auto& [binding, name] : cases) EXPECT_EQ(InputHelper::KeyName(binding), name) << binding;
     EXPECT_TRUE(InputHelper::IsKeySupported("anything"));
     EXPECT_FALSE(InputHelper::GetKeyDown(nullptr, "Q"));

@@ -49,11 +49,11 @@ protected:
         adapter = object->AddComponent<BiomeAdapter>();
         adapter->biomeStorageSO = &catalogue;
         adapter->snowMaterial = &snow;
-        Material** slots[] = {&adapter->locationMaterial,     &adapter->elevation_1_Material, &adapter->elevation_2_Material,
+        Material** slots[] = {&adapter->locationMaterial, &adapter->elevation_1_Material, &adapter->elevation_2_Material,
                               &adapter->elevation_3_Material, &adapter->elevation_4_Material, &adapter->elevation_5_Material,
                               &adapter->elevation_6_Material, &adapter->elevation_7_Material, &adapter->elevation_8_Material,
-                              &adapter->embankmentMaterial,   &adapter->embankmentPassMaterial, &adapter->bushMaterial,
-                              &adapter->oreMaterial,          &adapter->stoneMaterial,        &adapter->tree_1_Material,
+                              &adapter->embankmentMaterial, &adapter->embankmentPassMaterial, &adapter->bushMaterial,
+                              &adapter->oreMaterial, &adapter->stoneMaterial, &adapter->tree_1_Material,
                               &adapter->tree_2_Material};
         for (std::size_t i = 0; i < materials.size(); ++i) *slots[i] = &materials[i];
         scene.Birth(object);
@@ -108,10 +108,10 @@ TEST_F(BiomeAdapterTest, WesternPutsItsTexturesIntoEverySharedMaterialAndItsMesh
     EXPECT_EQ(snow.color.a, 0.0f);
     ASSERT_EQ(adapter->ConcreteBiome(), &catalogue.biomes[1]);
     const std::string expected[] = {
-        "western_location",    "western_elevation_1", "western_elevation_2", "western_elevation_3",
+        "western_location", "western_elevation_1", "western_elevation_2", "western_elevation_3",
         "western_elevation_4", "western_elevation_5", "western_elevation_6", "western_elevation_7",
-        "western_elevation_8", "western_embankment",  "western_embankment_pass", "western_bush",
-        "western_ore",         "western_stone",       "western_tree_1",      "western_tree_2"};
+        "western_elevation_8", "western_embankment", "western_embankment_pass", "western_bush",
+        "western_ore", "western_stone", "western_tree_1", "western_tree_2"};
     for (std::size_t i = 0; i < materials.size(); ++i) EXPECT_EQ(materials[i].mainTexture, expected[i]) << i;
 
     EXPECT_EQ(tree->resBody->SharedMesh(), "western_trunk");

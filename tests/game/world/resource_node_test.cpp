@@ -177,7 +177,7 @@ TEST_F(ResourceNodeTest, OnlyWoodStoneAndOreShowAHitEffect) {
 
 TEST_F(ResourceNodeTest, ReservationsNeverExceedTheUnitsLeftEvenWhenASurvivorTakesMoreThanItReserved) {
     ResourceController* stone = MakeNode("Stone", ResourceType::Stone, 6);
-    stone->SelectResource(1);  // one survivor promised one unit...
+    stone->SelectResource(1);                 // one survivor promised one unit...
     EXPECT_EQ(stone->CollectResource(4), 4);  // ...but its stroke took four
     EXPECT_EQ(stone->currentCount, 2);
     EXPECT_LE(stone->freeCount, stone->currentCount);
@@ -220,12 +220,16 @@ struct StageCase {
 
 TEST_F(ResourceNodeTest, ANodeRegistersOnceThePlayersStageReachesItsOwn) {
     const StageCase cases[] = {
-        {1, 0, false, true, true},   {2, 0, false, false, false}, {2, 1, false, false, true},
-        {3, 1, false, false, false}, {3, 2, false, false, true},  {4, 0, true, true, true},
+        {1, 0, false, true, true},
+        {2, 0, false, false, false},
+        {2, 1, false, false, true},
+        {3, 1, false, false, false},
+        {3, 2, false, false, true},
+        {4, 0, true, true, true},
     };
     for (const StageCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << "available at " << c.availability << ", +" << c.towerLevels
-                                        << (c.devMode ? ", dev mode" : ""));
+                                          << (c.devMode ? ", dev mode" : ""));
         GameSettings::IsDevMode = c.devMode;
         registry.ClearDependency();
         ResourceController* node = MakeNode("Stone", [&](ResourceController& n) {

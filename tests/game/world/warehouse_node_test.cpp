@@ -99,7 +99,7 @@ TEST_F(WarehouseNodeTest, ItRegistersOnlyOnceThePlayerOwnsAWarehouseOfItsType) {
     EXPECT_EQ(VisibleCells(*pile), Range(4));
 
     BuildingController::BuildWarehouseAction.Raise();
-    registry.ClearDependency();  // a new game start forgets the registrations...
+    registry.ClearDependency();                     // a new game start forgets the registrations...
     GameManagerEvents::PlayerLoadedAction.Raise();  // ...and the load configures again
     EXPECT_TRUE(Registered(pile));
     EXPECT_EQ(record.ChangeResourcesAction.SubscriberCount(), 1u) << "one node, one subscription";

@@ -100,7 +100,15 @@ TEST_F(ShippedClips, TheCataloguesVolumesSetTheBalance) {
         }
         played[sound["soundType"].get<int>()] = loudest + volumeDb;
     }
-    enum : int { kClick = 1, kMusic = 5, kHammer = 7, kAxe, kPick, kSpear, kKnife, kUnload, kBeastSteps = 16 };
+    enum : int { kClick = 1,
+                 kMusic = 5,
+                 kHammer = 7,
+                 kAxe,
+                 kPick,
+                 kSpear,
+                 kKnife,
+                 kUnload,
+                 kBeastSteps = 16 };
     double quietestWork = 0.0, loudestWork = kSilentLufs;
     for (int work : {kHammer, kAxe, kPick, kSpear, kKnife, kUnload}) {
         quietestWork = std::min(quietestWork, played.at(work));
@@ -143,8 +151,12 @@ TEST_F(ShippedClips, HeavySoundsWeighAboveTheRumbleAndTheAxeKnocks) {
         double atLeast;  // of the clip's power
     };
     const Case cases[] = {
-        {"beast_step_1", 60, 300, 0.45}, {"beast_step_2", 60, 300, 0.45}, {"train_run", 60, 300, 0.35},
-        {"train_explosion", 60, 300, 0.35}, {"axe_1", 400, 1000, 0.2}, {"axe_2", 400, 1000, 0.2},
+        {"beast_step_1", 60, 300, 0.45},
+        {"beast_step_2", 60, 300, 0.45},
+        {"train_run", 60, 300, 0.35},
+        {"train_explosion", 60, 300, 0.35},
+        {"axe_1", 400, 1000, 0.2},
+        {"axe_2", 400, 1000, 0.2},
     };
     for (const Case& c : cases) {
         const std::vector<float>& s = rendered->at(c.clip);

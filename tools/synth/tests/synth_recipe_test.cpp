@@ -24,8 +24,7 @@ TEST(NoteNames, GiveEqualTemperedFrequencies) {
         const char* name;
         double hz;
     };
-    const Case cases[] = {{"A4", 440.0}, {"A3", 220.0}, {"C4", 261.6256}, {"C#4", 277.1826},
-                          {"Bb2", 116.5409}, {"E5", 659.2551}, {"A0", 27.5}};
+    const Case cases[] = {{"A4", 440.0}, {"A3", 220.0}, {"C4", 261.6256}, {"C#4", 277.1826}, {"Bb2", 116.5409}, {"E5", 659.2551}, {"A0", 27.5}};
     for (const Case& c : cases) {
         double hz = 0;
         ASSERT_TRUE(NoteFrequency(c.name, hz)) << c.name;
@@ -91,7 +90,8 @@ TEST_F(RecipeFiles, RefuseBadInputNamingTheFileAndThePlace) {
         {R"([{"category": "work", "clip": "audio/clips/beep.json", "layers": [{"type": "tone", "frequency": "Q9"}]}])", "/clips/0/layers/0/frequency"},
         {R"([{"category": "work", "clip": "audio/clips/beep.json", "layers": [{"type": "tone", "gain": -1}]}])", "/clips/0/layers/0/gain"},
         {R"([{"category": "work", "clip": "audio/clips/beep.json", "layers": [{"type": "sequence", "notes": "A4:x",
-             "instrument": {"type": "pluck"}}]}])", "/clips/0/layers/0/notes"},
+             "instrument": {"type": "pluck"}}]}])",
+         "/clips/0/layers/0/notes"},
         {R"([{"category": "work", "clip": "audio/clips/beep.json", "layers": [{"type": "sequence", "notes": "A4"}]}])", "/clips/0/layers/0/instrument"},
         {R"([{"category": "work", "clip": "audio/clips/beep.json", "layers": [{"type": "modal", "partials": []}]}])", "/clips/0/layers/0/partials"},
         {R"([{"category": "work", "clip": "audio/clips/beep.json", "layers": [{"type": "noise", "bed": true}]}])", "/clips/0/layers/0/bed"},
@@ -100,7 +100,8 @@ TEST_F(RecipeFiles, RefuseBadInputNamingTheFileAndThePlace) {
         {R"([{"category": "worky", "clip": "audio/clips/beep.json", "layers": [{"type": "tone"}]}])", "/clips/0/category"},
         {R"([{"clip": "audio/clips/beep.json", "layers": [{"type": "tone"}]}])", "/clips/0/category"},
         {R"([{"category": "work", "clip": "audio/clips/beep.json", "layers": [{"type": "tone"}]},
-             {"category": "work", "clip": "audio/clips/beep.json", "layers": [{"type": "tone"}]}])", "/clips/1/clip"},
+             {"category": "work", "clip": "audio/clips/beep.json", "layers": [{"type": "tone"}]}])",
+         "/clips/1/clip"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.clips);
