@@ -56,6 +56,9 @@ void SceneDrawList::Add(const Renderer& renderer, std::string_view meshName) {
         draw.color = material->color;
         draw.texture = material->mainTexture;
     }
+    // Nothing of a fully clear draw shows, yet it would be shaded over all it covers: the snow
+    // layer outside winter covers the whole ground.
+    if (draw.color.a <= 0.0f) return;
     draw.transparent = draw.color.a < 0.999f;
     if (draw.transparent) transparent_.push_back(draw);
     else frame_.meshes.push_back(draw);
