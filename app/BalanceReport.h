@@ -25,14 +25,16 @@ namespace hl::app {
 class Autoplayer;
 class GameSession;
 
-enum class BalanceActivity { Working,
-                             ToWork,
-                             Carrying,
-                             ToHearth,
-                             Warming,
-                             Waiting,
-                             NoTask,
-                             Count };
+enum class BalanceActivity {
+    Working,
+    ToWork,
+    Carrying,
+    ToHearth,
+    Warming,
+    Waiting,
+    NoTask,
+    Count
+};
 
 class BalanceReport {
 public:

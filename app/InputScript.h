@@ -26,9 +26,11 @@ namespace hl::app {
 inline constexpr std::uintmax_t kMaxInputScriptBytes = 1u << 20;
 
 struct InputCommand {
-    enum class Kind { Tap,
-                      Key,
-                      Drag };
+    enum class Kind {
+        Tap,
+        Key,
+        Drag
+    };
     double at = 0;  // simulated seconds since the run began
     Kind kind = Kind::Tap;
     Vec2 from{0, 0};  // tap point, or where a drag begins (reference pixels)

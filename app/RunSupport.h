@@ -37,9 +37,11 @@ SessionConfig ConfigForRun(const Options& options, const std::filesystem::path& 
 // else --seconds (the parser allows the first two only with --autoplay).
 double RunSeconds(const Options& options);
 
-enum class CampSave { Saved,
-                      NotSaved,
-                      NeverLoaded };
+enum class CampSave {
+    Saved,
+    NotSaved,
+    NeverLoaded
+};
 
 // Whether the store holds the camp as it is now, asked once the quit has saved. Asking the
 // storage to save again costs nothing when the quit's save went through (the text is unchanged)

@@ -27,8 +27,10 @@ struct WindowRun {
 // environment names it (SDL_VIDEODRIVER): a game window nobody can see is a failure.
 void PrepareWindowEnvironment(const Options& options);
 
-enum class WindowStart { Ran,
-                         NoDisplay };
+enum class WindowStart {
+    Ran,
+    NoDisplay
+};
 
 // Opens the window and runs. Answers NoDisplay (with `reason` set, nothing else done: the save
 // folder is not even opened) when no window can be opened or it would show nothing; otherwise the

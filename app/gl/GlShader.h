@@ -9,8 +9,10 @@
 
 namespace hl::gl {
 
-enum class GlFlavour { DesktopCore33,
-                       Es30 };
+enum class GlFlavour {
+    DesktopCore33,
+    Es30
+};
 
 // Which flavour the current context is (read from GL_VERSION once a context is current).
 GlFlavour CurrentFlavour();

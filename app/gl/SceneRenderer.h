@@ -21,8 +21,10 @@
 
 namespace hl::gl {
 
-enum class RenderQuality { Low,
-                           High };
+enum class RenderQuality {
+    Low,
+    High
+};
 
 // The rows of pixels the 3D scene is shaded at, at most, for a quality (see
 // engine/render/RenderScale.h): a taller window gets its scene stretched under a sharp interface.
@@ -85,10 +87,12 @@ private:
     const GpuTexture& TextureFor(std::string_view name);
     void BindInstances(const GpuMesh& mesh, std::size_t firstInstance);
     void BuildBatches(const SceneFrame& frame);
-    enum class Pass { Shadow,
-                      Solid,
-                      Cutout,
-                      Transparent };
+    enum class Pass {
+        Shadow,
+        Solid,
+        Cutout,
+        Transparent
+    };
     void DrawBatches(const GlProgram& program, Pass pass);
     void SetMeshUniforms(const GlProgram& program, const RenderLook& look, const SceneFrame& frame,
                          const glm::mat4& viewProjection, const glm::mat4& lightViewProjection, float focusDepth,

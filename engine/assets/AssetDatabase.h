@@ -84,10 +84,12 @@ public:
     void MarkAssembled(const std::vector<const Prefab*>& prefabs);
 
 private:
-    enum class State { Created,
-                       Filling,
-                       Filled,
-                       Ready };
+    enum class State {
+        Created,
+        Filling,
+        Filled,
+        Ready
+    };
     struct Entry {
         std::unique_ptr<DataAsset> asset;
         const AssetKind* kind = nullptr;  // null for a prefab

@@ -84,8 +84,10 @@ struct RoutineCore {
 };
 
 struct WaitRequest {
-    enum class Kind : std::uint8_t { Timed,
-                                     Until };
+    enum class Kind : std::uint8_t {
+        Timed,
+        Until
+    };
     Kind kind = Kind::Timed;
     double seconds = 0.0;                              // Timed: scaled seconds, 0 = next step
     const std::function<bool()>* predicate = nullptr;  // Until; lives in the waiting frame

@@ -56,9 +56,11 @@ private:
         detail::WaitRequest request;
         bool Alive() const { return core->handle && core->ticket == ticket; }
     };
-    enum class Outcome : std::uint8_t { Resume,
-                                        Cancel,
-                                        Fail };
+    enum class Outcome : std::uint8_t {
+        Resume,
+        Cancel,
+        Fail
+    };
     struct Due {
         Wait wait;
         Outcome outcome;

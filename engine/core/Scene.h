@@ -27,12 +27,14 @@
 
 namespace hl {
 
-enum class FrameStage { Input = 0,
-                        Navigation = 1,
-                        Animation = 2,
-                        Routines = 3,
-                        Tweens = 4,
-                        Render = 5 };
+enum class FrameStage {
+    Input = 0,
+    Navigation = 1,
+    Animation = 2,
+    Routines = 3,
+    Tweens = 4,
+    Render = 5
+};
 
 class FrameSystem {
 public:

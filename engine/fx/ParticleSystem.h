@@ -59,9 +59,11 @@ struct Particle {
 };
 
 // How a particle is drawn (see ParticleSystem).
-enum class ParticleLook { Solid = 0,
-                          Glow = 1,
-                          Soft = 2 };
+enum class ParticleLook {
+    Solid = 0,
+    Glow = 1,
+    Soft = 2
+};
 
 // The highest particleLimit data may set; the game's effects keep about a hundred at most.
 inline constexpr std::int64_t kMaxParticleLimit = 100'000;

@@ -29,8 +29,10 @@ namespace hl {
 
 // The avoidance layouts, by the index the crowd keeps their parameters under. Candidates per
 // agent and step, at most: Fine 45, Medium 22.
-enum class NavAvoidance : unsigned char { Fine = 0,
-                                          Medium = 1 };
+enum class NavAvoidance : unsigned char {
+    Fine = 0,
+    Medium = 1
+};
 
 // Registers every NavAvoidance layout's parameters with the crowd.
 void ConfigureAvoidance(dtCrowd& crowd);

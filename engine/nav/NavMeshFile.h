@@ -43,10 +43,12 @@ struct NavMeshFileContents {
 // checked when it is loaded (LoadNavTile).
 NavMeshFileContents DecodeNavMeshFile(std::string_view bytes);
 
-enum class BakedNavProblem { None,
-                             Missing,
-                             Stale,
-                             Damaged };
+enum class BakedNavProblem {
+    None,
+    Missing,
+    Stale,
+    Damaged
+};
 
 struct BakedNavMesh {
     NavMeshPtr mesh;  // null when `problem` says why the file was not used

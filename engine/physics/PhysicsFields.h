@@ -15,9 +15,11 @@ struct Layer {
 };
 
 // A local axis of an object.
-enum class Axis : std::int32_t { X = 0,
-                                 Y = 1,
-                                 Z = 2 };
+enum class Axis : std::int32_t {
+    X = 0,
+    Y = 1,
+    Z = 2
+};
 
 template <>
 struct FieldCodec<Layer> {

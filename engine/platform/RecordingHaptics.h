@@ -10,9 +10,11 @@
 namespace hl {
 
 struct HapticsCall {
-    enum class Kind { Vibrate,
-                      Pattern,
-                      Cancel };
+    enum class Kind {
+        Vibrate,
+        Pattern,
+        Cancel
+    };
     Kind kind = Kind::Vibrate;
     std::int64_t milliseconds = 0;      // Vibrate only
     std::vector<std::int64_t> pattern;  // Pattern only

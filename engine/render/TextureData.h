@@ -31,11 +31,15 @@ inline constexpr int kMaxTexturePatternCount = 64;
 inline constexpr std::size_t kMaxTextureEllipses = 16;
 inline constexpr std::size_t kMaxTexturePatches = 8;
 
-enum class TextureMapping : std::int32_t { World,
-                                           Mesh };
-enum class TexturePattern : std::int32_t { None,
-                                           Planks,
-                                           Stripes };
+enum class TextureMapping : std::int32_t {
+    World,
+    Mesh
+};
+enum class TexturePattern : std::int32_t {
+    None,
+    Planks,
+    Stripes
+};
 
 // An ellipse of the alpha shape, in u-v units (0..1 across the image).
 struct TextureEllipse {

@@ -17,11 +17,13 @@ namespace hl::database_files {
 // rollback journal, in that order.
 std::vector<std::filesystem::path> CompanionsOf(const std::filesystem::path& database);
 
-enum class EntryType { Missing,
-                       File,
-                       Directory,
-                       Symlink,
-                       Other };
+enum class EntryType {
+    Missing,
+    File,
+    Directory,
+    Symlink,
+    Other
+};
 // What is at `path` itself, a symbolic link not followed.
 EntryType TypeOf(const std::filesystem::path& path);
 std::string_view DescribeEntry(EntryType type);  // "a directory", "a symbolic link", ...

@@ -8,9 +8,11 @@
 
 namespace hl {
 
-enum class TextAlignment : int { Left = 0,
-                                 Center = 1,
-                                 Right = 2 };
+enum class TextAlignment : int {
+    Left = 0,
+    Center = 1,
+    Right = 2
+};
 
 class Text : public Component {
 public:

@@ -21,8 +21,10 @@
 
 namespace hl {
 
-enum class FontFace : std::uint8_t { Text = 0,
-                                     Icons = 1 };
+enum class FontFace : std::uint8_t {
+    Text = 0,
+    Icons = 1
+};
 
 struct FontMetrics {
     float ascent = 0;   // pixels above the baseline

@@ -34,8 +34,10 @@ namespace hl {
 class Scene;
 class GameObject;
 
-enum class UiQuadKind : std::uint8_t { Glyph = 0,
-                                       Box = 1 };
+enum class UiQuadKind : std::uint8_t {
+    Glyph = 0,
+    Box = 1
+};
 
 struct UiVertex {
     Vec2 position;              // surface pixels

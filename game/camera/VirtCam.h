@@ -5,9 +5,11 @@
 
 namespace hl::game {
 
-enum class VirtCamType : int { None = 0,
-                               Area = 1,
-                               Transform = 2 };
+enum class VirtCamType : int {
+    None = 0,
+    Area = 1,
+    Transform = 2
+};
 
 struct VirtCam {
     Ref<VirtualCamera> VirtCamera;

@@ -54,8 +54,10 @@ public:
     void SavePlayer(TechnologyType tech);
 
 private:
-    enum class SaveWait { No,
-                          UntilWritten };
+    enum class SaveWait {
+        No,
+        UntilWritten
+    };
     void SaveIfLoaded(SaveWait wait);
     float AutoSaveInterval() const;
 

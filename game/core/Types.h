@@ -5,15 +5,17 @@
 
 namespace hl::game {
 
-enum class ResourceType : std::int32_t { None = 0,
-                                         Wood = 1,
-                                         Stone = 2,
-                                         Ore = 3,
-                                         Iron = 4,
-                                         Food = 5,
-                                         Skin = 6,
-                                         Detail = 7,
-                                         Animal = 8 };
+enum class ResourceType : std::int32_t {
+    None = 0,
+    Wood = 1,
+    Stone = 2,
+    Ore = 3,
+    Iron = 4,
+    Food = 5,
+    Skin = 6,
+    Detail = 7,
+    Animal = 8
+};
 
 enum class TechnologyType : std::int32_t {
     None = 0,
@@ -37,19 +39,23 @@ enum class TechnologyType : std::int32_t {
     Trolley = 18
 };
 
-enum class TechnologyClass : std::int32_t { None = 0,
-                                            Building = 1,
-                                            Skill = 2 };
+enum class TechnologyClass : std::int32_t {
+    None = 0,
+    Building = 1,
+    Skill = 2
+};
 
-enum class ToolType : std::int32_t { None = 0,
-                                     Axe = 1,
-                                     Pick = 2,
-                                     Hammer = 3,
-                                     Knife = 4,
-                                     Spear = 5,
-                                     Unload = 6,
-                                     Warm = 7,
-                                     Operation = 8 };
+enum class ToolType : std::int32_t {
+    None = 0,
+    Axe = 1,
+    Pick = 2,
+    Hammer = 3,
+    Knife = 4,
+    Spear = 5,
+    Unload = 6,
+    Warm = 7,
+    Operation = 8
+};
 
 // Kind of work of a recipe.
 enum class TaskType : std::int32_t {
@@ -67,25 +73,33 @@ enum class TaskType : std::int32_t {
     Hunting = 11
 };
 
-enum class TaskStatus : std::int32_t { None = 0,
-                                       InProgress = 1,
-                                       Complite = 2 };
+enum class TaskStatus : std::int32_t {
+    None = 0,
+    InProgress = 1,
+    Complite = 2
+};
 
-enum class UnitTaskType : std::int32_t { None = 0,
-                                         Construction = 1,
-                                         DeliveryToConstruction = 2,
-                                         DeliveryToWarehouse = 3 };
+enum class UnitTaskType : std::int32_t {
+    None = 0,
+    Construction = 1,
+    DeliveryToConstruction = 2,
+    DeliveryToWarehouse = 3
+};
 
-enum class UnitTaskClass : std::int32_t { None = 0,
-                                          Global = 1,
-                                          Simple = 2 };
+enum class UnitTaskClass : std::int32_t {
+    None = 0,
+    Global = 1,
+    Simple = 2
+};
 
 // A survivor's look.
-enum class InjuredType : std::int32_t { Alpha = 0,
-                                        Beta = 1,
-                                        Gamma = 2,
-                                        Delta = 3,
-                                        Theta = 4 };
+enum class InjuredType : std::int32_t {
+    Alpha = 0,
+    Beta = 1,
+    Gamma = 2,
+    Delta = 3,
+    Theta = 4
+};
 
 // What a survivor is doing.
 enum class InjuredState : std::int32_t {
@@ -103,21 +117,25 @@ enum class InjuredState : std::int32_t {
     Hunting = 11
 };
 
-enum class InjuredTarget : std::int32_t { None = 0,
-                                          Resource = 1,
-                                          Construction = 2,
-                                          Warm = 3,
-                                          Working = 4,
-                                          Hunt = 5 };
+enum class InjuredTarget : std::int32_t {
+    None = 0,
+    Resource = 1,
+    Construction = 2,
+    Warm = 3,
+    Working = 4,
+    Hunt = 5
+};
 
-enum class UIPanelType : std::int32_t { None = 0,
-                                        LevelResult = 1,
-                                        Promo = 2,
-                                        RateUs = 3,
-                                        Main = 4,
-                                        Game = 5,
-                                        GDPR = 6,
-                                        Intro = 7 };
+enum class UIPanelType : std::int32_t {
+    None = 0,
+    LevelResult = 1,
+    Promo = 2,
+    RateUs = 3,
+    Main = 4,
+    Game = 5,
+    GDPR = 6,
+    Intro = 7
+};
 
 enum class SoundType : std::int32_t {
     None = 0,
@@ -139,20 +157,26 @@ enum class SoundType : std::int32_t {
     BeastStep = 16
 };
 
-enum class ParticleType : std::int32_t { None = 0,
-                                         HitWood = 1,
-                                         HitStone = 2,
-                                         Puff = 3,
-                                         HitOre = 4,
-                                         ChimneySmoke = 5 };
+enum class ParticleType : std::int32_t {
+    None = 0,
+    HitWood = 1,
+    HitStone = 2,
+    Puff = 3,
+    HitOre = 4,
+    ChimneySmoke = 5
+};
 
-enum class BiomeType : std::int32_t { None = 0,
-                                      Winter = 1,
-                                      Western = 2,
-                                      Grase = 3 };
+enum class BiomeType : std::int32_t {
+    None = 0,
+    Winter = 1,
+    Western = 2,
+    Grase = 3
+};
 
-enum class RateUsResult : std::int32_t { Closed = 0,
-                                         NoRate = 1,
-                                         Rate = 5 };
+enum class RateUsResult : std::int32_t {
+    Closed = 0,
+    NoRate = 1,
+    Rate = 5
+};
 
 }  // namespace hl::game

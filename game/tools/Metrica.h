@@ -16,8 +16,10 @@
 namespace hl::game {
 
 // Why the rate-us dialog was shown.
-enum class RateUsReason : std::int32_t { New_player = 0,
-                                         After_pause_retry = 1 };
+enum class RateUsReason : std::int32_t {
+    New_player = 0,
+    After_pause_retry = 1
+};
 
 class Metrica {
 public:

@@ -46,8 +46,10 @@ class PlayerWarehouse;
 class WHCell;
 
 // Stored as a 32-bit integer.
-enum class ResourcePrefabType : std::int32_t { None = 0,
-                                               Tree_1 = 1 };
+enum class ResourcePrefabType : std::int32_t {
+    None = 0,
+    Tree_1 = 1
+};
 
 // Warehouse cells along each axis of a pile (row, column, level); the game's piles are 3 x 3 x 5,
 // and 20 a side is already 8,000 cells.

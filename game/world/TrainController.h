@@ -32,9 +32,11 @@ class DependencyContainer;
 class PlayerStorage;
 
 // The opening's moments that whatever tells it (the captions) keys its timing to.
-enum class OpeningMoment { RideStart = 0,
-                           Explosion = 1,
-                           Rest = 2 };
+enum class OpeningMoment {
+    RideStart = 0,
+    Explosion = 1,
+    Rest = 2
+};
 
 class TrainController : public Component {
 public:

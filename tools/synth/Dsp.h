@@ -27,9 +27,11 @@ private:
 // loudness.
 class NoiseColour {
 public:
-    enum class Kind { White,
-                      Pink,
-                      Brown };
+    enum class Kind {
+        White,
+        Pink,
+        Brown
+    };
     explicit NoiseColour(Kind kind) : kind_(kind) {}
     float Next(float white);
 
@@ -42,9 +44,11 @@ private:
 // Second-order filter on the cookbook formulas. `q` is the resonance (0.707 is flat).
 class Biquad {
 public:
-    enum class Kind { Lowpass,
-                      Highpass,
-                      Bandpass };
+    enum class Kind {
+        Lowpass,
+        Highpass,
+        Bandpass
+    };
     void Set(Kind kind, double cutoffHz, double q, double sampleRate);
     float Process(float x);
 
@@ -57,10 +61,12 @@ private:
 // notes do not fold back into the audible band as hiss.
 class Oscillator {
 public:
-    enum class Wave { Sine,
-                      Triangle,
-                      Square,
-                      Saw };
+    enum class Wave {
+        Sine,
+        Triangle,
+        Square,
+        Saw
+    };
     Oscillator(Wave wave, double phase) : wave_(wave), phase_(phase) {}
     // One sample at `frequencyHz`, then the phase moves on.
     float Next(double frequencyHz, double sampleRate);

@@ -59,11 +59,13 @@ struct Note {
     double gain = 1.0;
 };
 
-enum class LayerType { Noise,
-                       Tone,
-                       Modal,
-                       Pluck,
-                       Sequence };
+enum class LayerType {
+    Noise,
+    Tone,
+    Modal,
+    Pluck,
+    Sequence
+};
 
 struct Layer {
     LayerType type = LayerType::Tone;

@@ -12,9 +12,13 @@
 namespace hl {
 namespace {
 
-enum class Season : std::int32_t { Winter = 1,
-                                   Summer = 2 };
-enum class Tiny : std::int8_t { A = 1 };
+enum class Season : std::int32_t {
+    Winter = 1,
+    Summer = 2
+};
+enum class Tiny : std::int8_t {
+    A = 1
+};
 
 struct Cost {
     std::int32_t amount = 0;

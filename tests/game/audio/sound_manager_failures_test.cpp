@@ -16,10 +16,12 @@ namespace {
 
 using Failures = SoundManagerTest;
 
-enum class Way { Once,
-                 AtPosition,
-                 Continuous,
-                 AtTransform };
+enum class Way {
+    Once,
+    AtPosition,
+    Continuous,
+    AtTransform
+};
 constexpr Way kWays[] = {Way::Once, Way::AtPosition, Way::Continuous, Way::AtTransform};
 
 void Request(Way way, SoundType type, Transform& anchor) {

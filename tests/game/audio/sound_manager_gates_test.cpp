@@ -24,10 +24,12 @@ TEST_F(Gates, TheMelodyObeysTheMusicGateAndEveryOtherSoundTheSoundGate) {
         {SoundType::TrainRun, false, true, true},
         {SoundType::TrainRun, true, false, false},
     };
-    enum class Way { Once,
-                     AtPosition,
-                     Continuous,
-                     AtTransform };
+    enum class Way {
+        Once,
+        AtPosition,
+        Continuous,
+        AtTransform
+    };
     SoundManager* manager = MakeManager(shipped);
     GameObject* anchor = scene.CreateObject("Anchor");
     for (const Case& c : cases) {

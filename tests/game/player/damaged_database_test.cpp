@@ -56,8 +56,10 @@ struct Layout {
 // or a camp of some 8 KB whose two records' cells do not fit on one page: the root is an interior
 // page over a leaf per record, each cell's text going on in an overflow page, as in a database of
 // a camp played to stage 3.
-enum class Fixture { NewPlayer,
-                     Camp };
+enum class Fixture {
+    NewPlayer,
+    Camp
+};
 
 // Runs one statement on the database through a connection of the test's own.
 void RunSql(const fs::path& database, const std::string& sql) {
@@ -136,11 +138,13 @@ const std::string kNewestOnly = "\"<IsVibrationOn>k__BackingField\":false";
 const std::size_t kNewestOnlyHit = kNewestOnly.size() - 5;
 
 // Previous: the newest record is there but does not read; PreviousNewestGone: it is not there.
-enum class Loads { Newest,
-                   Previous,
-                   PreviousNewestGone,
-                   NewPlayer,
-                   WrittenAfterTheDamage };
+enum class Loads {
+    Newest,
+    Previous,
+    PreviousNewestGone,
+    NewPlayer,
+    WrittenAfterTheDamage
+};
 
 std::size_t LastPageOf(std::size_t leaf, const std::vector<std::size_t>& overflow) {
     std::size_t last = leaf;

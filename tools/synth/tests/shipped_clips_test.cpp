@@ -100,15 +100,17 @@ TEST_F(ShippedClips, TheCataloguesVolumesSetTheBalance) {
         }
         played[sound["soundType"].get<int>()] = loudest + volumeDb;
     }
-    enum : int { kClick = 1,
-                 kMusic = 5,
-                 kHammer = 7,
-                 kAxe,
-                 kPick,
-                 kSpear,
-                 kKnife,
-                 kUnload,
-                 kBeastSteps = 16 };
+    enum : int {
+        kClick = 1,
+        kMusic = 5,
+        kHammer = 7,
+        kAxe,
+        kPick,
+        kSpear,
+        kKnife,
+        kUnload,
+        kBeastSteps = 16
+    };
     double quietestWork = 0.0, loudestWork = kSilentLufs;
     for (int work : {kHammer, kAxe, kPick, kSpear, kKnife, kUnload}) {
         quietestWork = std::min(quietestWork, played.at(work));
