@@ -41,6 +41,11 @@ float WorldTop(const BuiltMesh& mesh, const glm::mat4& world) {
            std::abs(world[0].y) * half.x + std::abs(world[1].y) * half.y + std::abs(world[2].y) * half.z;
 }
 
+// The low quality has no shadow map: its light is all worked out per vertex.
+std::string MeshShaderPrefix(RenderQuality quality) {
+    return quality == RenderQuality::Low ? shaders::kVertexLitDefine : "";
+}
+
 }  // namespace
 
 int SceneRows(RenderQuality quality) {
@@ -60,8 +65,10 @@ bool ParseRenderQuality(std::string_view text, RenderQuality& out) {
 SceneRenderer::SceneRenderer(RenderQuality quality, TextureSource textures)
     : quality_(quality),
       textureSource_(std::move(textures)),
-      meshProgram_("mesh", shaders::kMeshVertex, shaders::kMeshFragment),
-      cutoutProgram_("mesh with holes", shaders::kMeshVertex, std::string(shaders::kMeshCutoutDefine) + shaders::kMeshFragment),
+      meshProgram_("mesh", MeshShaderPrefix(quality) + shaders::kMeshVertex,
+                   MeshShaderPrefix(quality) + shaders::kMeshFragment),
+      cutoutProgram_("mesh with holes", MeshShaderPrefix(quality) + shaders::kMeshVertex,
+                     MeshShaderPrefix(quality) + shaders::kMeshCutoutDefine + shaders::kMeshFragment),
       shadowProgram_("shadow", shaders::kShadowVertex, shaders::kShadowFragment),
       blobProgram_("contact shadow", shaders::kBlobVertex, shaders::kBlobFragment),
       puffProgram_("particle glow", shaders::kPuffVertex, shaders::kPuffFragment),
@@ -522,14 +529,11 @@ void SceneRenderer::Draw(const SceneFrame& frame, const RenderLook* lookOrNull, 
 
     SetMeshUniforms(cutoutProgram_, look, frame, viewProjection, lightViewProjection, focusDepth, shadowMap);
     SetMeshUniforms(meshProgram_, look, frame, viewProjection, lightViewProjection, focusDepth, shadowMap);
-    glActiveTexture(GL_TEXTURE1);
-    if (shadowMap) glBindTexture(GL_TEXTURE_2D, shadowDepth_);
-    else {
-        // A shadow sampler must see a depth texture even when the shader never reads it.
-        EnsureShadowTarget();
+    if (shadowMap) {
+        glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowDepth_);
+        glActiveTexture(GL_TEXTURE0);
     }
-    glActiveTexture(GL_TEXTURE0);
     DrawBatches(meshProgram_, Pass::Solid);
     cutoutProgram_.Use();
     DrawBatches(cutoutProgram_, Pass::Cutout);
