@@ -127,8 +127,8 @@ TEST_F(CampFraming, AFirstStageSurvivorStandsAtLeastEightyReferencePixelsTall) {
 }
 
 // What one biome's finished camp draws: the mesh names of its buildings (at their last level),
-// its resource nodes (trees, rocks, bushes, ore), the hills beyond it and its ground props, and
-// the particle systems that play on their own (its weather).
+// its resource nodes (trees, rocks, bushes, ore), the hills beyond it, the opening's railway and
+// its ground props, and the particle systems that play on their own (its weather).
 struct BiomeCamp {
     std::set<std::string> meshes;
     int props = 0;
@@ -154,8 +154,10 @@ BiomeCamp DressedCamp(const std::string& biome) {
         for (const WorldDumpItem& item : DumpWorld(session.scene(), MeshLibrary::Load(session.assets()))) {
             const bool prop = item.path.find("/Scenery/Props/") != std::string::npos;
             const bool hill = item.path.find("/Terrain/") != std::string::npos;
+            const bool rails = item.path.find("/Train/Rails") != std::string::npos;
             const bool animal = item.path.find("Boar") != std::string::npos;  // and their meat and hide
-            if (item.kind == "building" || (item.kind == "node" && !animal) || prop || hill) camp.meshes.insert(item.mesh);
+            if (item.kind == "building" || (item.kind == "node" && !animal) || prop || hill || rails)
+                camp.meshes.insert(item.mesh);
             if (prop) ++camp.props;
             if (item.kind == "effect" && item.path.find("/Scenery/Weather/") != std::string::npos)
                 camp.weather.insert(item.path.substr(item.path.rfind('/') + 1));
