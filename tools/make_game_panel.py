@@ -385,8 +385,10 @@ def add_take_in_cheer(fields):
 
 
 def add_skill_flight(notes_fields):
-    """A learned skill's icon flies from its card to the skill button, which pulses."""
+    """A learned skill's icon flies from its card to the skill list's title, which pulses: the list is
+    open while the card shows, and the skill button lies under it."""
     notes_fields["skillButton"] = ref("Game/Container/ListButtons/SkillButton", "RectTransform")
+    notes_fields["skillListTitle"] = ref("Game/Container/SkillList/Window/Title", "RectTransform")
 
 
 def feedback_layer():
