@@ -371,7 +371,9 @@ def train():
                                          trainAnimator=ref("Train/Normal", "Animator"), timeNormalRide=5.0, timeExplosion=5.0,
                                          explosionParticles=[ref(f"Train/Blast/{name}", "ParticleSystem")
                                                              for name, _, _ in BLAST_EFFECTS],
-                                         restCamPosition=ref("Train/RestCam"), restCamDelay=1.6)],
+                                         restCamPosition=ref("Train/RestCam"), restCamDelay=1.6,
+                                         crashSurvivors=ref("Train/Survivors"), crashSurvivorsDelay=2.5,
+                                         crashSurvivorsStagger=0.25, crashSurvivorsPop=0.3)],
                children=[obj("Start", (-80, 0, track_z)), obj("Explosion", explosion), obj("Finish", wreck_pos, wreck_rot),
                          # Where the camera's anchor sits on the moving train (it is the train's child):
                          # a little ahead of it at the start, on it at the explosion.
@@ -390,7 +392,26 @@ def train():
                          # effects are active, so that a Play shows at once.
                          obj("Blast", children=blast),
                          obj("Wreck", wreck_pos, wreck_rot, components=[mesh("train_wreck", material("wreck"))],
-                             active=False)])
+                             active=False),
+                         crash_survivors()])
+
+
+# The few who climb out of the wreck in the opening, on its camp side, facing the view and half
+# turned to one another; dressed as three of the camp's survivor looks. The camp's own survivors
+# take over at the level start.
+CRASH_SURVIVORS = [((-2.2, 0, 34.8), 205, 0), ((1.0, 0, 35.2), 175, 2), ((3.0, 0, 34.6), 150, 3)]
+
+
+def crash_survivors():
+    with open(os.path.join(DATA, "catalogues", "survivor_looks.json")) as f:
+        looks = json.load(f)["fields"]["injuredUnits"]
+    figures = []
+    for i, (at, yaw, look) in enumerate(CRASH_SURVIVORS):
+        unit = looks[look]
+        figures.append(obj(f"Survivor{i + 1}", at, (0, yaw, 0), scale=unit["UnitBuild"], children=[
+            obj("Figure", components=[comp("SkinnedMesh", sharedMesh="survivor", material=unit["UnitMaterial"])]),
+            obj("Hat", components=[mesh(unit["UnitHat"], unit["UnitMaterial"])])]))
+    return obj("Survivors", children=figures, active=False)
 
 
 def beast():
