@@ -164,8 +164,11 @@ def column(count, u, v_from, v_to):
 
 
 def resource_nodes():
-    """Each stage's work lies inside that stage's view and near the store it feeds; later stages fill
-    the ring the widening view uncovers."""
+    """Each stage's work lies inside that stage's view and near the store it feeds. Nothing is worked
+    high up the screen beyond where the first stage's view clears the top bar: each tower level
+    widens the view by less than the bar and a node take up, so a later stage's node up there would
+    sit under the bar at the stages before it. Later stages fill the sides the widening view
+    uncovers instead (off the screen or cut by its edge before their stage, never under a bar)."""
     nodes = []
     # Stage 1: woods on the left, around the wood store (beside it and in front of it), stones on
     # the right by the stone store, berry bushes behind the shelter.
@@ -177,11 +180,12 @@ def resource_nodes():
         nodes.append(node(f"Stone{i + 1}", p, STONE, PICK, 1, "rock", "stone", 3, rot=53 * i))
     for i, p in enumerate(list(row(3, -7.0, -3.8, 9.6)) + list(row(2, -6.2, -4.6, 11.4))):
         nodes.append(node(f"Bush{i + 1}", p, FOOD, KNIFE, 1, "bush", "bush", 2, rot=71 * i))
-    # Stage 2: ore along the back, above the ore store; the smelter and the forge stand by it.
-    for i, p in enumerate(row(5, 2.4, 7.4, 16.8)):
+    # Stage 2: ore behind the ore store on the right, the smelter beside it.
+    for i, p in enumerate([place(6.0, 15.6), place(7.2, 15.5), place(8.2, 14.6), place(6.6, 13.9), place(7.7, 13.2)]):
         nodes.append(node(f"Ore{i + 1}", p, ORE, PICK, 2, "ore", "ore", 3, rot=29 * i))
-    # Stage 3: boars behind the bushes, hunted, then their meat and hide collected.
-    for i, p in enumerate([place(-7.2, 14.6), place(-5.6, 15.6), place(-4.0, 14.4)]):
+    # Stage 3: boars behind the bushes, hunted, then their meat and hide collected; their patch
+    # stays below the top bar however far they graze.
+    for i, p in enumerate([place(-7.2, 13.8), place(-5.6, 14.2), place(-4.0, 13.6)]):
         name = f"Boar{i + 1}"
         nodes.append(node(name, p, ANIMAL, SPEAR, 3, "boar", "animal", 1, startHP=5, checkNestedTime=1.0, wander=1.6,
                           children=[nested(name, "Meat", FOOD, KNIFE, "meat", 2),
@@ -191,10 +195,11 @@ def resource_nodes():
         nodes.append(node(f"FarTree{i + 1}", p, WOOD, AXE, 4, "tree", "tree_2", 4, rot=41 * i, tree=True))
     for i, p in enumerate(column(4, 9.7, -4.0, 6.5)):
         nodes.append(node(f"FarStone{i + 1}", p, STONE, PICK, 4, "rock", "stone", 4, rot=61 * i))
-    # Stage 5: the deep vein at the back right and the far herd at the back left.
-    for i, p in enumerate(row(4, 3.0, 10.0, 20.8)):
+    # Stage 5: the deep vein up the right edge beyond the ore and the far herd up the left edge,
+    # where only the last stage's view reaches.
+    for i, p in enumerate(column(4, 11.3, 11.0, 15.4)):
         nodes.append(node(f"DeepOre{i + 1}", p, ORE, PICK, 5, "ore", "ore", 4, rot=23 * i))
-    for i, p in enumerate([place(-8.0, 20.2), place(-5.2, 21.2)]):
+    for i, p in enumerate([place(-10.3, 12.4), place(-10.0, 9.6)]):
         name = f"FarBoar{i + 1}"
         nodes.append(node(name, p, ANIMAL, SPEAR, 5, "boar", "animal", 1, startHP=7, checkNestedTime=1.0, wander=1.8,
                           children=[nested(name, "Meat", FOOD, KNIFE, "meat", 3),
