@@ -223,9 +223,9 @@ BUILDINGS = [
 # The hearth's fire: flames, their yellow heart, sparks, and the glow's width on the ground per
 # level (a better hearth lights more of the camp).
 FLAMES = dict(looping=True, playOnEnable=True, duration=1.0, emissionRate=18, particleLimit=24, particleLifetime=0.75,
-              particleSpeed=0.6, particleSize=0.32, gravity=-2.5, particleColor=[1.0, 0.55, 0.15, 1])
+              particleSpeed=0.6, particleSize=0.32, gravity=-2.5, particleColor=[1.0, 0.55, 0.15, 1], look=1)
 FLAME_CORE = dict(looping=True, playOnEnable=True, duration=1.0, emissionRate=14, particleLimit=12, particleLifetime=0.45,
-                  particleSpeed=0.35, particleSize=0.22, gravity=-2.8, particleColor=[1.0, 0.86, 0.35, 1])
+                  particleSpeed=0.35, particleSize=0.22, gravity=-2.8, particleColor=[1.0, 0.86, 0.35, 1], look=1)
 SPARKS = dict(looping=True, playOnEnable=True, duration=1.0, emissionRate=4, particleLimit=8, particleLifetime=1.4,
               particleSpeed=0.9, particleSize=0.07, gravity=-1.4, particleColor=[1.0, 0.42, 0.1, 1])
 HEARTH_GLOW_DIAMETER = [4.0, 4.6, 5.2, 5.8]
