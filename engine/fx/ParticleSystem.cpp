@@ -66,7 +66,7 @@ Color ParticleSystem::ColorOf(const Particle& p) const {
 }
 
 void ParticleSystem::Advance(float dt) {
-    const float slowing = drag > 0.0f ? std::exp(-drag * dt) : 1.0f;
+    const float slowing = drag > 0.0f && !particles_.empty() ? std::exp(-drag * dt) : 1.0f;
     for (Particle& p : particles_) {
         p.age += dt;
         if (p.landed) {
@@ -114,7 +114,9 @@ void ParticleSystem::Advance(float dt) {
 
 void ParticleSystem::Emit(int count) {
     count = std::min(count, particleLimit - static_cast<int>(particles_.size()));
-    if (count <= 0 || !random_) return;
+    // Particles are only ever looked at: a scene nobody sees keeps none, and the play (its timing,
+    // the random numbers drawn at the first Play) goes on exactly as it would with them.
+    if (count <= 0 || !random_ || !scene().Drawn()) return;
     const Vec3 origin = transform().Position();
     const bool box = emitBox != Vec3(0.0f);
     const bool cone = coneAngle < 180.0f;
