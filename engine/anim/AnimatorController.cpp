@@ -43,6 +43,7 @@ void AnimatorController::Build() {
     stateEvents_.clear();
     stateTransitions_.clear();
     builtTransitions_.clear();
+    stateTimeOnlyPosed_.clear();
 
     const std::string file = DisplayName();
     auto fail = [&](const std::string& where, const std::string& problem) {
@@ -143,6 +144,11 @@ void AnimatorController::Build() {
         builtTransitions_.push_back(std::move(built));
         for (std::size_t s = 0; s < states.size(); ++s)
             if (fromAny || static_cast<int>(s) == from) stateTransitions_[s].push_back(static_cast<int>(i));
+    }
+    for (std::size_t s = 0; s < states.size(); ++s) {
+        bool posedOnly = stateEvents_[s].empty() && states[s].behaviours.empty();
+        for (int t : stateTransitions_[s]) posedOnly = posedOnly && !builtTransitions_[Idx(t)].exitTime;
+        stateTimeOnlyPosed_.push_back(posedOnly ? 1 : 0);
     }
     built_ = true;
 }
