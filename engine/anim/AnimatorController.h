@@ -121,12 +121,13 @@ public:
 
 private:
     static std::size_t Idx(int i) { return static_cast<std::size_t>(i); }
+    static int IndexOf(const std::vector<int>& ids, int parameterId);
 
     bool built_ = false;
     int defaultIndex_ = -1;
     std::unordered_map<std::string, int> stateByName_;
-    std::unordered_map<int, int> triggerById_;
-    std::unordered_map<int, int> floatById_;
+    std::vector<int> triggerIds_;  // each trigger's id, by index
+    std::vector<int> floatIds_;    // each float's id, by index
     std::vector<int> stateClip_;
     std::vector<std::vector<AnimationEventKey>> stateEvents_;
     std::vector<std::vector<int>> stateTransitions_;
