@@ -65,8 +65,9 @@ Color ParticleSystem::ColorOf(const Particle& p) const {
             p.color.b + (endColor.b - p.color.b) * t, p.color.a + (endColor.a - p.color.a) * t};
 }
 
-void ParticleSystem::Advance(float dt) {
-    const float slowing = drag > 0.0f && !particles_.empty() ? std::exp(-drag * dt) : 1.0f;
+// Ages, moves and lands the live particles, and lets go of those whose life is over.
+void ParticleSystem::Move(float dt) {
+    const float slowing = drag > 0.0f ? std::exp(-drag * dt) : 1.0f;
     for (Particle& p : particles_) {
         p.age += dt;
         if (p.landed) {
@@ -88,6 +89,10 @@ void ParticleSystem::Advance(float dt) {
     particles_.erase(
         std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
         particles_.end());
+}
+
+void ParticleSystem::Advance(float dt) {
+    if (!particles_.empty()) Move(dt);
     if (!playing_) return;
 
     // A one-shot play emits only for the part of the frame that lies inside its duration.

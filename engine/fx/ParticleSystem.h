@@ -155,6 +155,7 @@ public:
 
 private:
     void Advance(float dt);
+    void Move(float dt);
     void Emit(int count);
 
     bool playing_ = false;
