@@ -201,9 +201,11 @@ def build_rows(runs, cores):
 
 # ---- the simulation at scale: a working crowd and the whole game's pace ---------------------
 
-# The whole game as a process, before world transforms were kept and lone walkers stopped weighing
-# their way (one core, the release build).
-WHOLE_GAME_BEFORE = 2479
+# The whole game on one core (the release build), before its scene was played unseen: with the
+# scenery and living-camp objects, particles in flight and idle clips were still worked out for a
+# picture nobody draws (BM_WholeGame pinned to one core, three runs 1,197-1,209×). Before world
+# transforms were kept and the camp had its scenery it ran at 2,479× as a process.
+WHOLE_GAME_BEFORE = 1200
 
 
 def simulation_scale_rows(t):
@@ -237,7 +239,7 @@ def simulation_scale_rows(t):
     t.add("whole_game", "the whole game autoplayed, one core", ratio, "× real time",
           f"{fmt(ratio, 0)}× ({fmt(c(game, 'sim_minutes'), 1)} sim min in {fmt(c(game, 'wall_s'))} s)",
           "≥ 4,000× real time", ratio is not None and ratio >= 4000,
-          f"{fmt(c(game, 'sim_per_cpu'), 0)}× of its CPU time; {WHOLE_GAME_BEFORE:,}× before kept transforms",
+          f"{fmt(c(game, 'sim_per_cpu'), 0)}× of its CPU time; {WHOLE_GAME_BEFORE:,}× before it played unseen",
           missing=t.why_missing(game))
 
 
