@@ -48,6 +48,9 @@ public:
     // step, so the frame's taps and projected markers use the window's size, and Draw does it
     // again for what the step created.
     void FitTo(Vec2 pixels);
+    // Has the driver build the interface's shader now, drawing into the current framebuffer (which
+    // the next Draw clears); for the start, while the scene loads on another thread.
+    void WarmUp() { ui_->WarmUp(); }
     void Draw(int drawableWidth, int drawableHeight);
     void SetTiming(bool on);
     // Lets late frames lower the scene's share of the pixels (and calm ones raise it back, up to

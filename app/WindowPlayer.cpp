@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -369,8 +370,19 @@ WindowStart RunWindow(const WindowRun& run, int& status, std::string& reason) {
                 << static_cast<int>(window->DrawableSize().y) << " pixels, quality " << o.quality << "; data "
                 << run.dataDir.string() << ", scene " << config.scenePath << ", saves " << config.saveDir.string()
                 << ", seed " << o.seed << std::endl;
-        session.LoadScene();
-        GameView view(session, quality);
+        // The scene loads on a thread while the interface's fonts and shader are made here: the
+        // GL context is this thread's. Nothing else touches the scene until it has loaded.
+        std::future<void> loaded = std::async(std::launch::async, [&session] { session.LoadScene(); });
+        std::optional<GameView> made;
+        try {
+            made.emplace(session, quality);
+            made->WarmUp();
+        } catch (...) {
+            loaded.wait();
+            throw;
+        }
+        loaded.get();
+        GameView& view = *made;
         // A screenshot shows the camp as saved; a window plays the time it was left alone first,
         // drawing between slices so the picture moves.
         AwayCatchUp away(session, std::nullopt, o.noAway || screenshotRun);

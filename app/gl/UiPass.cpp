@@ -177,6 +177,18 @@ void UiPass::Prepare(const Scene& scene, int drawableWidth, int drawableHeight) 
     lastQuads_ = batch_->QuadCount();
 }
 
+void UiPass::WarmUp() {
+    batch_->Clear();
+    const ScreenRect pixel{0, 0, 1, 1};
+    batch_->AddBox(pixel, pixel, BoxLook{});
+    width_ = height_ = 1;
+    lastQuads_ = batch_->QuadCount();
+    Submit();
+    batch_->Clear();
+    lastQuads_ = 0;
+    lastDrawCalls_ = 0;
+}
+
 void UiPass::Submit() {
     if (lastQuads_ == 0) return;
     glActiveTexture(GL_TEXTURE0);

@@ -52,6 +52,11 @@ public:
     void Prepare(const Scene& scene, int drawableWidth, int drawableHeight);
     bool CoversScreen() const { return lastQuads_ > 0 && batch_->CoversSurface(); }
     void Submit();
+    // Draws one small box with the pass's own state into the current framebuffer, so the driver
+    // builds the shader it runs now (software GL compiles at a program's first draw), while other
+    // work (the scene's load, on another thread) still keeps the first frame waiting. Clear the
+    // framebuffer afterwards.
+    void WarmUp();
     // The widget a finger holds down, drawn darker; compared by identity only. Null: none.
     void SetPressed(const GameObject* widget) { pressed_ = widget; }
 
