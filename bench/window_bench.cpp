@@ -125,10 +125,12 @@ FrameFigures Frames(hl::sdl::GlWindow& window, hl::app::GameSession& session, hl
     const hl::Vec2 size = window.DrawableSize();
     auto last = Clock::now();
     for (int i = 0; i < frames; ++i) {
+        hl::bench::PauseAllocationTrace();  // a trace shows the drawing's, which the count is
         Pump();
         view.FitTo(size);
         session.Step(kFrame);
         if (player) player->AfterFrame(kFrame);
+        hl::bench::ResumeAllocationTrace();
         const std::uint64_t before = hl::bench::ThreadAllocationCount();
         view.Draw(static_cast<int>(size.x), static_cast<int>(size.y));
         window.Swap();
@@ -186,7 +188,7 @@ void BM_WindowFrame(benchmark::State& state) {
             Frames(*window, session, view, playing, kWarmUpFrames);
             hl::bench::StartAllocationTrace();
             scaled = Frames(*window, session, view, playing, kMeasuredFrames);
-            hl::bench::StopAllocationTrace("window frames (step and draw)", kMeasuredFrames);
+            hl::bench::StopAllocationTrace("window frames (draw and swap)", kMeasuredFrames);
             state.counters["scene_w"] = view.Stats().sceneWidth;
             state.counters["scene_h"] = view.Stats().sceneHeight;
             // Where a frame's time goes: a few frames waiting for the GPU after each pass.

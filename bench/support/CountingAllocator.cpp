@@ -45,6 +45,7 @@ struct Stack {
 
 std::array<Stack, kStacks> stacks;
 std::atomic<bool> tracing{false};
+std::atomic<bool> traceOpen{false};  // between Start and Stop, recording or paused
 std::atomic_flag tableLock = ATOMIC_FLAG_INIT;
 std::uint64_t droppedStacks = 0;  // allocations whose stack found no free slot
 thread_local bool recording = false;
@@ -186,11 +187,19 @@ void hl::bench::StartAllocationTrace() {
     if (!AllocationTraceWanted()) return;
     void* warm[4];
     backtrace(warm, 4);  // the first call loads the unwinder; let that happen outside the trace
+    traceOpen.store(true, std::memory_order_release);
     tracing.store(true, std::memory_order_release);
 }
 
+void hl::bench::PauseAllocationTrace() { tracing.store(false, std::memory_order_release); }
+
+void hl::bench::ResumeAllocationTrace() {
+    if (traceOpen.load(std::memory_order_acquire)) tracing.store(true, std::memory_order_release);
+}
+
 void hl::bench::StopAllocationTrace(const char* title, std::uint64_t frames, int top) {
-    if (!tracing.exchange(false)) return;
+    tracing.store(false, std::memory_order_release);
+    if (!traceOpen.exchange(false)) return;
     if (const char* wanted = std::getenv("HEARTHLINE_ALLOC_TRACE_TOP"); wanted && std::atoi(wanted) > 0)
         top = std::atoi(wanted);
     std::vector<const Stack*> used;

@@ -22,6 +22,10 @@ std::uint64_t ThreadAllocationCount();
 bool AllocationTraceWanted();
 // Starts recording the call stack of each allocation (on any thread); nothing without the variable.
 void StartAllocationTrace();
+// Between Start and Stop: leaves out what the program does until resumed (the step, when only the
+// draw is being asked after). Nothing without a trace.
+void PauseAllocationTrace();
+void ResumeAllocationTrace();
 // Stops recording and prints under `title` the `top` busiest call sites (the nearest frame of the
 // project's own code) and call stacks, with their counts and each count divided by `frames` (the
 // frames measured while recording), then forgets them. HEARTHLINE_ALLOC_TRACE_TOP=N shows N.
