@@ -62,7 +62,23 @@ struct GameView::World {
               out.worldScale = image.worldScale;
               out.meshMapped = image.mapping == TextureMapping::Mesh;
               return true;
-          }) {}
+          }) {
+        for (const std::string& name : meshes.Names()) renderer.Upload(*meshes.Find(name));
+        // Every texture is made on the thread and uploaded once made, so that nothing the camp
+        // shows later (a footprint, a glow) makes or uploads one on a frame of play.
+        unuploaded = textures.Names();
+        for (const std::string& name : unuploaded) baker.Request(name);
+    }
+
+    // Uploads the textures the thread has made since the last frame.
+    void UploadMadeTextures() {
+        std::erase_if(unuploaded, [this](const std::string& name) {
+            if (renderer.HasTexture(name)) return true;  // a frame drew it first
+            if (!baker.Made(name)) return false;
+            renderer.UploadTexture(name);
+            return true;
+        });
+    }
 
     // Has the textures of the frame's meshes made ahead; true once every one asked for is made.
     bool TexturesMade(const SceneFrame& frame) {
@@ -78,6 +94,7 @@ struct GameView::World {
     FigurePoser poser;
     SceneDrawList drawList;
     gl::SceneRenderer renderer;
+    std::vector<std::string> unuploaded;  // names not uploaded yet
 };
 
 GameView::GameView(GameSession& session, gl::RenderQuality quality)
@@ -142,6 +159,7 @@ void GameView::Draw(int drawableWidth, int drawableHeight) {
             DrawWorld(frame, drawableWidth, drawableHeight);
             drewWorld_ = true;
         }
+        if (!world.unuploaded.empty()) world.UploadMadeTextures();
     }
     if (!drewWorld_) {
         cameraMoved_ = false;

@@ -58,6 +58,8 @@ SceneRenderer::SceneRenderer(RenderQuality quality, TextureSource textures)
     // A frame's lists keep their room from frame to frame; this much is made at once, so a camp
     // that grows does not allocate on the frames it grows in.
     instances_.reserve(4096);
+    textures_.reserve(256);
+    meshes_.reserve(512);
     batches_.reserve(512);
     order_.reserve(4096);
     blobs_.reserve(4 * 2048);

@@ -33,6 +33,11 @@ bool TextureBaker::Busy() const {
     return !queue_.empty() || !making_.empty();
 }
 
+bool TextureBaker::Made(std::string_view name) const {
+    std::lock_guard lock(mutex_);
+    return made_.find(name) != made_.end();
+}
+
 TextureImage TextureBaker::Take(std::string_view name) {
     {
         std::unique_lock lock(mutex_);

@@ -40,6 +40,8 @@ public:
     void Request(std::string_view name);
     // Some requested image is still waiting or being made.
     bool Busy() const;
+    // The name's image is made and waiting to be taken (Take answers it at once).
+    bool Made(std::string_view name) const;
     // The name's image (empty, size 0, for a name the library lacks).
     TextureImage Take(std::string_view name);
 

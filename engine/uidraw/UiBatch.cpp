@@ -66,7 +66,19 @@ struct UiBatch::WidgetState {
 };
 
 UiBatch::UiBatch(FontAtlas& atlas, const SpriteSheet& sheet, const IconNames& icons)
-    : atlas_(atlas), sheet_(sheet), icons_(icons) {}
+    : atlas_(atlas), sheet_(sheet), icons_(icons) {
+    // Room for a busy screen's quads, widget depth and longest label, made once: a panel that opens
+    // or a figure that grows longer does not allocate on its frame.
+    constexpr std::size_t kQuads = 4096;
+    vertices_.reserve(4 * kQuads);
+    indices_.reserve(6 * kQuads);
+    canvases_.reserve(32);
+    states_.reserve(64);
+    laid_.quads.reserve(512);
+    laid_.lines.reserve(64);
+    layoutScratch_.text.reserve(512);
+    layoutScratch_.spans.reserve(128);
+}
 
 void UiBatch::Clear() {
     vertices_.clear();

@@ -38,7 +38,10 @@ TEST_F(TextureBakerTest, EveryImageIsTheLibrarysWhetherMadeAheadQueuedOrNeverAsk
     // Taken at once: whatever the worker has got to, each comes out whole and the same.
     EXPECT_EQ(baker.Take("sand").rgba, library.Generate("sand").rgba);
     WaitUntilIdle(baker);
+    EXPECT_TRUE(baker.Made("snow"));
+    EXPECT_FALSE(baker.Made("bark")) << "never requested";
     const TextureImage snow = baker.Take("snow");
+    EXPECT_FALSE(baker.Made("snow")) << "handed over";
     EXPECT_EQ(snow.size, 256);
     EXPECT_EQ(snow.rgba, library.Generate("snow").rgba);
     EXPECT_EQ(baker.Take("snow").rgba, snow.rgba) << "taken again: made again";
