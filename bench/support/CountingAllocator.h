@@ -18,6 +18,18 @@ std::uint64_t AllocationCount();
 // Those the calling thread made: what a frame allocates, without the save writer thread's work.
 std::uint64_t ThreadAllocationCount();
 
+// While on, the calling thread's allocations are also sorted by who asked: the code that called
+// operator new (looking through the C++ runtime's string and table growth) in the program itself,
+// or in a shared library. The GL driver's shader compiler is C++: a frame that meets a new shader
+// variant allocates a hundred times in it, which is the driver's doing, not the frame's code.
+// Sorting looks the caller up in a table of the loaded objects' code (a stack walk for the
+// runtime's), so it is for the frames whose allocations are being asked after.
+// Sorting costs a dladdr per allocation (and a stack walk for the runtime's), so it is for the
+// frames whose allocations are being asked after.
+void SortThreadAllocations(bool on);
+// Of ThreadAllocationCount, those asked for by a library's code while sorting was on.
+std::uint64_t ThreadLibraryAllocationCount();
+
 // True when HEARTHLINE_ALLOC_TRACE=1 asked for call stacks.
 bool AllocationTraceWanted();
 // Starts recording the call stack of each allocation (on any thread); nothing without the variable.
