@@ -1,27 +1,28 @@
-#!/ usr / bin / env python3
-""
-    "The speed table: reads the Google Benchmark JSON files that scripts/bench wrote and prints one
-    row per figure with its unit,
-    target and whether it is met, then writes the same table as text and as JSON beside the results so that two runs can be compared(--compare OLD.json).
+#!/usr/bin/env python3
+"""The speed table: reads the Google Benchmark JSON files that scripts/bench wrote and prints one
+row per figure with its unit, target and whether it is met, then writes the same table as text
+and as JSON beside the results so that two runs can be compared (--compare OLD.json).
 
-                                      make_table.py RESULTS_DIR-- cpus 2 -
-                                      5 [--compare OLD.json]
+    make_table.py RESULTS_DIR --cpus 2-5 [--compare OLD.json]
 
-                                      A figure whose benchmark did not run(or was skipped with an error) is shown as "not measured" with the reason,
-    never as met.
-    ""
-    "
-    import argparse
-    import json
-    import os
-    import sys
+A figure whose benchmark did not run (or was skipped with an error) is shown as "not measured"
+with the reason, never as met.
+"""
+import argparse
+import json
+import os
+import sys
 
-    def load_runs(results_dir) : ""
-                                 "{benchmark name: run} of every program's JSON, plus the context of the first file."
-                                 "" runs,
-context, errors = {}, {}, {}
-    for
-        name in sorted(os.listdir(results_dir)) : if not name.endswith(".json") : continue path = os.path.join(results_dir, name) try : with open(path, encoding = "utf-8") as f:
+
+def load_runs(results_dir):
+    """{benchmark name: run} of every program's JSON, plus the context of the first file."""
+    runs, context, errors = {}, {}, {}
+    for name in sorted(os.listdir(results_dir)):
+        if not name.endswith(".json"):
+            continue
+        path = os.path.join(results_dir, name)
+        try:
+            with open(path, encoding="utf-8") as f:
                 data = json.load(f)
         except (OSError, ValueError) as e:
             errors[name] = f"{path}: {e}"
@@ -69,7 +70,9 @@ class Table:
         if value is None:
             shown, met = f"not measured ({missing})" if missing else "not measured", False if target != "—" else None
         self.rows.append({
-                "id" : row_id, "figure" : figure, "value" : value, "unit" : unit, "shown" : shown, "target" : target, "met" : met, "reference" : reference, "cores" : self.cores[1] if window else self.cores[0],
+            "id": row_id, "figure": figure, "value": value, "unit": unit, "shown": shown,
+            "target": target, "met": met, "reference": reference,
+            "cores": self.cores[1] if window else self.cores[0],
         })
 
 
@@ -143,7 +146,7 @@ def build_rows(runs, cores):
               r is not None and p is not None and r <= 0.5 * p, "nlohmann parse, same run", missing=t.why_missing(name))
         call, worst = c(name, "save_call_us"), c(name, "save_call_max_us")
         waited = c(name, "waiting_save_us")
-#The call against its own text, timed next to it; older runs have only the write.
+        # The call against its own text, timed next to it; older runs have only the write.
         text_alone = c(name, "call_text_us") if c(name, "call_text_us") is not None else w
         t.add(f"save_call_{extra}", f"save call on the frame (text + hand-over), {label}, median (max)",
               call / 1000 if call is not None else None, "ms",
@@ -176,11 +179,10 @@ def build_rows(runs, cores):
           "≤ 2 s, bar ≥ 10 a second", away_s is not None and away_s <= 2 and bar_ms is not None and bar_ms <= 100,
           missing=t.why_missing(away))
 
-#The target is the game 's own frame: the scene' s step on the frame 's thread. The autoplayer' s
-#turn(a stand - in for a finger \
-      : screen readings, taps and drags, which a person makes a few
-#times a minute) is shown beside it.What is left in the step after warm - up is first uses:
-#an effect, a routine set or a sound player that meets its first burst.
+    # The target is the game's own frame: the scene's step on the frame's thread. The autoplayer's
+    # turn (a stand-in for a finger: screen readings, taps and drags, which a person makes a few
+    # times a minute) is shown beside it. What is left in the step after warm-up is first uses:
+    # an effect, a routine set or a sound player that meets its first burst.
     def allocs_rows(row_id, label, name, extra=""):
         step, step99 = c(name, "step_allocs_mean"), c(name, "step_allocs_p99")
         whole, whole99 = c(name, "allocs_mean"), c(name, "allocs_p99")
@@ -196,10 +198,11 @@ def build_rows(runs, cores):
     window_rows(t)
     return t.rows
 
-#-- -- the simulation at scale : a working crowd and the whole game's pace ---------------------
 
-#The whole game as a process, before world transforms were kept and lone walkers stopped weighing
-#their way(one core, the release build).
+# ---- the simulation at scale: a working crowd and the whole game's pace ---------------------
+
+# The whole game as a process, before world transforms were kept and lone walkers stopped weighing
+# their way (one core, the release build).
 WHOLE_GAME_BEFORE = 2479
 
 
@@ -237,11 +240,12 @@ def simulation_scale_rows(t):
           f"{fmt(c(game, 'sim_per_cpu'), 0)}× of its CPU time; {WHOLE_GAME_BEFORE:,}× before kept transforms",
           missing=t.why_missing(game))
 
-#The window 's rows: frames presented to a real (Xvfb) window on the window' s cores, each beside
-#its reference measured in the same run and window(an empty frame of the same size), with the
-#frame at the full scene scale(what the window drew before the scene had its own scale).
+
+# The window's rows: frames presented to a real (Xvfb) window on the window's cores, each beside
+# its reference measured in the same run and window (an empty frame of the same size), with the
+# frame at the full scene scale (what the window drew before the scene had its own scale).
 WINDOW_FRAME_TARGETS = {
-#(late, height, high) : (target text, p50 limit ms, p99 limit ms or None)
+    # (late, height, high): (target text, p50 limit ms, p99 limit ms or None)
     (1, 1920, 0): ("≥ 60 fps at the median, p99 ≤ 25 ms", 1000.0 / 60.0, 25.0),
     (1, 1920, 1): ("≥ 30 fps at the median", 1000.0 / 30.0, None),
     (1, 960, 0): ("≤ 8 ms at the median", 8.0, None),
@@ -266,9 +270,9 @@ def window_rows(t):
               p50, "ms", f"{fmt(p50)} ({fmt(p99)}), {fmt(c(name, 'fps_p50'), 0)} fps, scene {scene}", target, met,
               f"empty frame {fmt(c(name, 'empty_ms'))} ms; full scene scale {fmt(c(name, 'full_p50_ms'))} "
               f"({fmt(c(name, 'full_p99_ms'))})", missing=t.why_missing(name), window=True)
-#Our code 's (what it asks operator new for on the frame' s thread during the draw and the swap),
-#beside the GL driver's own: its shader compiler is C++ and allocates a hundred times on the frame
-#that meets a new shader variant, which no code of ours can keep it from.
+    # Our code's (what it asks operator new for on the frame's thread during the draw and the swap),
+    # beside the GL driver's own: its shader compiler is C++ and allocates a hundred times on the frame
+    # that meets a new shader variant, which no code of ours can keep it from.
     for (late, height, label) in ((1, 960, "late camp 540x960 low"), (0, 1920, "early camp 1080x1920 low, autoplayed")):
         name = f"BM_WindowFrame/late:{late}/height:{height}/high:0/iterations:1"
         mean, worst = c(name, "draw_allocs_mean"), c(name, "draw_allocs_max")
