@@ -272,12 +272,19 @@ def window_rows(t):
               p50, "ms", f"{fmt(p50)} ({fmt(p99)}), {fmt(c(name, 'fps_p50'), 0)} fps, scene {scene}", target, met,
               f"empty frame {fmt(c(name, 'empty_ms'))} ms; full scene scale {fmt(c(name, 'full_p50_ms'))} "
               f"({fmt(c(name, 'full_p99_ms'))})", missing=t.why_missing(name), window=True)
-    name = "BM_WindowFrame/late:1/height:960/high:0/iterations:1"
-    mean, worst = c(name, "draw_allocs_mean"), c(name, "draw_allocs_max")
-    t.add("window_allocs", "allocations per window frame in our drawing (renderer, interface, text), mean (max)",
-          mean, "allocations", f"{fmt(mean, 2)} ({fmt(worst, 0)})", "0", mean is not None and worst == 0,
-          "operator new on the frame's thread, late camp 540x960 low; Mesa's own are not counted",
-          missing=t.why_missing(name), window=True)
+    # Our code's (what it asks operator new for on the frame's thread during the draw and the swap),
+    # beside the GL driver's own: its shader compiler is C++ and allocates a hundred times on the frame
+    # that meets a new shader variant, which no code of ours can keep it from.
+    for (late, height, label) in ((1, 960, "late camp 540x960 low"), (0, 1920, "early camp 1080x1920 low, autoplayed")):
+        name = f"BM_WindowFrame/late:{late}/height:{height}/high:0/iterations:1"
+        mean, worst = c(name, "draw_allocs_mean"), c(name, "draw_allocs_max")
+        driver, driver_worst = c(name, "driver_allocs_mean"), c(name, "driver_allocs_max")
+        t.add("window_allocs" if late else "window_allocs_early",
+              f"allocations per window frame in our drawing (renderer, interface, text), {label}, mean (max)",
+              mean, "allocations", f"{fmt(mean, 3)} ({fmt(worst, 0)})", "0",
+              mean is not None and worst == 0,
+              f"the GL driver's own: {fmt(driver, 2)} ({fmt(driver_worst, 0)}); Mesa's malloc is not counted",
+              missing=t.why_missing(name), window=True)
     name = "BM_IdleCampCpu/iterations:1"
     capped, paced = c(name, "cores_cap30"), c(name, "cores_default")
     t.add("window_idle", "idle late camp 540x960 low at --fps-cap 30: share of a core", capped, "cores",
