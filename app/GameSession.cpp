@@ -31,6 +31,7 @@ GameSession::GameSession(const SessionConfig& config) : config_(config), appInfo
     analytics_ = std::make_unique<JsonLinesAnalyticsSink>(config.saveDir / "analytics.jsonl");
 
     scene_ = std::make_unique<Scene>(config.seed);
+    scene_->SetDrawn(config.drawn);
     nav_ = std::make_unique<NavWorld>(*scene_);
     physics_ = std::make_unique<PhysicsWorld>(*scene_);
     animation_ = std::make_unique<AnimationSystem>(*scene_, &behaviours_);

@@ -45,6 +45,9 @@ struct SessionConfig {
     bool devRecipes = false;
     // Switch on the developers' frame-rate label, which the shipped scenes keep off.
     bool showFps = false;
+    // Whether the scene's pictures will be seen (a window, a dump of the drawn world). A run that
+    // shows nothing plays the same game without working out what only a frame would show.
+    bool drawn = true;
     // Folders searched in order for the scene's baked navigation mesh (BakedNavMeshPath); the
     // first that has one is used when it fits the scene, else the mesh is built at load and a log
     // line says why. Empty: the mesh is built at load without looking for one.

@@ -9,7 +9,12 @@
 #include "engine/camera/Camera.h"
 #include "engine/camera/MainCamera.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/FigurePose.h"
+#include "engine/render/FigurePoser.h"
+#include "engine/render/MeshLibrary.h"
 #include "engine/render/SceneLook.h"
+#include "engine/render/TextureBaker.h"
+#include "engine/render/TextureLibrary.h"
 #include "engine/ui/Canvas.h"
 
 namespace hl::app {
@@ -41,26 +46,66 @@ bool MovedOnScreen(const Camera& camera, const glm::mat4& before, const glm::mat
 
 }  // namespace
 
+struct GameView::World {
+    World(GameSession& session, gl::RenderQuality quality)
+        : meshes(MeshLibrary::Load(session.assets())),
+          poses(FigurePoses::Load(session.assets(), meshes)),
+          textures(TextureLibrary::Load(session.assets())),
+          baker(textures),
+          poser(meshes, poses),
+          drawList(meshes, &poser),
+          renderer(quality, [this](std::string_view name, gl::TextureImage& out) {
+              TextureImage image = baker.Take(name);
+              if (image.size <= 0) return false;
+              out.width = out.height = image.size;
+              out.rgba = std::move(image.rgba);
+              out.worldScale = image.worldScale;
+              out.meshMapped = image.mapping == TextureMapping::Mesh;
+              return true;
+          }) {
+        for (const std::string& name : meshes.Names()) renderer.Upload(*meshes.Find(name));
+        // Every texture is made on the thread and uploaded once made, so that nothing the camp
+        // shows later (a footprint, a glow) makes or uploads one on a frame of play.
+        unuploaded = textures.Names();
+        for (const std::string& name : unuploaded) baker.Request(name);
+    }
+
+    // Uploads the textures the thread has made since the last frame.
+    void UploadMadeTextures() {
+        std::erase_if(unuploaded, [this](const std::string& name) {
+            if (renderer.HasTexture(name)) return true;  // a frame drew it first
+            if (!baker.Made(name)) return false;
+            renderer.UploadTexture(name);
+            return true;
+        });
+    }
+
+    // Has the textures of the frame's meshes made ahead; true once every one asked for is made.
+    bool TexturesMade(const SceneFrame& frame) {
+        for (const MeshDraw& d : frame.meshes)
+            if (!d.texture.empty()) baker.Request(d.texture);
+        return !baker.Busy();
+    }
+
+    MeshLibrary meshes;
+    FigurePoses poses;
+    TextureLibrary textures;
+    TextureBaker baker;
+    FigurePoser poser;
+    SceneDrawList drawList;
+    gl::SceneRenderer renderer;
+    std::vector<std::string> unuploaded;  // names not uploaded yet
+};
+
 GameView::GameView(GameSession& session, gl::RenderQuality quality)
-    : session_(session),
-      meshes_(MeshLibrary::Load(session.assets())),
-      poses_(FigurePoses::Load(session.assets(), meshes_)),
-      textures_(TextureLibrary::Load(session.assets())),
-      poser_(meshes_, poses_),
-      drawList_(meshes_, &poser_),
-      renderer_(std::make_unique<gl::SceneRenderer>(quality, [this](std::string_view name, gl::TextureImage& out) {
-          TextureImage image = textures_.Generate(name);
-          if (image.size <= 0) return false;
-          out.width = out.height = image.size;
-          out.rgba = std::move(image.rgba);
-          out.worldScale = image.worldScale;
-          out.meshMapped = image.mapping == TextureMapping::Mesh;
-          return true;
-      })),
-      ui_(std::make_unique<gl::UiPass>(session.config().dataDir)),
-      quality_(quality) {}
+    : session_(session), quality_(quality), ui_(std::make_unique<gl::UiPass>(session.config().dataDir)) {}
 
 GameView::~GameView() = default;
+
+GameView::World& GameView::MakeWorld() {
+    if (!world_) world_ = std::make_unique<World>(session_, quality_);
+    return *world_;
+}
 
 bool GameView::CameraFocus(Vec3& focus, Vec3& right) const {
     const Camera* camera = MainCamera(session_.scene());
@@ -72,7 +117,7 @@ bool GameView::CameraFocus(Vec3& focus, Vec3& right) const {
 
 void GameView::SetTiming(bool on) {
     timing_ = on;
-    renderer_->SetTiming(on);
+    if (world_) world_->renderer.SetTiming(on);
 }
 
 float GameView::SceneScale(int drawableHeight) {
@@ -98,7 +143,42 @@ void GameView::FitTo(Vec2 pixels) {
 void GameView::Draw(int drawableWidth, int drawableHeight) {
     FitTo({static_cast<float>(drawableWidth), static_cast<float>(drawableHeight)});
     const Scene& scene = session_.scene();
-    const SceneFrame& frame = drawList_.Collect(scene);
+    ui_->Prepare(scene, drawableWidth, drawableHeight);
+    const bool covered = ui_->CoversScreen();
+    const bool first = frames_++ == 0;
+    drewWorld_ = false;
+    stats_.scene = {};
+    stats_.sceneWidth = stats_.sceneHeight = 0;
+    // The start's loading screen is shown before anything of the world is loaded; under it the world
+    // is drawn once its textures are made, which uploads them while nobody sees it.
+    if (!covered || !first) {
+        World& world = MakeWorld();
+        world.renderer.SetTiming(timing_);
+        const SceneFrame& frame = world.drawList.Collect(scene);
+        if (!covered || world.TexturesMade(frame)) {
+            DrawWorld(frame, drawableWidth, drawableHeight);
+            drewWorld_ = true;
+        }
+        if (!world.unuploaded.empty()) world.UploadMadeTextures();
+    }
+    if (!drewWorld_) {
+        cameraMoved_ = false;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, drawableWidth, drawableHeight);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    auto start = std::chrono::steady_clock::now();
+    ui_->Submit();
+    stats_.uiDrawCalls = ui_->LastDrawCalls();
+    if (timing_) {
+        glFinish();
+        stats_.uiMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+}
+
+void GameView::DrawWorld(const SceneFrame& frame, int drawableWidth, int drawableHeight) {
+    gl::SceneRenderer& renderer = world_->renderer;
+    const Scene& scene = session_.scene();
     const glm::mat4 viewProjection = frame.projection * frame.view;
     cameraMoved_ = frame.camera && MovedOnScreen(*frame.camera, lastViewProjection_, viewProjection,
                                                  {static_cast<float>(drawableWidth), static_cast<float>(drawableHeight)});
@@ -108,7 +188,7 @@ void GameView::Draw(int drawableWidth, int drawableHeight) {
         stats_.sceneWidth = ScaledPixels(drawableWidth, scale);
         stats_.sceneHeight = ScaledPixels(drawableHeight, scale);
         sceneTarget_.Begin(stats_.sceneWidth, stats_.sceneHeight);
-        renderer_->Draw(frame, LookOf(scene), stats_.sceneWidth, stats_.sceneHeight);
+        renderer.Draw(frame, LookOf(scene), stats_.sceneWidth, stats_.sceneHeight);
         const auto presentStart = std::chrono::steady_clock::now();
         sceneTarget_.Present(drawableWidth, drawableHeight);
         if (timing_) {
@@ -118,16 +198,9 @@ void GameView::Draw(int drawableWidth, int drawableHeight) {
     } else {
         stats_.sceneWidth = drawableWidth;
         stats_.sceneHeight = drawableHeight;
-        renderer_->Draw(frame, LookOf(scene), drawableWidth, drawableHeight);
+        renderer.Draw(frame, LookOf(scene), drawableWidth, drawableHeight);
     }
-    stats_.scene = renderer_->Stats();
-    auto start = std::chrono::steady_clock::now();
-    ui_->Draw(scene, drawableWidth, drawableHeight);
-    stats_.uiDrawCalls = ui_->LastDrawCalls();
-    if (timing_) {
-        glFinish();
-        stats_.uiMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    }
+    stats_.scene = renderer.Stats();
 }
 
 }  // namespace hl::app

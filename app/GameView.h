@@ -7,18 +7,20 @@
 // quality's share, lowered while frames run late when the pace is on (the window's play turns it
 // on; pictures and benchmarks keep the quality's share, so they come out the same every time),
 // and stretched under the interface, which is always drawn at the drawable's full size.
+//
+// A start shows its loading screen first, and quickly: while the interface hides the whole
+// drawable (an opaque screen-sized box), the world is not drawn. The first such frame draws the
+// interface alone; the next ones load the meshes, build the shaders and have the textures the
+// world shows made on a thread (engine/render/TextureBaker.h), and draw the world under the cover
+// once they are made, so its uploads are done before the loading screen goes.
 #include <memory>
 #include <optional>
 
 #include "app/gl/SceneRenderer.h"
 #include "app/gl/SceneTarget.h"
 #include "app/gl/UiPass.h"
-#include "engine/render/FigurePose.h"
-#include "engine/render/FigurePoser.h"
-#include "engine/render/MeshLibrary.h"
 #include "engine/render/RenderScale.h"
 #include "engine/render/SceneDrawList.h"
-#include "engine/render/TextureLibrary.h"
 
 namespace hl::app {
 
@@ -34,8 +36,9 @@ struct ViewStats {
 
 class GameView {
 public:
-    // Loads the meshes from the session's data. Throws LoadError for bad mesh files and GlError
-    // when a shader does not compile. The GL context must be current.
+    // Reads the interface's fonts and sprites; the meshes and textures are read at the first frame
+    // that is not the start's loading screen alone. Throws LoadError for bad data files and GlError
+    // when a shader does not compile (here or at that frame). The GL context must be current.
     GameView(GameSession& session, gl::RenderQuality quality);
     ~GameView();
     GameView(const GameView&) = delete;
@@ -45,6 +48,9 @@ public:
     // step, so the frame's taps and projected markers use the window's size, and Draw does it
     // again for what the step created.
     void FitTo(Vec2 pixels);
+    // Has the driver build the interface's shader now, drawing into the current framebuffer (which
+    // the next Draw clears); for the start, while the scene loads on another thread.
+    void WarmUp() { ui_->WarmUp(); }
     void Draw(int drawableWidth, int drawableHeight);
     void SetTiming(bool on);
     // Lets late frames lower the scene's share of the pixels (and calm ones raise it back, up to
@@ -63,22 +69,25 @@ public:
     // Whether the last Draw saw the camera somewhere else (or zoomed) than the one before it, by
     // half a pixel or more on the screen.
     bool CameraMoved() const { return cameraMoved_; }
-    const SceneDrawList& DrawList() const { return drawList_; }
     // The widget a finger holds down, drawn pressed; null when none.
     void SetPressed(const GameObject* widget) { ui_->SetPressed(widget); }
     std::size_t UiQuads() const { return ui_->LastQuadCount(); }
 
+    // Whether the last Draw drew the world (false under a cover that hid it).
+    bool DrewWorld() const { return drewWorld_; }
+
 private:
+    // What draws the world; made once the loading screen has been shown.
+    struct World;
+    World& MakeWorld();
+    void DrawWorld(const SceneFrame& frame, int drawableWidth, int drawableHeight);
+
     GameSession& session_;
-    MeshLibrary meshes_;
-    FigurePoses poses_;
-    TextureLibrary textures_;
-    FigurePoser poser_;
-    SceneDrawList drawList_;
-    std::unique_ptr<gl::SceneRenderer> renderer_;
-    std::unique_ptr<gl::UiPass> ui_;
-    gl::SceneTarget sceneTarget_;
     gl::RenderQuality quality_;
+    std::unique_ptr<gl::UiPass> ui_;
+    std::unique_ptr<World> world_;
+    int frames_ = 0;
+    gl::SceneTarget sceneTarget_;
     FramePaceScale pace_{1.0f, 1.0f};
     float paceTop_ = 0;  // the quality's share pace_ was last reset to
     bool paced_ = false;
@@ -86,6 +95,7 @@ private:
     ViewStats stats_;
     glm::mat4 lastViewProjection_{0.0f};
     bool cameraMoved_ = false;
+    bool drewWorld_ = false;
     bool timing_ = false;
 };
 

@@ -35,6 +35,8 @@ int RunHeadless(const HeadlessRun& run) {
     auto wallStart = std::chrono::steady_clock::now();
 
     SessionConfig config = ConfigForRun(o, run.dataDir, run.version);
+    // Nobody sees a headless run's frames; only the world dump at its end looks at what they hold.
+    config.drawn = o.dumpWorld;
     RunScaffold scaffold(o, run.out, run.err);
     if (!scaffold.LockSaves(config, o.saveDir)) return 1;
     if (!scaffold.LoadInput()) return 2;

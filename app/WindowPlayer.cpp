@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -30,6 +31,7 @@
 #include "app/sdl/ErrorBox.h"
 #include "app/sdl/GlWindow.h"
 #include "app/sdl/MixerAudioBackend.h"
+#include "app/sdl/PendingMixerAudio.h"
 #include "app/sdl/PlatformFolders.h"
 #include "app/sdl/SdlHaptics.h"
 #include "app/sdl/SdlUrlOpener.h"
@@ -194,7 +196,7 @@ LoopEnd PlayForScreenshot(WindowLoop& loop, const std::filesystem::path& picture
 
 // A person's play: the real clock, their taps, keys and window events, the pause while the window
 // is away, until they close it or the run's bound (if any) is reached.
-LoopEnd PlayInteractive(WindowLoop& loop, sdl::SdlHaptics& haptics, sdl::MixerAudioBackend* mixer) {
+LoopEnd PlayInteractive(WindowLoop& loop, sdl::SdlHaptics& haptics, sdl::PendingMixerAudio* audio) {
     const Options& o = loop.run.options;
     LoopEnd end;
     const bool bounded = o.secondsGiven || o.maxMinutes || o.untilComplete;
@@ -208,6 +210,8 @@ LoopEnd PlayInteractive(WindowLoop& loop, sdl::SdlHaptics& haptics, sdl::MixerAu
     double simulated = 0;
     while (!loop.stop.Requested()) {
         const auto frameStart = std::chrono::steady_clock::now();
+        // The device is taken once it has been found (or by the first sound, which waits for it).
+        sdl::MixerAudioBackend* mixer = audio ? audio->Poll() : nullptr;
         SDL_Event event;
         InputResult events;
         bool input = false;
@@ -345,29 +349,40 @@ WindowStart RunWindow(const WindowRun& run, int& status, std::string& reason) {
     StopSignals stop;
     try {
         // Sound only when playing in real time: a screenshot run races through its seconds. The
-        // device is found while the session, the scene and the shaders are made.
-        std::optional<sdl::MixerAudioOpening> audio;
-        if (!screenshotRun) audio.emplace(sdl::MixerAudioOptions{sdl::ClipFolders(run.dataDir)});
+        // device is found while the session, the scene and the first frames are made.
+        std::unique_ptr<sdl::MixerAudioOpening> opening;
+        if (!screenshotRun)
+            opening = std::make_unique<sdl::MixerAudioOpening>(sdl::MixerAudioOptions{sdl::ClipFolders(run.dataDir)});
         // The platform's real backends outlive the session that uses them.
         sdl::SdlHaptics haptics;
         sdl::SdlUrlOpener links;
         GameSession session(config);
         session.UseHaptics(&haptics);
         session.UseUrlOpener(&links);
+        sdl::PendingMixerAudio* audio = nullptr;
+        if (opening) {
+            auto pending = std::make_unique<sdl::PendingMixerAudio>(session.scene(), std::move(opening));
+            audio = pending.get();
+            session.UseAudio(std::move(pending));
+        }
         StartupPrinter printer(run.out, session.scene());
         run.out << "window: " << window->Describe() << ", " << static_cast<int>(window->DrawableSize().x) << "x"
                 << static_cast<int>(window->DrawableSize().y) << " pixels, quality " << o.quality << "; data "
                 << run.dataDir.string() << ", scene " << config.scenePath << ", saves " << config.saveDir.string()
                 << ", seed " << o.seed << std::endl;
-        session.LoadScene();
-        GameView view(session, quality);
-        // Before the first step, so every sound the game asks for is heard.
-        sdl::MixerAudioBackend* mixer = nullptr;
-        if (audio)
-            if (auto opened = audio->Finish(session.scene())) {
-                mixer = opened.get();
-                session.UseAudio(std::move(opened));
-            }
+        // The scene loads on a thread while the interface's fonts and shader are made here: the
+        // GL context is this thread's. Nothing else touches the scene until it has loaded.
+        std::future<void> loaded = std::async(std::launch::async, [&session] { session.LoadScene(); });
+        std::optional<GameView> made;
+        try {
+            made.emplace(session, quality);
+            made->WarmUp();
+        } catch (...) {
+            loaded.wait();
+            throw;
+        }
+        loaded.get();
+        GameView& view = *made;
         // A screenshot shows the camp as saved; a window plays the time it was left alone first,
         // drawing between slices so the picture moves.
         AwayCatchUp away(session, std::nullopt, o.noAway || screenshotRun);
@@ -382,7 +397,7 @@ WindowStart RunWindow(const WindowRun& run, int& status, std::string& reason) {
 
         LoopEnd end;
         if (screenshotRun) end = PlayForScreenshot(loop, *o.screenshot);
-        else if (!closedDuringCatchUp) end = PlayInteractive(loop, haptics, mixer);
+        else if (!closedDuringCatchUp) end = PlayInteractive(loop, haptics, audio);
         const int stoppedBy = stop.Signal();
         std::string failure = scaffold.EndPlay(session, end.reached);
         if (!end.failure.empty()) failure = end.failure;

@@ -173,10 +173,11 @@ BENCHMARK(BM_CampFrameWorking)->ArgName("extra")->Arg(50)->Arg(100)->Unit(benchm
 BENCHMARK(BM_CampFrameWorking)->ArgName("extra")->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(900);
 
 // The whole game from an empty save to every technology at its last level, as fast as the
-// machine plays it; sim_per_real is simulated time over wall time.
+// machine plays it, unseen as the headless player plays it; sim_per_real is simulated time over
+// wall time.
 void BM_WholeGame(benchmark::State& state) {
     for (auto _ : state) {
-        BenchCamp camp("whole");
+        BenchCamp camp("whole", false, {}, hl::bench::CampSight::Unseen);
         auto start = Clock::now();
         const double cpuStart = ThreadCpuSeconds();
         bool done = camp.PlayToEnd(150.0);

@@ -201,9 +201,11 @@ def build_rows(runs, cores):
 
 # ---- the simulation at scale: a working crowd and the whole game's pace ---------------------
 
-# The whole game as a process, before world transforms were kept and lone walkers stopped weighing
-# their way (one core, the release build).
-WHOLE_GAME_BEFORE = 2479
+# The whole game on one core (the release build), before its scene was played unseen: with the
+# scenery and living-camp objects, particles in flight and idle clips were still worked out for a
+# picture nobody draws (BM_WholeGame pinned to one core, three runs 1,197-1,209×). Before world
+# transforms were kept and the camp had its scenery it ran at 2,479× as a process.
+WHOLE_GAME_BEFORE = 1200
 
 
 def simulation_scale_rows(t):
@@ -237,7 +239,7 @@ def simulation_scale_rows(t):
     t.add("whole_game", "the whole game autoplayed, one core", ratio, "× real time",
           f"{fmt(ratio, 0)}× ({fmt(c(game, 'sim_minutes'), 1)} sim min in {fmt(c(game, 'wall_s'))} s)",
           "≥ 4,000× real time", ratio is not None and ratio >= 4000,
-          f"{fmt(c(game, 'sim_per_cpu'), 0)}× of its CPU time; {WHOLE_GAME_BEFORE:,}× before kept transforms",
+          f"{fmt(c(game, 'sim_per_cpu'), 0)}× of its CPU time; {WHOLE_GAME_BEFORE:,}× before it played unseen",
           missing=t.why_missing(game))
 
 
@@ -282,12 +284,19 @@ def window_rows(t):
                   c(name, "fps_p50"), "fps", f"{fmt(c(name, 'fps_p50'), 0)} fps ({fmt(p50)} ms)", target,
                   p50 is not None and p50 <= p50_limit, f"empty frame {fmt(c(name, 'empty_ms'))} ms",
                   missing=t.why_missing(name), window=True)
-    name = "BM_WindowFrame/late:1/height:960/high:0/iterations:1"
-    mean, worst = c(name, "draw_allocs_mean"), c(name, "draw_allocs_max")
-    t.add("window_allocs", "allocations per window frame in our drawing (renderer, interface, text), mean (max)",
-          mean, "allocations", f"{fmt(mean, 2)} ({fmt(worst, 0)})", "0", mean is not None and worst == 0,
-          "operator new on the frame's thread, late camp 540x960 low; Mesa's own are not counted",
-          missing=t.why_missing(name), window=True)
+    # Our code's (what it asks operator new for on the frame's thread during the draw and the swap),
+    # beside the GL driver's own: its shader compiler is C++ and allocates a hundred times on the frame
+    # that meets a new shader variant, which no code of ours can keep it from.
+    for (late, height, label) in ((1, 960, "late camp 540x960 low"), (0, 1920, "early camp 1080x1920 low, autoplayed")):
+        name = f"BM_WindowFrame/late:{late}/height:{height}/high:0/iterations:1"
+        mean, worst = c(name, "draw_allocs_mean"), c(name, "draw_allocs_max")
+        driver, driver_worst = c(name, "driver_allocs_mean"), c(name, "driver_allocs_max")
+        t.add("window_allocs" if late else "window_allocs_early",
+              f"allocations per window frame in our drawing (renderer, interface, text), {label}, mean (max)",
+              mean, "allocations", f"{fmt(mean, 3)} ({fmt(worst, 0)})", "0",
+              mean is not None and worst == 0,
+              f"the GL driver's own: {fmt(driver, 2)} ({fmt(driver_worst, 0)}); Mesa's malloc is not counted",
+              missing=t.why_missing(name), window=True)
     name = "BM_IdleCampCpu/iterations:1"
     capped, paced = c(name, "cores_cap30"), c(name, "cores_default")
     t.add("window_idle", "idle late camp 540x960 low at --fps-cap 30: share of a core", capped, "cores",

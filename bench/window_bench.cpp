@@ -10,8 +10,9 @@
 //   each quality. Counters: frame p50/p99 at the quality's scene scale and at full scale (what the
 //   window drew before the scene had its own scale), the empty frame, the scene's pixels, and the
 //   allocations our drawing makes per frame (operator new on the frame's thread during the draw and
-//   the swap: the renderer, the interface batch, text layout; Mesa allocates with malloc, which is
-//   not counted).
+//   the swap, asked for by our code: the renderer, the interface batch, text layout), beside those
+//   the GL driver's own code asks for (its shader compiler is C++; the rest of Mesa allocates with
+//   malloc, which is not counted).
 // - BM_IdleCampCpu: the game itself (the hearthline binary) on the late camp at 540x960, low, left
 //   alone: the share of a core it uses, at the default pacing and at --fps-cap 30, beside an empty
 //   frame presented at 30 a second by this process.
@@ -115,7 +116,8 @@ bool ImportLateCamp(const std::filesystem::path& dir, std::string& error) {
 
 struct FrameFigures {
     std::vector<double> ms;
-    std::vector<double> drawAllocs;
+    std::vector<double> drawAllocs;    // asked for by our code: the renderer, the interface, text
+    std::vector<double> driverAllocs;  // by the GL driver's own (its shader compiler)
 };
 
 // Steps and draws `frames` frames, each timed from the last swap to its own.
@@ -125,14 +127,21 @@ FrameFigures Frames(hl::sdl::GlWindow& window, hl::app::GameSession& session, hl
     const hl::Vec2 size = window.DrawableSize();
     auto last = Clock::now();
     for (int i = 0; i < frames; ++i) {
+        hl::bench::PauseAllocationTrace();  // a trace shows the drawing's, which the count is
         Pump();
         view.FitTo(size);
         session.Step(kFrame);
         if (player) player->AfterFrame(kFrame);
+        hl::bench::ResumeAllocationTrace();
         const std::uint64_t before = hl::bench::ThreadAllocationCount();
+        const std::uint64_t libraryBefore = hl::bench::ThreadLibraryAllocationCount();
+        hl::bench::SortThreadAllocations(true);
         view.Draw(static_cast<int>(size.x), static_cast<int>(size.y));
         window.Swap();
-        f.drawAllocs.push_back(static_cast<double>(hl::bench::ThreadAllocationCount() - before));
+        hl::bench::SortThreadAllocations(false);
+        const auto library = static_cast<double>(hl::bench::ThreadLibraryAllocationCount() - libraryBefore);
+        f.drawAllocs.push_back(static_cast<double>(hl::bench::ThreadAllocationCount() - before) - library);
+        f.driverAllocs.push_back(library);
         const auto now = Clock::now();
         f.ms.push_back(std::chrono::duration<double, std::milli>(now - last).count());
         last = now;
@@ -186,7 +195,7 @@ void BM_WindowFrame(benchmark::State& state) {
             Frames(*window, session, view, playing, kWarmUpFrames);
             hl::bench::StartAllocationTrace();
             scaled = Frames(*window, session, view, playing, kMeasuredFrames);
-            hl::bench::StopAllocationTrace("window frames (step and draw)", kMeasuredFrames);
+            hl::bench::StopAllocationTrace("window frames (draw and swap)", kMeasuredFrames);
             state.counters["scene_w"] = view.Stats().sceneWidth;
             state.counters["scene_h"] = view.Stats().sceneHeight;
             // Where a frame's time goes: a few frames waiting for the GPU after each pass.
@@ -219,6 +228,8 @@ void BM_WindowFrame(benchmark::State& state) {
         state.counters["empty_ms"] = empty;
         state.counters["draw_allocs_mean"] = hl::bench::Mean(scaled.drawAllocs);
         state.counters["draw_allocs_max"] = Percentile(scaled.drawAllocs, 1.0);
+        state.counters["driver_allocs_mean"] = hl::bench::Mean(scaled.driverAllocs);
+        state.counters["driver_allocs_max"] = Percentile(scaled.driverAllocs, 1.0);
         state.counters["draw_calls"] = view.Stats().scene.drawCalls;
         state.counters["triangles"] = static_cast<double>(view.Stats().scene.triangles);
         session.Quit();

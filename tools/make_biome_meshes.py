@@ -6,8 +6,9 @@ carry their snow as parts of a near-white colour. Each other biome gets its own 
 mesh, named `<mesh>_<biome>`: the snow becomes that biome's roof or stone colour and the wood takes
 the biome's tint (western: bleached planks and tin under a hard sun; grassland: warm timber and
 thatch). A few meshes are repainted part by part instead (RECOLOURS): the berry bush becomes dry
-scrub in bloom or a flowering bush, and the hills beyond the camp (the opening's mountain) lose
-their snow caps to sandstone mesas or green slopes with a rocky crown.
+scrub in bloom or a flowering bush, the hills beyond the camp (the opening's mountain) lose
+their snow caps to sandstone mesas or green slopes with a rocky crown, and the railway's snowy
+sleepers turn sun-bleached with sand blown between them, or mossy with grass grown up between.
 It also writes each biome's `MeshVariants` list into data/catalogues/biomes.json, which the biome
 adapter applies when the game starts. Run from the repository root and commit what it writes:
     python3 tools/make_biome_meshes.py
@@ -17,7 +18,7 @@ import os
 
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
 SOURCES = {"buildings.json": None, "nature.json": {"rock", "ore", "bush"},
-           "railway.json": {"train", "train_wreck", "trolley", "track"}, "ground.json": {"hill", "ridge"}}
+           "railway.json": {"train", "train_wreck", "trolley", "track", "rails"}, "ground.json": {"hill", "ridge"}}
 
 # biome type number, name, what snow on a roof becomes, what a snow cap on a stone becomes, the
 # multiplier of every other colour (warm, bleached or green-leaning).
@@ -27,6 +28,9 @@ BIOMES = [
 ]
 
 SNOW = [0.97, 0.98, 1.0]
+# The railway's parts by their winter colour: ballast, steel, sleepers, the snow on the sleepers and
+# the snow lying between them.
+BALLAST, STEEL, SLEEPER, SNOW_BETWEEN = (0.5, 0.47, 0.45), (0.58, 0.6, 0.65), (0.46, 0.32, 0.22), (0.92, 0.94, 0.98)
 # Meshes repainted colour by colour: biome -> mesh -> {winter colour (rgb): the biome's}. Every
 # colour of such a mesh is listed, so nothing of the winter look survives by accident. The hills
 # take their biome's elevation texture on top, which carries most of the hue.
@@ -38,6 +42,8 @@ RECOLOURS = {
                  (0.74, 0.74, 0.76): [0.88, 0.68, 0.56], tuple(SNOW): [0.82, 0.58, 0.46]},
         "ridge": {(0.66, 0.68, 0.73): [0.72, 0.52, 0.4], (0.8, 0.8, 0.8): [1.0, 0.9, 0.82], (0.72, 0.72, 0.74): [0.86, 0.64, 0.52],
                   (0.76, 0.76, 0.78): [0.9, 0.7, 0.58], tuple(SNOW): [0.8, 0.56, 0.44]},
+        "rails": {BALLAST: [0.76, 0.64, 0.48], STEEL: [0.58, 0.47, 0.4], SLEEPER: [0.72, 0.66, 0.56],
+                  tuple(SNOW): [0.8, 0.75, 0.66], SNOW_BETWEEN: [0.88, 0.75, 0.55]},
     },
     "grass": {
         "bush": {(0.31, 0.54, 0.31): [0.3, 0.58, 0.28], (0.25, 0.45, 0.27): [0.24, 0.5, 0.24],
@@ -46,6 +52,8 @@ RECOLOURS = {
                  (0.74, 0.74, 0.76): [0.86, 0.86, 0.82], tuple(SNOW): [0.94, 0.92, 0.88]},
         "ridge": {(0.66, 0.68, 0.73): [0.46, 0.56, 0.38], (0.8, 0.8, 0.8): [0.9, 0.95, 0.84], (0.72, 0.72, 0.74): [0.84, 0.84, 0.8],
                   (0.76, 0.76, 0.78): [0.88, 0.88, 0.84], tuple(SNOW): [0.94, 0.92, 0.88]},
+        "rails": {BALLAST: [0.5, 0.45, 0.37], STEEL: [0.5, 0.49, 0.47], SLEEPER: [0.42, 0.3, 0.2],
+                  tuple(SNOW): [0.4, 0.54, 0.27], SNOW_BETWEEN: [0.36, 0.6, 0.25]},
     },
 }
 

@@ -164,8 +164,11 @@ def column(count, u, v_from, v_to):
 
 
 def resource_nodes():
-    """Each stage's work lies inside that stage's view and near the store it feeds; later stages fill
-    the ring the widening view uncovers."""
+    """Each stage's work lies inside that stage's view and near the store it feeds. Nothing is worked
+    high up the screen beyond where the first stage's view clears the top bar: each tower level
+    widens the view by less than the bar and a node take up, so a later stage's node up there would
+    sit under the bar at the stages before it. Later stages fill the sides the widening view
+    uncovers instead (off the screen or cut by its edge before their stage, never under a bar)."""
     nodes = []
     # Stage 1: woods on the left, around the wood store (beside it and in front of it), stones on
     # the right by the stone store, berry bushes behind the shelter.
@@ -177,11 +180,12 @@ def resource_nodes():
         nodes.append(node(f"Stone{i + 1}", p, STONE, PICK, 1, "rock", "stone", 3, rot=53 * i))
     for i, p in enumerate(list(row(3, -7.0, -3.8, 9.6)) + list(row(2, -6.2, -4.6, 11.4))):
         nodes.append(node(f"Bush{i + 1}", p, FOOD, KNIFE, 1, "bush", "bush", 2, rot=71 * i))
-    # Stage 2: ore along the back, above the ore store; the smelter and the forge stand by it.
-    for i, p in enumerate(row(5, 2.4, 7.4, 16.8)):
+    # Stage 2: ore behind the ore store on the right, the smelter beside it.
+    for i, p in enumerate([place(6.0, 15.6), place(7.2, 15.5), place(8.2, 14.6), place(6.6, 13.9), place(7.7, 13.2)]):
         nodes.append(node(f"Ore{i + 1}", p, ORE, PICK, 2, "ore", "ore", 3, rot=29 * i))
-    # Stage 3: boars behind the bushes, hunted, then their meat and hide collected.
-    for i, p in enumerate([place(-7.2, 14.6), place(-5.6, 15.6), place(-4.0, 14.4)]):
+    # Stage 3: boars behind the bushes, hunted, then their meat and hide collected; their patch
+    # stays below the top bar however far they graze.
+    for i, p in enumerate([place(-7.2, 13.8), place(-5.6, 14.2), place(-4.0, 13.6)]):
         name = f"Boar{i + 1}"
         nodes.append(node(name, p, ANIMAL, SPEAR, 3, "boar", "animal", 1, startHP=5, checkNestedTime=1.0, wander=1.6,
                           children=[nested(name, "Meat", FOOD, KNIFE, "meat", 2),
@@ -191,10 +195,11 @@ def resource_nodes():
         nodes.append(node(f"FarTree{i + 1}", p, WOOD, AXE, 4, "tree", "tree_2", 4, rot=41 * i, tree=True))
     for i, p in enumerate(column(4, 9.7, -4.0, 6.5)):
         nodes.append(node(f"FarStone{i + 1}", p, STONE, PICK, 4, "rock", "stone", 4, rot=61 * i))
-    # Stage 5: the deep vein at the back right and the far herd at the back left.
-    for i, p in enumerate(row(4, 3.0, 10.0, 20.8)):
+    # Stage 5: the deep vein up the right edge beyond the ore and the far herd up the left edge,
+    # where only the last stage's view reaches.
+    for i, p in enumerate(column(4, 11.3, 11.0, 15.4)):
         nodes.append(node(f"DeepOre{i + 1}", p, ORE, PICK, 5, "ore", "ore", 4, rot=23 * i))
-    for i, p in enumerate([place(-8.0, 20.2), place(-5.2, 21.2)]):
+    for i, p in enumerate([place(-10.3, 12.4), place(-10.0, 9.6)]):
         name = f"FarBoar{i + 1}"
         nodes.append(node(name, p, ANIMAL, SPEAR, 5, "boar", "animal", 1, startHP=7, checkNestedTime=1.0, wander=1.8,
                           children=[nested(name, "Meat", FOOD, KNIFE, "meat", 3),
@@ -218,9 +223,9 @@ BUILDINGS = [
 # The hearth's fire: flames, their yellow heart, sparks, and the glow's width on the ground per
 # level (a better hearth lights more of the camp).
 FLAMES = dict(looping=True, playOnEnable=True, duration=1.0, emissionRate=18, particleLimit=24, particleLifetime=0.75,
-              particleSpeed=0.6, particleSize=0.32, gravity=-2.5, particleColor=[1.0, 0.55, 0.15, 1])
+              particleSpeed=0.6, particleSize=0.32, gravity=-2.5, particleColor=[1.0, 0.55, 0.15, 1], look=1)
 FLAME_CORE = dict(looping=True, playOnEnable=True, duration=1.0, emissionRate=14, particleLimit=12, particleLifetime=0.45,
-                  particleSpeed=0.35, particleSize=0.22, gravity=-2.8, particleColor=[1.0, 0.86, 0.35, 1])
+                  particleSpeed=0.35, particleSize=0.22, gravity=-2.8, particleColor=[1.0, 0.86, 0.35, 1], look=1)
 SPARKS = dict(looping=True, playOnEnable=True, duration=1.0, emissionRate=4, particleLimit=8, particleLifetime=1.4,
               particleSpeed=0.9, particleSize=0.07, gravity=-1.4, particleColor=[1.0, 0.42, 0.1, 1])
 HEARTH_GLOW_DIAMETER = [4.0, 4.6, 5.2, 5.8]
@@ -371,7 +376,9 @@ def train():
                                          trainAnimator=ref("Train/Normal", "Animator"), timeNormalRide=5.0, timeExplosion=5.0,
                                          explosionParticles=[ref(f"Train/Blast/{name}", "ParticleSystem")
                                                              for name, _, _ in BLAST_EFFECTS],
-                                         restCamPosition=ref("Train/RestCam"), restCamDelay=1.6)],
+                                         restCamPosition=ref("Train/RestCam"), restCamDelay=1.6,
+                                         crashSurvivors=ref("Train/Survivors"), crashSurvivorsDelay=2.5,
+                                         crashSurvivorsStagger=0.25, crashSurvivorsPop=0.3)],
                children=[obj("Start", (-80, 0, track_z)), obj("Explosion", explosion), obj("Finish", wreck_pos, wreck_rot),
                          # Where the camera's anchor sits on the moving train (it is the train's child):
                          # a little ahead of it at the start, on it at the explosion.
@@ -390,7 +397,26 @@ def train():
                          # effects are active, so that a Play shows at once.
                          obj("Blast", children=blast),
                          obj("Wreck", wreck_pos, wreck_rot, components=[mesh("train_wreck", material("wreck"))],
-                             active=False)])
+                             active=False),
+                         crash_survivors()])
+
+
+# The few who climb out of the wreck in the opening, on its camp side, facing the view and half
+# turned to one another; dressed as three of the camp's survivor looks. The camp's own survivors
+# take over at the level start.
+CRASH_SURVIVORS = [((-2.2, 0, 34.8), 205, 0), ((1.0, 0, 35.2), 175, 2), ((3.0, 0, 34.6), 150, 3)]
+
+
+def crash_survivors():
+    with open(os.path.join(DATA, "catalogues", "survivor_looks.json")) as f:
+        looks = json.load(f)["fields"]["injuredUnits"]
+    figures = []
+    for i, (at, yaw, look) in enumerate(CRASH_SURVIVORS):
+        unit = looks[look]
+        figures.append(obj(f"Survivor{i + 1}", at, (0, yaw, 0), scale=unit["UnitBuild"], children=[
+            obj("Figure", components=[comp("SkinnedMesh", sharedMesh="survivor", material=unit["UnitMaterial"])]),
+            obj("Hat", components=[mesh(unit["UnitHat"], unit["UnitMaterial"])])]))
+    return obj("Survivors", children=figures, active=False)
 
 
 def beast():

@@ -49,6 +49,7 @@ COUNTER_W, COUNTER_H = 130, 80
 PROGRESS_W = 2 * COUNTER_W + 100
 LIST_BUTTON = 240
 CLOSE_BUTTON = 120
+TITLE_W = 300  # a list's title: "Buildings" at 56 px with a little room
 SETTINGS_SPOT = 200  # kept free at the top-right for the info bar's settings button
 
 
@@ -191,7 +192,9 @@ def card_list(name, title, kind, techs, recipes, icons, base):
              for i, t in enumerate(techs)]
     height = CARD_GAP + len(cards) * (CARD_H + CARD_GAP)
     window = node("Window", [rect((0, 0), (1, 1), (0.5, 0.5), (0, 40), (-40, -240)), image(BAR, "ui/window")], [
-        node("Title", [at(40, 30, 700, 100), text(title, 56, WHITE, alignment=0)]),
+        # As wide as the longest title, its words centred: a learned skill's icon lands on it and it
+        # pulses about its centre, so the word grows in place rather than sliding aside.
+        node("Title", [at(40, 30, TITLE_W, 100), text(title, 56, WHITE)]),
         node("Scroll", [rect((0, 0), (1, 1), (0.5, 0), (0, 160), (0, -180)), image([0, 0, 0, 0], raycast=True),
                         {"kind": "ScrollView", "fields": {"content": ref(content, "RectTransform"),
                                                           "horizontal": False, "vertical": True}}], [
@@ -385,8 +388,10 @@ def add_take_in_cheer(fields):
 
 
 def add_skill_flight(notes_fields):
-    """A learned skill's icon flies from its card to the skill button, which pulses."""
+    """A learned skill's icon flies from its card to the skill list's title, which pulses: the list is
+    open while the card shows, and the skill button lies under it."""
     notes_fields["skillButton"] = ref("Game/Container/ListButtons/SkillButton", "RectTransform")
+    notes_fields["skillListTitle"] = ref("Game/Container/SkillList/Window/Title", "RectTransform")
 
 
 def feedback_layer():

@@ -73,6 +73,16 @@ SceneRenderer::SceneRenderer(RenderQuality quality, TextureSource textures)
       blobProgram_("contact shadow", shaders::kBlobVertex, shaders::kBlobFragment),
       puffProgram_("particle glow", shaders::kPuffVertex, shaders::kPuffFragment),
       particleCube_(UnitCube()) {
+    // A frame's lists keep their room from frame to frame; this much is made at once, so a camp
+    // that grows does not allocate on the frames it grows in.
+    instances_.reserve(4096);
+    textures_.reserve(256);
+    meshes_.reserve(512);
+    batches_.reserve(512);
+    order_.reserve(4096);
+    blobs_.reserve(4 * 2048);
+    puffs_.reserve(8 * 1024);
+    puffOrder_.reserve(1024);
     const std::uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &whiteTexture_);
     glBindTexture(GL_TEXTURE_2D, whiteTexture_);
@@ -405,12 +415,17 @@ void SceneRenderer::DrawPuffs(const SceneFrame& frame, const glm::mat4& viewProj
         if (frame.particles[i].look != ParticleLook::Solid) puffOrder_.push_back(i);
     if (puffOrder_.empty()) return;
     auto depth = [&](std::size_t i) { return (frame.view * glm::vec4(frame.particles[i].position, 1.0f)).z; };
-    // Soft ones first, farthest (most negative view z) first; the glows after them.
-    std::stable_sort(puffOrder_.begin(), puffOrder_.end(), [&](std::size_t a, std::size_t b) {
+    // Soft ones first, farthest (most negative view z) first; the glows after them; otherwise in the
+    // frame's order (a plain sort with that last rule orders as a stable one, without its buffer).
+    std::sort(puffOrder_.begin(), puffOrder_.end(), [&](std::size_t a, std::size_t b) {
         const bool ga = frame.particles[a].look == ParticleLook::Glow;
         const bool gb = frame.particles[b].look == ParticleLook::Glow;
         if (ga != gb) return gb;
-        return !ga && depth(a) < depth(b);
+        if (!ga) {
+            const float da = depth(a), db = depth(b);
+            if (da != db) return da < db;
+        }
+        return a < b;
     });
     puffs_.clear();
     std::size_t soft = 0;

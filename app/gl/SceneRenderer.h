@@ -62,6 +62,12 @@ public:
 
     // Clears the framebuffer to the sky and draws the frame. `look` may be null (defaults).
     void Draw(const SceneFrame& frame, const RenderLook* look, int width, int height);
+    // Uploads a mesh now instead of at the first frame that draws it (a start has every mesh of the
+    // library uploaded under its loading screen, so no frame of play makes room for one).
+    void Upload(const BuiltMesh& mesh) { MeshFor(mesh); }
+    // The same for a texture, by name (its picture asked of the texture source now).
+    void UploadTexture(std::string_view name) { TextureFor(name); }
+    bool HasTexture(std::string_view name) const { return textures_.find(name) != textures_.end(); }
     const SceneStats& Stats() const { return stats_; }
     // Waits for the GPU after each pass so Stats() can say where the time goes (benchmarks).
     void SetTiming(bool on) { timing_ = on; }

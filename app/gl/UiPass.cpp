@@ -159,30 +159,46 @@ void UiPass::UploadAtlas() {
                     atlas_->Pixels() + offset);
 }
 
-void UiPass::Draw(const Scene& scene, int drawableWidth, int drawableHeight) {
+void UiPass::Prepare(const Scene& scene, int drawableWidth, int drawableHeight) {
     lastQuads_ = 0;
     lastDrawCalls_ = 0;
+    width_ = drawableWidth;
+    height_ = drawableHeight;
+    batch_->Clear();
     if (drawableWidth <= 0 || drawableHeight <= 0) return;
     // A glyph that found no room last frame is baked once the atlas starts over.
     if (atlas_->Full()) atlas_->Clear();
     if (OverlayText* overlay = scene.GetService<OverlayText>()) overlay->RunPass();
-    batch_->Clear();
     batch_->SetPressed(pressed_);
     batch_->AddScene(scene, {static_cast<float>(drawableWidth), static_cast<float>(drawableHeight)});
     for (const std::string& sprite : batch_->UnknownSprites())
         if (reportedSprites_.insert(sprite).second)
             log::Info("ui", "no recipe for sprite \"" + sprite + "\" in " + kSpriteSheet + "; drawn as a plain box");
     lastQuads_ = batch_->QuadCount();
-    if (lastQuads_ == 0) return;
+}
 
+void UiPass::WarmUp() {
+    batch_->Clear();
+    const ScreenRect pixel{0, 0, 1, 1};
+    batch_->AddBox(pixel, pixel, BoxLook{});
+    width_ = height_ = 1;
+    lastQuads_ = batch_->QuadCount();
+    Submit();
+    batch_->Clear();
+    lastQuads_ = 0;
+    lastDrawCalls_ = 0;
+}
+
+void UiPass::Submit() {
+    if (lastQuads_ == 0) return;
     glActiveTexture(GL_TEXTURE0);
     UploadAtlas();
     SavedCapability blend(GL_BLEND, true), depth(GL_DEPTH_TEST, false), cull(GL_CULL_FACE, false),
         scissor(GL_SCISSOR_TEST, false);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glViewport(0, 0, drawableWidth, drawableHeight);
+    glViewport(0, 0, width_, height_);
     program_.Use();
-    glUniform2f(screenUniform_, static_cast<float>(drawableWidth), static_cast<float>(drawableHeight));
+    glUniform2f(screenUniform_, static_cast<float>(width_), static_cast<float>(height_));
     glBindTexture(GL_TEXTURE_2D, texture_);
     glBindVertexArray(vao_);
     const auto& vertices = batch_->Vertices();

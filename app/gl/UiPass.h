@@ -43,7 +43,20 @@ public:
     UiPass(const UiPass&) = delete;
     UiPass& operator=(const UiPass&) = delete;
 
-    void Draw(const Scene& scene, int drawableWidth, int drawableHeight);
+    void Draw(const Scene& scene, int drawableWidth, int drawableHeight) {
+        Prepare(scene, drawableWidth, drawableHeight);
+        Submit();
+    }
+    // Draw in two steps: the frame's quads laid out (no GL), then drawn. Between them CoversScreen
+    // says whether the interface hides everything under it, so the world need not be drawn.
+    void Prepare(const Scene& scene, int drawableWidth, int drawableHeight);
+    bool CoversScreen() const { return lastQuads_ > 0 && batch_->CoversSurface(); }
+    void Submit();
+    // Draws one small box with the pass's own state into the current framebuffer, so the driver
+    // builds the shader it runs now (software GL compiles at a program's first draw), while other
+    // work (the scene's load, on another thread) still keeps the first frame waiting. Clear the
+    // framebuffer afterwards.
+    void WarmUp();
     // The widget a finger holds down, drawn darker; compared by identity only. Null: none.
     void SetPressed(const GameObject* widget) { pressed_ = widget; }
 
@@ -66,6 +79,7 @@ private:
     GLuint vao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0, texture_ = 0;
     const GameObject* pressed_ = nullptr;
     std::set<std::string> reportedSprites_;
+    int width_ = 0, height_ = 0;  // Prepare's
     std::size_t lastQuads_ = 0;
     int lastDrawCalls_ = 0;
 };

@@ -95,6 +95,7 @@ MixerAudioOpening::MixerAudioOpening(MixerAudioOptions options) : options_(std::
     thread_ = std::thread([this] {
         failure_ = OpenDevice(options_);
         openedAt_ = std::chrono::steady_clock::now();
+        done_.store(true);
     });
 }
 

@@ -45,6 +45,7 @@
 // SDL calls its channel-finished hooks on the audio thread. They only count endings in atomics that
 // the main thread reads; nothing there touches the mixer or the game. Everything else is main
 // thread only.
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -163,7 +164,8 @@ std::unique_ptr<MixerAudioBackend> OpenMixerAudio(Scene& scene, MixerAudioOption
 // tenth of a second or more (ALSA's device detection), which the window spends drawing its first
 // frame instead. Finish waits for the device and answers what OpenMixerAudio would (once; null
 // after). Made after the window's video is up and finished on the main thread before any sound
-// is played; a device nobody took is closed when the opening goes.
+// is played (PendingMixerAudio.h does both for a window); a device nobody took is closed when the
+// opening goes.
 class MixerAudioOpening {
 public:
     explicit MixerAudioOpening(MixerAudioOptions options);
@@ -172,11 +174,14 @@ public:
     MixerAudioOpening& operator=(const MixerAudioOpening&) = delete;
 
     std::unique_ptr<MixerAudioBackend> Finish(Scene& scene);
+    // Whether Finish would answer without waiting (the thread is done, with a device or without).
+    bool Ready() const { return done_.load(); }
 
 private:
     MixerAudioOptions options_;
     std::string failure_;                             // written by the thread, read after it is joined
     std::chrono::steady_clock::time_point openedAt_;  // likewise: when the device began to play
+    std::atomic<bool> done_{false};
     std::thread thread_;
     bool taken_ = false;
 };

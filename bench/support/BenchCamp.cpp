@@ -24,19 +24,20 @@ std::filesystem::path ScratchFolder(const std::string& name) {
 }
 
 app::SessionConfig BenchConfig(const std::filesystem::path& saveDir, bool devRecipes,
-                               const std::filesystem::path& dataDir) {
+                               const std::filesystem::path& dataDir, CampSight sight) {
     app::SessionConfig config;
     config.dataDir = dataDir.empty() ? std::filesystem::path(HEARTHLINE_SOURCE_DATA_DIR) : dataDir;
     config.saveDir = SaveDirectory::Prepare(saveDir);
     config.scenePath = app::SceneForBiome("winter");
     config.navMeshFolders = app::GeneratedDataFolders(config.dataDir);  // the mesh the build baked, as the game finds it
     config.devRecipes = devRecipes;
+    config.drawn = sight == CampSight::Drawn;
     return config;
 }
 
-BenchCamp::BenchCamp(const std::string& name, bool devRecipes, const std::filesystem::path& dataDir)
+BenchCamp::BenchCamp(const std::string& name, bool devRecipes, const std::filesystem::path& dataDir, CampSight sight)
     : saveDir_(ScratchFolder(name)) {
-    session_ = std::make_unique<app::GameSession>(BenchConfig(saveDir_, devRecipes, dataDir));
+    session_ = std::make_unique<app::GameSession>(BenchConfig(saveDir_, devRecipes, dataDir, sight));
     session_->LoadScene();
     player_.Attach(*session_);
 }

@@ -20,12 +20,20 @@ namespace hl::bench {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
+// Whether the camp is played as a window shows it, or as the headless player plays it, working out
+// nothing that only a picture would show.
+enum class CampSight {
+    Drawn,
+    Unseen
+};
+
 class BenchCamp {
 public:
     // Opens the session over the source data (or `dataDir`, a benchmark's own copy of it) and loads
     // the scene; `name` keeps the scratch folders of several camps in one process apart. Throws
     // what the session throws.
-    explicit BenchCamp(const std::string& name, bool devRecipes = false, const std::filesystem::path& dataDir = {});
+    explicit BenchCamp(const std::string& name, bool devRecipes = false, const std::filesystem::path& dataDir = {},
+                       CampSight sight = CampSight::Drawn);
     ~BenchCamp();
     BenchCamp(const BenchCamp&) = delete;
     BenchCamp& operator=(const BenchCamp&) = delete;
@@ -66,9 +74,9 @@ private:
 };
 
 // The session configuration the benchmarks use: source data (or `dataDir`), the winter scene, the
-// given scratch save folder (created empty).
+// given scratch save folder (created empty), drawn or played unseen.
 app::SessionConfig BenchConfig(const std::filesystem::path& saveDir, bool devRecipes,
-                               const std::filesystem::path& dataDir = {});
+                               const std::filesystem::path& dataDir = {}, CampSight sight = CampSight::Drawn);
 // A fresh scratch folder under the temporary directory, named for `name` and this process.
 std::filesystem::path ScratchFolder(const std::string& name);
 

@@ -10,6 +10,7 @@
 
 #include <dlfcn.h>
 #include <execinfo.h>
+#include <link.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +30,10 @@ std::atomic<std::uint64_t> allocations{0};
 // The same, made by the calling thread: a frame runs on one thread, and the save writer's
 // allocations on its own thread are not the frame's.
 thread_local std::uint64_t threadAllocations = 0;
+// Who asked, on a thread that sorts them (SortThreadAllocations): those a library's own code asked
+// for (the GL driver's shader compiler is C++ and allocates with operator new).
+thread_local bool sorting = false;
+thread_local std::uint64_t threadLibraryAllocations = 0;
 
 // --- the trace ---------------------------------------------------------------------------------
 
@@ -45,6 +50,7 @@ struct Stack {
 
 std::array<Stack, kStacks> stacks;
 std::atomic<bool> tracing{false};
+std::atomic<bool> traceOpen{false};  // between Start and Stop, recording or paused
 std::atomic_flag tableLock = ATOMIC_FLAG_INIT;
 std::uint64_t droppedStacks = 0;  // allocations whose stack found no free slot
 thread_local bool recording = false;
@@ -177,6 +183,10 @@ std::vector<std::string> Readable(const Stack& s, const Symbols& names) {
 std::uint64_t hl::bench::AllocationCount() { return allocations.load(std::memory_order_relaxed); }
 std::uint64_t hl::bench::ThreadAllocationCount() { return threadAllocations; }
 
+void hl::bench::SortThreadAllocations(bool on) { sorting = on; }
+
+std::uint64_t hl::bench::ThreadLibraryAllocationCount() { return threadLibraryAllocations; }
+
 bool hl::bench::AllocationTraceWanted() {
     const char* v = std::getenv("HEARTHLINE_ALLOC_TRACE");
     return v && std::strcmp(v, "1") == 0;
@@ -186,11 +196,19 @@ void hl::bench::StartAllocationTrace() {
     if (!AllocationTraceWanted()) return;
     void* warm[4];
     backtrace(warm, 4);  // the first call loads the unwinder; let that happen outside the trace
+    traceOpen.store(true, std::memory_order_release);
     tracing.store(true, std::memory_order_release);
 }
 
+void hl::bench::PauseAllocationTrace() { tracing.store(false, std::memory_order_release); }
+
+void hl::bench::ResumeAllocationTrace() {
+    if (traceOpen.load(std::memory_order_acquire)) tracing.store(true, std::memory_order_release);
+}
+
 void hl::bench::StopAllocationTrace(const char* title, std::uint64_t frames, int top) {
-    if (!tracing.exchange(false)) return;
+    tracing.store(false, std::memory_order_release);
+    if (!traceOpen.exchange(false)) return;
     if (const char* wanted = std::getenv("HEARTHLINE_ALLOC_TRACE_TOP"); wanted && std::atoi(wanted) > 0)
         top = std::atoi(wanted);
     std::vector<const Stack*> used;
@@ -243,18 +261,89 @@ void hl::bench::StopAllocationTrace(const char* title, std::uint64_t frames, int
 
 namespace {
 
-void* Allocate(std::size_t size) {
+// Where each loaded object's code lies, read once (and again when an address falls outside all
+// of them, as after a library is opened): a fixed table, since looking must not allocate.
+enum class Owner : std::uint8_t {
+    Program,
+    Runtime,
+    Library
+};
+struct Range {
+    std::uintptr_t begin = 0, end = 0;
+    Owner owner = Owner::Library;
+};
+std::array<Range, 1024> ranges;
+std::size_t rangeCount = 0;
+
+int AddObject(dl_phdr_info* info, std::size_t, void*) {
+    const char* name = info->dlpi_name ? info->dlpi_name : "";
+    // The C++ runtime's out-of-line pieces (a string growing, a table rehashing) allocate for
+    // whoever called them: the asker is the first frame beyond them.
+    const Owner owner = *name == 0                                                          ? Owner::Program
+                        : (std::strstr(name, "libstdc++") || std::strstr(name, "libgcc_s")) ? Owner::Runtime
+                                                                                            : Owner::Library;
+    for (int i = 0; i < info->dlpi_phnum && rangeCount < ranges.size(); ++i) {
+        const auto& segment = info->dlpi_phdr[i];
+        if (segment.p_type != PT_LOAD || !(segment.p_flags & PF_X)) continue;
+        const std::uintptr_t begin = info->dlpi_addr + segment.p_vaddr;
+        ranges[rangeCount++] = {begin, begin + segment.p_memsz, owner};
+    }
+    return 0;
+}
+
+Owner OwnerOf(const void* address) {
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::size_t i = 0; i < rangeCount; ++i)
+            if (at >= ranges[i].begin && at < ranges[i].end) return ranges[i].owner;
+        if (pass == 0) {
+            rangeCount = 0;
+            dl_iterate_phdr(AddObject, nullptr);
+        }
+    }
+    return Owner::Library;  // generated code (a shader the driver compiled) belongs to no object
+}
+
+// Whether the code that called operator new (at `caller`) belongs to a shared library rather than
+// the program itself, looking through the C++ runtime.
+bool AskedByALibrary(const void* caller) {
+    const Owner direct = OwnerOf(caller);
+    if (direct != Owner::Runtime) return direct == Owner::Library;
+    void* frames[24];
+    const int depth = backtrace(frames, 24);
+    int at = 0;
+    while (at < depth && frames[at] != caller) ++at;
+    for (; at < depth; ++at)
+        if (const Owner owner = OwnerOf(frames[at]); owner != Owner::Runtime) return owner == Owner::Library;
+    return false;  // not found: counted as the program's
+}
+
+// True when the allocation was sorted as a library's.
+bool Sort(const void* caller) {
+    if (!sorting) return false;
+    sorting = false;  // a stack walk may allocate: not sorted, and not counted as the frame's
+    const std::uint64_t before = threadAllocations;
+    const bool library = AskedByALibrary(caller);
+    threadAllocations = before;
+    if (library) ++threadLibraryAllocations;
+    sorting = true;
+    return library;
+}
+
+void* Allocate(std::size_t size, const void* caller) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     ++threadAllocations;
-    if (tracing.load(std::memory_order_relaxed)) Record();
+    // A sorting thread's trace shows what its count counts: the program's own.
+    if (!Sort(caller) && tracing.load(std::memory_order_relaxed)) Record();
     if (size == 0) size = 1;
     return std::malloc(size);
 }
 
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
+void* AllocateAligned(std::size_t size, std::align_val_t align, const void* caller) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     ++threadAllocations;
-    if (tracing.load(std::memory_order_relaxed)) Record();
+    // A sorting thread's trace shows what its count counts: the program's own.
+    if (!Sort(caller) && tracing.load(std::memory_order_relaxed)) Record();
     auto alignment = static_cast<std::size_t>(align);
     if (alignment < sizeof(void*)) alignment = sizeof(void*);
     std::size_t rounded = (size + alignment - 1) / alignment * alignment;  // aligned_alloc wants a multiple
@@ -268,17 +357,20 @@ void* OrThrow(void* p) {
 
 }  // namespace
 
-void* operator new(std::size_t size) { return OrThrow(Allocate(size)); }
-void* operator new[](std::size_t size) { return OrThrow(Allocate(size)); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void* operator new(std::size_t size, std::align_val_t align) { return OrThrow(AllocateAligned(size, align)); }
-void* operator new[](std::size_t size, std::align_val_t align) { return OrThrow(AllocateAligned(size, align)); }
+#define HL_CALLER __builtin_return_address(0)
+void* operator new(std::size_t size) { return OrThrow(Allocate(size, HL_CALLER)); }
+void* operator new[](std::size_t size) { return OrThrow(Allocate(size, HL_CALLER)); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size, HL_CALLER); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size, HL_CALLER); }
+void* operator new(std::size_t size, std::align_val_t align) { return OrThrow(AllocateAligned(size, align, HL_CALLER)); }
+void* operator new[](std::size_t size, std::align_val_t align) {
+    return OrThrow(AllocateAligned(size, align, HL_CALLER));
+}
 void* operator new(std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
-    return AllocateAligned(size, align);
+    return AllocateAligned(size, align, HL_CALLER);
 }
 void* operator new[](std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
-    return AllocateAligned(size, align);
+    return AllocateAligned(size, align, HL_CALLER);
 }
 
 void operator delete(void* p) noexcept { std::free(p); }

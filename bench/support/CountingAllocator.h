@@ -18,10 +18,26 @@ std::uint64_t AllocationCount();
 // Those the calling thread made: what a frame allocates, without the save writer thread's work.
 std::uint64_t ThreadAllocationCount();
 
+// While on, the calling thread's allocations are also sorted by who asked: the code that called
+// operator new (looking through the C++ runtime's string and table growth) in the program itself,
+// or in a shared library. The GL driver's shader compiler is C++: a frame that meets a new shader
+// variant allocates a hundred times in it, which is the driver's doing, not the frame's code.
+// Sorting looks the caller up in a table of the loaded objects' code (a stack walk for the
+// runtime's), so it is for the frames whose allocations are being asked after.
+// Sorting costs a dladdr per allocation (and a stack walk for the runtime's), so it is for the
+// frames whose allocations are being asked after.
+void SortThreadAllocations(bool on);
+// Of ThreadAllocationCount, those asked for by a library's code while sorting was on.
+std::uint64_t ThreadLibraryAllocationCount();
+
 // True when HEARTHLINE_ALLOC_TRACE=1 asked for call stacks.
 bool AllocationTraceWanted();
 // Starts recording the call stack of each allocation (on any thread); nothing without the variable.
 void StartAllocationTrace();
+// Between Start and Stop: leaves out what the program does until resumed (the step, when only the
+// draw is being asked after). Nothing without a trace.
+void PauseAllocationTrace();
+void ResumeAllocationTrace();
 // Stops recording and prints under `title` the `top` busiest call sites (the nearest frame of the
 // project's own code) and call stacks, with their counts and each count divided by `frames` (the
 // frames measured while recording), then forgets them. HEARTHLINE_ALLOC_TRACE_TOP=N shows N.

@@ -26,13 +26,17 @@ void AnimationSystem::Register(Animator* animator) {
     if (animator->system_) animator->system_->Unregister(animator);
     animator->system_ = this;
     animator->systemSlot_ = animators_.size();
+    animator->resting_ = false;
     animators_.push_back(animator);
+    resting_.push_back(0);
 }
 
 void AnimationSystem::Unregister(Animator* animator) {
     if (animator->system_ != this) return;
     animators_[animator->systemSlot_] = nullptr;
+    resting_[animator->systemSlot_] = 0;
     animator->system_ = nullptr;
+    animator->resting_ = false;
     ++holes_;  // closed at the end of the next step, so mass destruction stays linear
 }
 
@@ -40,15 +44,30 @@ void AnimationSystem::Step(const Time& time) {
     // Indexing (not iterators): handlers may enable animators, which appends, or destroy them,
     // which leaves a hole.
     const std::size_t count = animators_.size();
-    for (std::size_t i = 0; i < count; ++i)
-        if (Animator* animator = animators_[i]) animator->Advance(time.deltaTime);
+    const bool drawn = scene_.Drawn();
+    for (std::size_t i = 0; i < count; ++i) {
+        Animator* animator = animators_[i];
+        if (!animator) continue;
+        // A controller swapped by hand is taken up at the step, as for any animator.
+        if (resting_[i] && !drawn && animator->controller == animator->bound_) continue;
+        animator->Wake();
+        animator->Advance(time.deltaTime);
+    }
     Compact();
 }
 
 void AnimationSystem::Compact() {
     if (holes_ == 0) return;
-    animators_.erase(std::remove(animators_.begin(), animators_.end(), nullptr), animators_.end());
-    for (std::size_t i = 0; i < animators_.size(); ++i) animators_[i]->systemSlot_ = i;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < animators_.size(); ++i) {
+        if (!animators_[i]) continue;
+        animators_[kept] = animators_[i];
+        resting_[kept] = resting_[i];
+        animators_[kept]->systemSlot_ = kept;
+        ++kept;
+    }
+    animators_.resize(kept);
+    resting_.resize(kept);
     holes_ = 0;
 }
 

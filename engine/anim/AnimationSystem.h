@@ -11,7 +11,9 @@
 //
 // Ownership: the system does not own the animators, the scene or the registry; the registry must
 // outlive the system, and the system must go before its scene (declare it after the scene).
-// Animators enabled during a step are first stepped in the next frame.
+// Animators enabled during a step are first stepped in the next frame. In a scene nobody sees,
+// an animator waiting in a state whose clip time only the pose reads is passed by until something
+// could move it on.
 #include <cstddef>
 #include <vector>
 
@@ -44,6 +46,9 @@ private:
     Scene& scene_;
     const StateBehaviourRegistry* kinds_;
     std::vector<Animator*> animators_;  // registration order; null where one left mid-step
+    // Beside each animator: it rests, its step would change nothing until a trigger, a float or its
+    // controller changes (Animator::Rest), so the walk passes it by.
+    std::vector<char> resting_;
     std::size_t holes_ = 0;
 };
 

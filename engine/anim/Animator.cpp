@@ -67,6 +67,7 @@ bool Animator::SetTrigger(int id) {
     if (index < 0) return false;
     triggers_[static_cast<std::size_t>(index)] = 1;
     noTransitionYet_ = false;
+    Wake();
     return true;
 }
 
@@ -76,6 +77,7 @@ bool Animator::ResetTrigger(int id) {
     if (index < 0) return false;
     triggers_[static_cast<std::size_t>(index)] = 0;
     noTransitionYet_ = false;
+    Wake();
     return true;
 }
 
@@ -89,7 +91,10 @@ bool Animator::SetFloat(int id, float value) {
     if (!Bind()) return false;
     int index = bound_->FloatIndex(id);
     if (index < 0) return false;
-    if (floats_[static_cast<std::size_t>(index)] != value) noTransitionYet_ = false;
+    if (floats_[static_cast<std::size_t>(index)] != value) {
+        noTransitionYet_ = false;
+        Wake();
+    }
     floats_[static_cast<std::size_t>(index)] = value;
     return true;
 }
@@ -104,7 +109,10 @@ bool Animator::SetFloat(int id, float target, float dampTime, float deltaTime) {
         value = target;
     else if (deltaTime > 0.0f)
         value = target + (value - target) * std::exp(-deltaTime / dampTime);
-    if (value != before) noTransitionYet_ = false;
+    if (value != before) {
+        noTransitionYet_ = false;
+        Wake();
+    }
     return true;
 }
 
@@ -139,6 +147,17 @@ AnimatorPose Animator::Pose() const {
 
 // ---- the step -----------------------------------------------------------------------------------
 
+void Animator::Rest() {
+    if (resting_ || !system_) return;
+    resting_ = true;
+    system_->resting_[systemSlot_] = 1;
+}
+
+void Animator::StopResting() {
+    resting_ = false;
+    if (system_) system_->resting_[systemSlot_] = 0;
+}
+
 bool Animator::StillRunning(const Animator* self, const Watched& life) {
     if (life.Freed()) return false;  // freed: `self` must not be touched
     return self->IsActiveAndEnabled() && !self->gameObject().IsDestroyRequested() && self->controller == self->bound_;
@@ -151,6 +170,7 @@ void Animator::Advance(float deltaTime) {
     if (!Bind()) return;
     if (!behavioursMade_) CreateBehaviours();
     Watched life(*this);
+    drawn_ = scene().Drawn();
     stepping_ = true;
     transitionsThisMoment_ = 0;
     Step(std::max(0.0, static_cast<double>(deltaTime)), life);
@@ -181,6 +201,13 @@ bool Animator::Step(double deltaTime, Watched& life) {
         if (!EnterState(state_, life)) return false;
     }
     if (!ApplyTransitions(holding_, changed, life)) return false;
+    // Nothing in the step below could change the state (nothing is called out, no exit is due):
+    // where no one sees the pose, the clip time need not move. Until a trigger or a float changes,
+    // the next steps would find no transition either, so the animator rests.
+    if (!drawn_ && bound_->OnlyPoseReadsTime(state_)) {
+        if (noTransitionYet_ && !holding_) Rest();
+        return true;
+    }
 
     double remaining = deltaTime;  // frame seconds still to play
     for (;;) {

@@ -138,6 +138,12 @@ private:
     bool ConditionsHold(const AnimatorController::Transition& t) const;
     void CreateBehaviours();
     bool Unbound() const { return !controller || controller != bound_; }
+    // Resting: the system passes the animator by until Wake, which whatever could move it on calls.
+    void Rest();
+    void Wake() {
+        if (resting_) StopResting();
+    }
+    void StopResting();
 
     const AnimatorController* bound_ = nullptr;
     std::vector<float> floats_;
@@ -156,9 +162,11 @@ private:
     mutable bool noTransitionYet_ = false;
     int transitionsThisMoment_ = 0;
     bool stepping_ = false;
+    bool drawn_ = true;  // the scene's answer at this step's start
     bool warnedTransitionLoop_ = false;
     AnimationSystem* system_ = nullptr;
     std::size_t systemSlot_ = 0;
+    bool resting_ = false;
     struct Receiver {
         std::weak_ptr<const void> life;
         Component* component;

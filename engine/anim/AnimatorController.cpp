@@ -37,12 +37,13 @@ void AnimatorController::OnLoaded() {
 void AnimatorController::Build() {
     built_ = false;
     stateByName_.clear();
-    triggerById_.clear();
-    floatById_.clear();
+    triggerIds_.clear();
+    floatIds_.clear();
     stateClip_.clear();
     stateEvents_.clear();
     stateTransitions_.clear();
     builtTransitions_.clear();
+    stateTimeOnlyPosed_.clear();
 
     const std::string file = DisplayName();
     auto fail = [&](const std::string& where, const std::string& problem) {
@@ -62,9 +63,9 @@ void AnimatorController::Build() {
         return id;
     };
     for (std::size_t i = 0; i < floatParameters.size(); ++i)
-        floatById_[claimId(floatParameters[i].name, Place("floatParameters", i) + "/name")] = static_cast<int>(i);
+        floatIds_.push_back(claimId(floatParameters[i].name, Place("floatParameters", i) + "/name"));
     for (std::size_t i = 0; i < triggers.size(); ++i)
-        triggerById_[claimId(triggers[i], Place("triggers", i))] = static_cast<int>(i);
+        triggerIds_.push_back(claimId(triggers[i], Place("triggers", i)));
 
     std::unordered_map<std::string, int> clipByName;
     for (std::size_t i = 0; i < clips.size(); ++i) {
@@ -144,6 +145,11 @@ void AnimatorController::Build() {
         for (std::size_t s = 0; s < states.size(); ++s)
             if (fromAny || static_cast<int>(s) == from) stateTransitions_[s].push_back(static_cast<int>(i));
     }
+    for (std::size_t s = 0; s < states.size(); ++s) {
+        bool posedOnly = stateEvents_[s].empty() && states[s].behaviours.empty();
+        for (int t : stateTransitions_[s]) posedOnly = posedOnly && !builtTransitions_[Idx(t)].exitTime;
+        stateTimeOnlyPosed_.push_back(posedOnly ? 1 : 0);
+    }
     built_ = true;
 }
 
@@ -154,19 +160,25 @@ void AnimatorController::CheckBehaviours(const StateBehaviourRegistry& kinds) co
                          DisplayName() + ": " + Place("states", i) + "/behaviours/" + std::to_string(b));
 }
 
+// A controller has a handful of parameters, asked for several times a frame by every animator: a
+// walk along their ids beats hashing.
+int AnimatorController::IndexOf(const std::vector<int>& ids, int parameterId) {
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        if (ids[i] == parameterId) return static_cast<int>(i);
+    return -1;
+}
+
 int AnimatorController::StateIndex(std::string_view name) const {
     auto it = stateByName_.find(std::string(name));
     return it == stateByName_.end() ? -1 : it->second;
 }
 
 int AnimatorController::TriggerIndex(int parameterId) const {
-    auto it = triggerById_.find(parameterId);
-    return it == triggerById_.end() ? -1 : it->second;
+    return IndexOf(triggerIds_, parameterId);
 }
 
 int AnimatorController::FloatIndex(int parameterId) const {
-    auto it = floatById_.find(parameterId);
-    return it == floatById_.end() ? -1 : it->second;
+    return IndexOf(floatIds_, parameterId);
 }
 
 }  // namespace hl

@@ -115,19 +115,24 @@ public:
     // Transitions that may leave a state (its own and the "any state" ones), in list order.
     std::span<const int> TransitionsOfState(int state) const { return stateTransitions_[Idx(state)]; }
     const Transition& TransitionAt(int index) const { return builtTransitions_[Idx(index)]; }
+    // Whether only the pose reads how far a state's clip has played: it fires no events, runs no
+    // behaviours and is left by no exit time, so its clip time changes nothing but the picture.
+    bool OnlyPoseReadsTime(int state) const { return stateTimeOnlyPosed_[Idx(state)] != 0; }
 
 private:
     static std::size_t Idx(int i) { return static_cast<std::size_t>(i); }
+    static int IndexOf(const std::vector<int>& ids, int parameterId);
 
     bool built_ = false;
     int defaultIndex_ = -1;
     std::unordered_map<std::string, int> stateByName_;
-    std::unordered_map<int, int> triggerById_;
-    std::unordered_map<int, int> floatById_;
+    std::vector<int> triggerIds_;  // each trigger's id, by index
+    std::vector<int> floatIds_;    // each float's id, by index
     std::vector<int> stateClip_;
     std::vector<std::vector<AnimationEventKey>> stateEvents_;
     std::vector<std::vector<int>> stateTransitions_;
     std::vector<Transition> builtTransitions_;
+    std::vector<char> stateTimeOnlyPosed_;
 };
 
 }  // namespace hl

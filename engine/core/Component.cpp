@@ -27,9 +27,6 @@ bool UpdateIsOverridden(Component&) { return false; }
 
 }  // namespace
 
-Transform& Component::transform() const { return owner_->transform(); }
-Scene& Component::scene() const { return owner_->scene(); }
-
 void Component::OnUpdate() {
     HL_ASSERT(!UpdateIsOverridden(*this),
               "an override of Component::OnUpdate called the base's, which tells the scene to stop updating it");

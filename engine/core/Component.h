@@ -31,8 +31,9 @@ public:
     virtual ~Component() = default;
 
     GameObject& gameObject() const { return *owner_; }
-    Transform& transform() const;
-    Scene& scene() const;
+    // Kept from the owner when the component is attached: asked all the time, never changed.
+    Transform& transform() const { return *transform_; }
+    Scene& scene() const { return *scene_; }
 
     // The component's own switch; it runs only when also active in the hierarchy.
     bool Enabled() const { return enabled_; }
@@ -63,6 +64,8 @@ private:
     friend class Scene;
 
     GameObject* owner_ = nullptr;
+    Transform* transform_ = nullptr;
+    Scene* scene_ = nullptr;
     bool enabled_ = true;        // the component's own flag
     bool created_ = false;       // OnCreated has run
     bool running_ = false;       // OnEnabled ran without a matching OnDisabled

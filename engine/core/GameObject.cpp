@@ -36,6 +36,8 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->owner_ = this;
+    c->transform_ = &transform_;
+    c->scene_ = &scene_;
     components_.push_back(std::move(component));
     found_.clear();
     scene_.Register(c);

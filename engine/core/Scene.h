@@ -73,6 +73,12 @@ public:
     void SetRealtime(double seconds) { time_.realtimeSinceStartup = seconds; }
     Random& random() { return random_; }
     bool InFrame() const { return inFrame_; }
+    // Whether anyone will see what the scene shows. A run that draws nothing and dumps no picture
+    // of the world (the headless player) clears it before the scene loads; components may then
+    // leave out work whose only result is a picture (particles in flight, clip time that no event
+    // or exit waits on), never anything that play reads or that draws a random number.
+    bool Drawn() const { return drawn_; }
+    void SetDrawn(bool drawn) { drawn_ = drawn; }
 
     // Root objects in creation order.
     std::vector<GameObject*> Roots() const;
@@ -171,6 +177,7 @@ private:
     Time time_;
     Random random_;
     bool inFrame_ = false;
+    bool drawn_ = true;
     bool tearingDown_ = false;
 };
 

@@ -65,7 +65,8 @@ Color ParticleSystem::ColorOf(const Particle& p) const {
             p.color.b + (endColor.b - p.color.b) * t, p.color.a + (endColor.a - p.color.a) * t};
 }
 
-void ParticleSystem::Advance(float dt) {
+// Ages, moves and lands the live particles, and lets go of those whose life is over.
+void ParticleSystem::Move(float dt) {
     const float slowing = drag > 0.0f ? std::exp(-drag * dt) : 1.0f;
     for (Particle& p : particles_) {
         p.age += dt;
@@ -88,6 +89,10 @@ void ParticleSystem::Advance(float dt) {
     particles_.erase(
         std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
         particles_.end());
+}
+
+void ParticleSystem::Advance(float dt) {
+    if (!particles_.empty()) Move(dt);
     if (!playing_) return;
 
     // A one-shot play emits only for the part of the frame that lies inside its duration.
@@ -114,7 +119,9 @@ void ParticleSystem::Advance(float dt) {
 
 void ParticleSystem::Emit(int count) {
     count = std::min(count, particleLimit - static_cast<int>(particles_.size()));
-    if (count <= 0 || !random_) return;
+    // Particles are only ever looked at: a scene nobody sees keeps none, and the play (its timing,
+    // the random numbers drawn at the first Play) goes on exactly as it would with them.
+    if (count <= 0 || !random_ || !scene().Drawn()) return;
     const Vec3 origin = transform().Position();
     const bool box = emitBox != Vec3(0.0f);
     const bool cone = coneAngle < 180.0f;

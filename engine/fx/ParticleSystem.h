@@ -35,6 +35,9 @@
 // `prewarm` starts as if it had already played for one particle lifetime, so snow is already
 // falling in the first frame it shows. Weather that plays from the first frame whatever happens
 // names its own `seed` instead, so its presence changes none of the game's random numbers.
+//
+// In a scene nobody sees (Scene::Drawn false) no particles are made: the play, its rounds and its
+// seeding go on as they would, so the game around it plays the same.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -152,6 +155,7 @@ public:
 
 private:
     void Advance(float dt);
+    void Move(float dt);
     void Emit(int count);
 
     bool playing_ = false;

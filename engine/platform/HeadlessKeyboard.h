@@ -27,6 +27,7 @@ public:
 
     bool IsHeld(std::string_view key) const override { return held_.contains(key); }
     bool WentDown(std::string_view key) const override { return down_.contains(key); }
+    bool AnyWentDown() const override { return !down_.empty(); }
 
     // The Input stage: presses since the previous step become this frame's.
     void Step(const Time& time) override;

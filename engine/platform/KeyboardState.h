@@ -24,6 +24,9 @@ public:
     virtual bool IsHeld(std::string_view key) const = 0;
     // True during the one frame in which the key went down.
     virtual bool WentDown(std::string_view key) const = 0;
+    // True when some key went down in the current frame: a frame without presses, nearly every
+    // one, needs no look at each binding.
+    virtual bool AnyWentDown() const = 0;
 };
 
 }  // namespace hl

@@ -1,5 +1,8 @@
 #include "engine/render/FigurePoser.h"
 
+#include <cstddef>
+#include <iterator>
+
 #include "engine/anim/Animator.h"
 
 namespace hl {
@@ -12,15 +15,6 @@ const Animator* NearestAnimator(const GameObject& object) {
     return nullptr;
 }
 
-// Drops the entries not filled in `frame` once they outnumber the live ones.
-template <class Map>
-void Prune(Map& map, std::uint64_t frame) {
-    std::size_t live = 0;
-    for (const auto& [key, entry] : map) live += entry.frame == frame;
-    if (map.size() <= 2 * live + 64) return;
-    std::erase_if(map, [frame](const auto& item) { return item.second.frame != frame; });
-}
-
 }  // namespace
 
 const std::string& RendererMeshName(const Renderer& renderer) {
@@ -30,10 +24,49 @@ const std::string& RendererMeshName(const Renderer& renderer) {
     return none;
 }
 
+template <class Key, class Entry>
+Entry& FigurePoser::Entries<Key, Entry>::operator[](Key key) {
+    if (auto it = map_.find(key); it != map_.end()) return it->second;
+    if (spare_.empty()) return map_[key];
+    typename Map::node_type node = std::move(spare_.back());
+    spare_.pop_back();
+    node.key() = key;
+    node.mapped().frame = 0;  // not filled yet: whatever else it holds (a pose's room) is reused
+    return map_.insert(std::move(node)).position->second;
+}
+
+template <class Key, class Entry>
+void FigurePoser::Entries<Key, Entry>::Prune(std::uint64_t frame) {
+    for (auto it = map_.begin(); it != map_.end();) {
+        auto next = std::next(it);
+        if (it->second.frame != frame) spare_.push_back(map_.extract(it));
+        it = next;
+    }
+}
+
+template <class Key, class Entry>
+template <class Prepare>
+void FigurePoser::Entries<Key, Entry>::MakeRoom(std::size_t count, Prepare prepare) {
+    map_.reserve(count);
+    spare_.reserve(count);
+    // Made with stand-in keys and taken out at once: nothing ever reads a key as an object.
+    for (std::size_t i = 1; i <= count; ++i) {
+        auto made = map_.try_emplace(reinterpret_cast<Key>(i * alignof(std::max_align_t))).first;
+        prepare(made->second);
+        spare_.push_back(map_.extract(made));
+    }
+}
+
+FigurePoser::FigurePoser(const MeshLibrary& meshes, const FigurePoses& poses) : meshes_(meshes), poses_(poses) {
+    posed_.MakeRoom(kRoomAhead, [](Posed& p) { p.bones.reserve(kMostBones); });
+    figures_.MakeRoom(kRoomAhead, [](Figure&) {});
+    attachments_.MakeRoom(kRoomAhead, [](Attachment&) {});
+}
+
 void FigurePoser::Begin() {
-    Prune(posed_, frame_);
-    Prune(figures_, frame_);
-    Prune(attachments_, frame_);
+    posed_.Prune(frame_);
+    figures_.Prune(frame_);
+    attachments_.Prune(frame_);
     ++frame_;
 }
 
@@ -82,8 +115,7 @@ const FigurePoser::Figure& FigurePoser::FigureUnder(const GameObject& parent) {
 }
 
 std::optional<glm::mat4> FigurePoser::AttachmentOf(const GameObject& object) {
-    if (auto it = attachments_.find(&object); it != attachments_.end() && it->second.frame == frame_)
-        return it->second.matrix;
+    if (const Attachment* kept = attachments_.Find(&object); kept && kept->frame == frame_) return kept->matrix;
     std::optional<glm::mat4> result = ComputeAttachment(object);
     attachments_[&object] = {frame_, result};
     return result;

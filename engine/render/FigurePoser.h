@@ -18,8 +18,10 @@
 // returned stay valid until then. Drawing must not create or destroy objects (it does not: update
 // and draw are separate passes). Entries stay from frame to frame, marked with the frame that
 // filled them, so a steady camp allocates nothing; a renderer gone since is recomputed if its
-// address comes back, and entries no longer asked for are dropped once they outnumber the live
-// ones. Main thread only.
+// address comes back, and entries not asked for in a frame are dropped at the next Begin(). A
+// dropped entry's storage is kept and given to the next new object, and room for a few hundred
+// objects (their poses' bones included) is made with the poser, so a camp whose objects come and
+// go (puffs, footprints, loads carried) allocates nothing on a frame. Main thread only.
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <optional>
@@ -36,7 +38,7 @@ namespace hl {
 class FigurePoser {
 public:
     // Both must outlive the poser.
-    FigurePoser(const MeshLibrary& meshes, const FigurePoses& poses) : meshes_(meshes), poses_(poses) {}
+    FigurePoser(const MeshLibrary& meshes, const FigurePoses& poses);
 
     // Forgets the last frame's answers.
     void Begin();
@@ -69,6 +71,31 @@ private:
         std::optional<glm::mat4> matrix;
     };
 
+    // Entries by object, their nodes reused for new objects once dropped.
+    template <class Key, class Entry>
+    class Entries {
+    public:
+        // The key's entry; a new one comes out of a dropped node when there is one, its frame 0.
+        Entry& operator[](Key key);
+        Entry* Find(Key key) {
+            auto it = map_.find(key);
+            return it == map_.end() ? nullptr : &it->second;
+        }
+        // Drops the entries not filled in `frame`, keeping their nodes.
+        void Prune(std::uint64_t frame);
+        // Sets `count` nodes aside, each readied by `prepare`, and room in the table for as many.
+        template <class Prepare>
+        void MakeRoom(std::size_t count, Prepare prepare);
+
+    private:
+        using Map = std::unordered_map<Key, Entry>;
+        Map map_;
+        std::vector<typename Map::node_type> spare_;
+    };
+
+    static constexpr std::size_t kRoomAhead = 512;
+    static constexpr std::size_t kMostBones = 16;  // a rig's bones, as the shader takes them
+
     Posed& Pose(const Renderer& renderer);
     // The posable figure whose attachments an object directly below `parent` may be: the renderer
     // on `parent` itself or on one of its children.
@@ -78,9 +105,9 @@ private:
     const MeshLibrary& meshes_;
     const FigurePoses& poses_;
     std::uint64_t frame_ = 1;  // entries start at 0: not filled yet
-    std::unordered_map<const Renderer*, Posed> posed_;
-    std::unordered_map<const GameObject*, Figure> figures_;
-    std::unordered_map<const GameObject*, Attachment> attachments_;
+    Entries<const Renderer*, Posed> posed_;
+    Entries<const GameObject*, Figure> figures_;
+    Entries<const GameObject*, Attachment> attachments_;
 };
 
 // The mesh name a MeshRenderer or SkinnedMesh draws; empty for other renderers.

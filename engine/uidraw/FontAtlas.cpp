@@ -15,6 +15,11 @@ namespace {
 constexpr std::uintmax_t kMaxFontBytes = 32u * 1024u * 1024u;
 constexpr int kPadding = 1;  // empty pixels around each glyph, so neighbours never bleed in
 
+// Room for the glyphs a full atlas holds (a few thousand, with their table) before any more is
+// asked of the heap.
+constexpr std::size_t kGlyphsAhead = 4096;
+constexpr std::size_t kGlyphRoomBytes = 1 << 20;
+
 std::uint64_t GlyphKey(FontFace face, char32_t codepoint, int pixelSize) {
     return (static_cast<std::uint64_t>(face) << 56) | (static_cast<std::uint64_t>(pixelSize) << 32) | codepoint;
 }
@@ -30,7 +35,14 @@ struct FontAtlas::Face {
 };
 
 FontAtlas::FontAtlas(const std::filesystem::path& textFont, const std::filesystem::path& iconFont, int atlasSize)
-    : size_(atlasSize), pixels_(static_cast<std::size_t>(atlasSize) * static_cast<std::size_t>(atlasSize), 0) {
+    : size_(atlasSize),
+      pixels_(static_cast<std::size_t>(atlasSize) * static_cast<std::size_t>(atlasSize), 0),
+      glyphRoom_(kGlyphRoomBytes),
+      glyphArena_(glyphRoom_.data(), glyphRoom_.size()),
+      glyphPool_(&glyphArena_),
+      glyphs_(&glyphPool_) {
+    glyphs_.reserve(kGlyphsAhead);
+    shelves_.reserve(256);
     for (const std::filesystem::path* file : {&textFont, &iconFont}) {
         auto face = std::make_unique<Face>();
         FileText read = ReadFileText(*file, kMaxFontBytes);

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -83,7 +84,13 @@ private:
     std::vector<std::unique_ptr<Face>> faces_;
     int size_;
     std::vector<std::uint8_t> pixels_;
-    std::unordered_map<std::uint64_t, AtlasGlyph> glyphs_;
+    // A new glyph (a figure first shown, a label's new letter) takes its entry from room set aside
+    // when the atlas is made, and a cleared atlas gives its entries back to it: baking a glyph
+    // allocates nothing on a frame.
+    std::vector<std::byte> glyphRoom_;
+    std::pmr::monotonic_buffer_resource glyphArena_;
+    std::pmr::unsynchronized_pool_resource glyphPool_;
+    std::pmr::unordered_map<std::uint64_t, AtlasGlyph> glyphs_;
     struct Shelf {
         int y, height, nextX;
     };

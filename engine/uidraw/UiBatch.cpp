@@ -66,11 +66,24 @@ struct UiBatch::WidgetState {
 };
 
 UiBatch::UiBatch(FontAtlas& atlas, const SpriteSheet& sheet, const IconNames& icons)
-    : atlas_(atlas), sheet_(sheet), icons_(icons) {}
+    : atlas_(atlas), sheet_(sheet), icons_(icons) {
+    // Room for a busy screen's quads, widget depth and longest label, made once: a panel that opens
+    // or a figure that grows longer does not allocate on its frame.
+    constexpr std::size_t kQuads = 4096;
+    vertices_.reserve(4 * kQuads);
+    indices_.reserve(6 * kQuads);
+    canvases_.reserve(32);
+    states_.reserve(64);
+    laid_.quads.reserve(512);
+    laid_.lines.reserve(64);
+    layoutScratch_.text.reserve(512);
+    layoutScratch_.spans.reserve(128);
+}
 
 void UiBatch::Clear() {
     vertices_.clear();
     indices_.clear();
+    coversSurface_ = false;
 }
 
 void UiBatch::AddQuad(const ScreenRect& quad, const ScreenRect& shape, const ScreenRect& clip, Vec2 uv0, Vec2 uv1,
@@ -99,6 +112,13 @@ void UiBatch::AddQuad(const ScreenRect& quad, const ScreenRect& shape, const Scr
         vertices_.push_back(v);
     }
     for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices_.push_back(base + i);
+    // The shader smooths a box's edge over the pixel that straddles it; a shape reaching at least to
+    // the surface's edges leaves every pixel centre inside it fully opaque.
+    if (kind == UiQuadKind::Box && !coversSurface_ && top.a >= 1.0f && bottom.a >= 1.0f && radius <= 0.0f &&
+        (border <= 0.0f || borderColor.a >= 1.0f) && surface_.x > 0 && surface_.y > 0) {
+        const ScreenRect seen = Intersect(shape, clip);
+        coversSurface_ = seen.x <= 0 && seen.y <= 0 && seen.x + seen.width >= surface_.x && seen.y + seen.height >= surface_.y;
+    }
 }
 
 void UiBatch::AddBox(const ScreenRect& rect, const ScreenRect& clip, const BoxLook& look) {
@@ -177,6 +197,7 @@ void UiBatch::AddImage(const UiDrawItem& item, const ScreenRect& rect, const Scr
 void UiBatch::AddCanvas(const Canvas& canvas, Vec2 target) {
     const Vec2 screen = canvas.ScreenSize();
     const Vec2 s = (screen.x > 0 && screen.y > 0) ? target / screen : Vec2{1, 1};
+    surface_ = target;
     std::vector<WidgetState>& stack = states_;
     stack.clear();
     // Two captures, so the walk's std::function keeps the visitor in itself instead of the heap.

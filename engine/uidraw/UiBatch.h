@@ -85,6 +85,10 @@ public:
     const std::vector<UiVertex>& Vertices() const { return vertices_; }
     const std::vector<std::uint32_t>& Indices() const { return indices_; }
     std::size_t QuadCount() const { return vertices_.size() / 4; }
+    // Whether an opaque, square-cornered box of the batch hides the whole surface a canvas was added
+    // for: then nothing drawn under the interface (the 3D scene) can be seen, and a frame may leave it
+    // out. A loading screen is such a box.
+    bool CoversSurface() const { return coversSurface_; }
     // Sprite names met without a recipe (drawn as plain boxes), since the batch was made.
     const std::set<std::string>& UnknownSprites() const { return unknownSprites_; }
 
@@ -105,6 +109,8 @@ private:
     const GameObject* pressed_ = nullptr;
     std::vector<UiVertex> vertices_;
     std::vector<std::uint32_t> indices_;
+    Vec2 surface_{0, 0};  // the last canvas's target
+    bool coversSurface_ = false;
     std::vector<Canvas*> canvases_;  // AddScene's, kept from frame to frame
     // Kept from frame to frame too, so drawing a frame's widgets and labels allocates nothing.
     std::vector<WidgetState> states_;

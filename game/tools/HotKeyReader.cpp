@@ -9,7 +9,7 @@ namespace hl::game {
 
 void HotKeyReader::OnUpdate() {
     const auto* keyboard = scene().GetService<KeyboardState>();
-    if (!keyboard) return;
+    if (!keyboard || !keyboard->AnyWentDown()) return;
     VideoMaker* bindings = videoMaker ? videoMaker.Get() : gameObject().GetComponent<VideoMaker>();
     if (!bindings) return;
     for (const VideoMaker::Binding& binding : bindings->Bindings())

@@ -25,9 +25,9 @@
 //                counter (to `coinScaler` and back, a third of TimeToInteractUI each way; a counter
 //                already pulsing is left alone). Flights take coins from the same pool, which they
 //                grow only up to `maxFlightCoins`: past that a flight is skipped, the counter still
-//                counts. FlyFromWidgetAction does the same from the centre of a widget (a learned
-//                skill's icon on its card, flying to the skill button), the coin leaving as wide as
-//                that widget.
+//                counts. FlyFromWidgetAction does the same from the centre of a widget to another
+//                (a learned skill's icon on its card, flying to the open list's title), the coin
+//                leaving as wide as that widget.
 //   shake        ShakeAction swings a widget from side to side, `shakeSwings` times of a sixth of
 //                TimeToInteractUI each, `shakeDistance` pixels at first and less each swing, and
 //                puts it back where it was (a widget already shaking is left alone): the cost a

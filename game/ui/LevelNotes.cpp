@@ -119,7 +119,9 @@ void LevelNotes::SendIcon(const SkillViewer& card) {
     const Image* icon = card.techIcon.Get();
     auto* from = icon ? icon->gameObject().GetComponent<RectTransform>() : nullptr;
     if (!from || !skillButton || !icon->gameObject().ActiveInHierarchy()) return;
-    InfoBarController::FlyFromWidgetAction.Raise(from, skillButton.Get(), icon->sprite);
+    RectTransform* to = skillButton.Get();
+    if (RectTransform* title = skillListTitle.Get(); title && title->gameObject().ActiveInHierarchy()) to = title;
+    InfoBarController::FlyFromWidgetAction.Raise(from, to, icon->sprite);
 }
 
 void LevelNotes::EndFlash() {

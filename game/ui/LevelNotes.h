@@ -1,9 +1,11 @@
 #pragma once
 // The news of a level gained, where the work was: a finished building level throws dust and sparks
 // at its site, nudges the camera and names the level in the banner; a learned skill names its
-// level, flashes its card and sends its icon from the card to the skill button (through the info
-// bar's coin flights), which pulses as it lands; a stage rise says in the banner what the new stage opens (the tower's own level then
-// gives way to it). Hears Player::ChangeTechAction and ChangeWorlEtapAction while enabled, and
+// level, flashes its card and sends its icon from the card (through the info bar's coin flights) to
+// the skill list's title, which pulses as it lands: the list is open whenever the card shows, and
+// the skill button lies hidden under it (without a title the icon still goes to the button). A
+// stage rise says in the banner what the new stage opens (the tower's own level then gives way
+// to it). Hears Player::ChangeTechAction and ChangeWorlEtapAction while enabled, and
 // says nothing before the level starts: the hearth a new player is given at load is no news.
 #include <string>
 #include <vector>
@@ -43,6 +45,7 @@ public:
         v("flashColour", flashColour);
         v("flashSeconds", flashSeconds);
         v("skillButton", skillButton);
+        v("skillListTitle", skillListTitle);
     }
 
     PlayerStorage* playerStorageSO = nullptr;
@@ -63,8 +66,9 @@ public:
     float nudgeDegrees = 0.8f;                 // strength of the camera's nudge; 0 for none
     std::vector<Ref<SkillViewer>> skillCards;  // the cards that flash when their skill is learned
     Color flashColour{1.0f, 0.85f, 0.4f, 1.0f};
-    float flashSeconds = 0.5f;       // to the flash colour and back
-    Ref<RectTransform> skillButton;  // where a learned skill's icon flies; unset: no flight
+    float flashSeconds = 0.5f;          // to the flash colour and back
+    Ref<RectTransform> skillButton;     // where a learned skill's icon flies; unset: no flight
+    Ref<RectTransform> skillListTitle;  // where it flies instead while the list shows
 
     void OnEnabled() override;
     void OnDisabled() override;

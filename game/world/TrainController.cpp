@@ -66,6 +66,7 @@ void TrainController::ShowPromo() {
     anchor->SetLocalPosition(startCamPosition->LocalPosition());
     anchor->SetLocalRotation(startCamPosition->LocalRotation());
     SetShown(brokenTrain, false);
+    SetShown(crashSurvivors, false);
     train->SetPositionAndRotation(startRidePosition->Position(), startRidePosition->Rotation());
     train->gameObject().SetActive(true);
 
@@ -112,6 +113,22 @@ void TrainController::Explode() {
                          .LinkTo(GetLifetime())
                          .OnComplete([this] { FinishPromo(); }));
     LeaveTheCrash(*tweenManager);
+    BringOutTheSurvivors(*tweenManager);
+}
+
+void TrainController::BringOutTheSurvivors(TweenManager& tweenManager) {
+    Transform* group = crashSurvivors.Get();
+    if (!group) return;
+    group->gameObject().SetActive(true);
+    float delay = std::max(crashSurvivorsDelay, 0.0f);
+    for (Transform* figure : group->Children()) {
+        const Vec3 size = figure->LocalScale();
+        figure->SetLocalScale(Vec3(0.0f));
+        tweens.push_back(tweenManager.ScaleTo(*figure, size, std::max(crashSurvivorsPop, 1e-3f))
+                             .SetDelay(delay)
+                             .LinkTo(GetLifetime()));
+        delay += std::max(crashSurvivorsStagger, 0.0f);
+    }
 }
 
 // World-space tweens on the anchor override the rolling train it hangs on, and each reads where
@@ -165,6 +182,7 @@ void TrainController::LevelPrepareReaction() {
     // Only the wreck stays in the world; a second level start finds nothing left to remove.
     if (Transform* train = normalTrain.Get()) scene().Destroy(&train->gameObject());
     if (Transform* scenery = additionaEnvironmentl.Get()) scene().Destroy(&scenery->gameObject());
+    if (Transform* figures = crashSurvivors.Get()) scene().Destroy(&figures->gameObject());
 }
 
 void TrainAnimatorController::OnCreated() { explosionKey = AnimatorParameterId("Explosion"); }

@@ -4,8 +4,11 @@
 // seconds), explodes, rolls to its resting place (timeExplosion seconds), and then the player is
 // marked as having watched it and PromoShowAction lets the game go on. During the roll the anchor
 // travels from the crash to restCamPosition, so the camera arrives at the camp rather than cutting
-// to it. At every level start the intact train and the ride's scenery are removed and the wreck
-// shown, watched or not.
+// to it. A few survivors climb out by the wreck as the camera leaves the crash: the figures under
+// `crashSurvivors`, hidden until then, pop up one after another from crashSurvivorsDelay seconds
+// after the blast, so the caption that names them has them in view. At every level start the
+// intact train, the ride's scenery and those figures are removed (the camp's own survivors take
+// over) and the wreck shown, watched or not.
 // SkipPromoAction (the player tapped the intro) ends a running sequence at once: the train at its
 // resting place, the ride's sound stopped, the player marked as having watched it and
 // PromoShowAction raised as at the end of the roll; outside a running sequence it does nothing.
@@ -62,6 +65,13 @@ public:
     // rest; unset, the anchor stays on the train.
     Ref<Transform> restCamPosition;
     float restCamDelay = 1.5f;
+    // The survivors standing by the wreck in the opening: each child pops up (from nothing to its
+    // own scale in crashSurvivorsPop seconds), the first crashSurvivorsDelay seconds after the
+    // blast and each next one crashSurvivorsStagger seconds later.
+    Ref<Transform> crashSurvivors;
+    float crashSurvivorsDelay = 2.5f;
+    float crashSurvivorsStagger = 0.25f;
+    float crashSurvivorsPop = 0.3f;
 
     template <class V>
     void Fields(V& v) {
@@ -82,6 +92,10 @@ public:
         v("explosionParticles", explosionParticles);
         v("restCamPosition", restCamPosition);
         v("restCamDelay", restCamDelay);
+        v("crashSurvivors", crashSurvivors);
+        v("crashSurvivorsDelay", crashSurvivorsDelay);
+        v("crashSurvivorsStagger", crashSurvivorsStagger);
+        v("crashSurvivorsPop", crashSurvivorsPop);
     }
 
     // The anchor the camera follows during the sequence; null when unset.
@@ -107,6 +121,7 @@ private:
     void FinishPromo();
     void Mark(OpeningMoment moment);
     void LeaveTheCrash(TweenManager& tweenManager);
+    void BringOutTheSurvivors(TweenManager& tweenManager);
 
     int explosionKey = 0;
     std::vector<TweenHandle> tweens;

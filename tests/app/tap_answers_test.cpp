@@ -324,17 +324,21 @@ TEST_F(TapAnswers, AUnitPutInAWarehouseFliesToItsCounterWhichThenPulses) {
     EXPECT_EQ(after.y, icon.y);
 }
 
-TEST_F(TapAnswers, ALearnedSkillsIconFliesFromItsCardToTheSkillButtonWhichThenPulses) {
+// The card shows only while the skill list is open, and the list covers the skill button: the
+// icon lands on the list's title, in plain sight, and that pulses.
+TEST_F(TapAnswers, ALearnedSkillsIconFliesFromItsCardToTheOpenListsTitleWhichThenPulses) {
     Open(CampWithShelter());
     const std::string skills = std::string(kPanel) + "ListButtons/SkillButton";
+    const std::string title = std::string(kPanel) + "SkillList/Window/Title";
     ASSERT_EQ(Tap(skills).target, TapTarget::Widget);
     Play(0.5f);  // the list is open and the button's own pop is over
     const GameObject* icon = session_->scene().Find(std::string(kPanel) + "SkillList/Window/Scroll/Content/Card_Warmclothing/Icon");
     ASSERT_NE(icon, nullptr);
     const std::string sprite = icon->GetComponent<Image>()->sprite;
     const Vec2 from = icon->GetComponent<RectTransform>()->GetScreenRect().Center();
-    GameObject& button = *session_->scene().Find(skills);
-    const Vec2 to = button.GetComponent<RectTransform>()->GetScreenRect().Center();
+    GameObject& header = *session_->scene().Find(title);
+    ASSERT_TRUE(header.ActiveInHierarchy());
+    const ScreenRect headerRect = header.GetComponent<RectTransform>()->GetScreenRect();
     ASSERT_TRUE(Coins(sprite).empty());
 
     ThePlayer().AddUpgradeTechnology(game::TechnologyType::Clothing, true);
@@ -350,14 +354,16 @@ TEST_F(TapAnswers, ALearnedSkillsIconFliesFromItsCardToTheSkillButtonWhichThenPu
         ++frames;
     }
     EXPECT_TRUE(Coins(sprite).empty()) << "the icon is still flying after two seconds";
-    EXPECT_LT(glm::length(last - to), 40.0f) << "the icon ended its flight away from the skill button";
+    EXPECT_LT(glm::length(last - headerRect.Center()), 40.0f) << "the icon ended its flight away from the list's title";
     bool pulsed = false;
     for (int i = 0; i < 20; ++i) {
-        pulsed = pulsed || button.transform().LocalScale().x > 1.05f;
+        pulsed = pulsed || header.transform().LocalScale().x > 1.05f;
         Play(kFrame);
     }
-    EXPECT_TRUE(pulsed) << "the skill button did not pulse when the icon landed";
-    EXPECT_EQ(button.transform().LocalScale(), (Vec3{1, 1, 1})) << "the skill button did not come back to rest";
+    EXPECT_TRUE(pulsed) << "the title did not pulse when the icon landed";
+    EXPECT_EQ(header.transform().LocalScale(), (Vec3{1, 1, 1})) << "the title did not come back to rest";
+    EXPECT_EQ(session_->scene().Find(skills)->transform().LocalScale(), (Vec3{1, 1, 1}))
+        << "the hidden skill button pulsed under the list";
     EXPECT_EQ(icon->GetComponent<Image>()->sprite, sprite) << "the card lost its picture to the flight";
 }
 

@@ -1,10 +1,14 @@
 // The camp as a portrait phone shows it at each stage's game pose (read through --dump-world's
-// listing): every site, node and animal a survivor works at lies on the screen below the top bar,
-// the finished buildings fit the last stage's view, a survivor is tall enough to read, and each
-// biome's camp is drawn from meshes of its own.
+// listing, against the bars' rectangles as --dump-ui gives them): every site, node and animal a
+// survivor works at lies on the screen and clear of the top bar, the settings button and the list
+// buttons; the nodes and animals of later stages, drawn from the start, lie clear of them too (on
+// the screen or beyond its edge, never half under a bar); the finished buildings fit the last
+// stage's view, a survivor is tall enough to read, and each biome's camp is drawn from meshes of
+// its own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <iterator>
 #include <memory>
@@ -15,6 +19,7 @@
 #include <unistd.h>
 
 #include "app/GameSession.h"
+#include "app/UiDump.h"
 #include "app/WorldDump.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -31,8 +36,17 @@ namespace hl::app {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-// The reference screen below the top bar (its bottom edge in reference pixels).
-constexpr float kTopBarBottom = 160.0f;
+// The widgets always over the camp at the game pose, by their --dump-ui paths.
+const char* const kBars[] = {"UI/Game/Container/TopBar", "UI/InfoBar/SettingsButton",
+                             "UI/Game/Container/ListButtons/BuildingButton", "UI/Game/Container/ListButtons/SkillButton"};
+// What a thing a survivor works at keeps between itself and a bar, reference pixels: lying right
+// against the top bar's edge it reads as under it.
+constexpr float kBarMargin = 12.0f;
+
+struct Box {
+    Vec2 min, max;
+    bool Overlaps(const Box& o) const { return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y; }
+};
 
 // The stage from which the thing an object belongs to takes part in the camp; 0 for none.
 int StageOf(const GameObject& object) {
@@ -81,18 +95,37 @@ protected:
         }
     }
     std::vector<WorldDumpItem> World() { return DumpWorld(session_->scene(), *meshes_); }
+    // The bars' rectangles, grown by the margin; a bar not shown is missing from the list.
+    std::vector<Box> Bars() {
+        std::vector<Box> bars;
+        for (const std::string& line : DumpUi(session_->scene()))
+            for (const char* path : kBars) {
+                const std::string head = std::string(path) + " rect=(";
+                float x = 0, y = 0, w = 0, h = 0;
+                if (line.rfind(head, 0) == 0 && std::sscanf(line.c_str() + head.size(), "%f,%f,%f,%f", &x, &y, &w, &h) == 4)
+                    bars.push_back({Vec2(x - kBarMargin, y - kBarMargin), Vec2(x + w + kBarMargin, y + h + kBarMargin)});
+            }
+        return bars;
+    }
 
-    // Every line of a kind in `kinds`, taking part by the current stage, that leaves the view.
-    std::vector<std::string> OffScreen(const std::vector<std::string>& kinds) {
-        std::vector<std::string> off;
+    // Every line of a kind in `kinds` that lies where a player cannot see it well: one taking part
+    // by the current stage that leaves the screen or lies under a bar, and with `later`, one of a
+    // later stage that lies under a bar.
+    std::vector<std::string> Hidden(const std::vector<std::string>& kinds, bool later = false) {
+        const std::vector<Box> bars = Bars();
+        EXPECT_EQ(bars.size(), std::size(kBars)) << "a bar is missing from the interface";
+        std::vector<std::string> hidden;
         for (const WorldDumpItem& item : World()) {
             if (std::find(kinds.begin(), kinds.end(), item.kind) == kinds.end()) continue;
             const int stage = StageOf(*item.object);
-            if (stage == 0 || stage > Stage()) continue;
-            if (item.min.x < 0 || item.max.x > 1080 || item.min.y < kTopBarBottom || item.max.y > 1920)
-                off.push_back(WorldDumpLine(item));
+            if (stage == 0 || (stage > Stage() && !later)) continue;
+            const Box box{item.min, item.max};
+            const bool offScreen = item.min.x < 0 || item.max.x > 1080 || item.min.y < 0 || item.max.y > 1920;
+            const bool underBar = std::any_of(bars.begin(), bars.end(), [&](const Box& bar) { return bar.Overlaps(box); });
+            if (underBar || (offScreen && stage <= Stage()))
+                hidden.push_back("stage " + std::to_string(stage) + ": " + WorldDumpLine(item));
         }
-        return off;
+        return hidden;
     }
 
     std::filesystem::path saveDir_;
@@ -101,11 +134,13 @@ protected:
     game::PlayerStorage* storage_ = nullptr;
 };
 
-TEST_F(CampFraming, EachStagesSitesNodesAndAnimalsLieInsideItsPortraitView) {
+TEST_F(CampFraming, EachStagesWorkLiesInItsPortraitViewAndNoWorkLiesUnderABar) {
     ShowEveryBuilding(false);
     for (int stage = 1; stage <= 5; ++stage) {
         ASSERT_EQ(Stage(), stage);
-        EXPECT_EQ(OffScreen({"site", "node", "animal"}), std::vector<std::string>{}) << "stage " << stage;
+        // Sites show only once their stage has come; the nodes and animals are there throughout.
+        EXPECT_EQ(Hidden({"site"}), std::vector<std::string>{}) << "at stage " << stage;
+        EXPECT_EQ(Hidden({"node", "animal"}, true), std::vector<std::string>{}) << "at stage " << stage;
         if (stage < 5) NextStage();
     }
 }
@@ -113,7 +148,7 @@ TEST_F(CampFraming, EachStagesSitesNodesAndAnimalsLieInsideItsPortraitView) {
 TEST_F(CampFraming, TheFinishedBuildingsFitTheLastStagesView) {
     for (int stage = 1; stage < 5; ++stage) NextStage();
     ShowEveryBuilding(true);
-    EXPECT_EQ(OffScreen({"building"}), std::vector<std::string>{});
+    EXPECT_EQ(Hidden({"building"}), std::vector<std::string>{});
 }
 
 TEST_F(CampFraming, AFirstStageSurvivorStandsAtLeastEightyReferencePixelsTall) {
@@ -127,8 +162,8 @@ TEST_F(CampFraming, AFirstStageSurvivorStandsAtLeastEightyReferencePixelsTall) {
 }
 
 // What one biome's finished camp draws: the mesh names of its buildings (at their last level),
-// its resource nodes (trees, rocks, bushes, ore), the hills beyond it and its ground props, and
-// the particle systems that play on their own (its weather).
+// its resource nodes (trees, rocks, bushes, ore), the hills beyond it, the opening's railway and
+// its ground props, and the particle systems that play on their own (its weather).
 struct BiomeCamp {
     std::set<std::string> meshes;
     int props = 0;
@@ -154,8 +189,10 @@ BiomeCamp DressedCamp(const std::string& biome) {
         for (const WorldDumpItem& item : DumpWorld(session.scene(), MeshLibrary::Load(session.assets()))) {
             const bool prop = item.path.find("/Scenery/Props/") != std::string::npos;
             const bool hill = item.path.find("/Terrain/") != std::string::npos;
+            const bool rails = item.path.find("/Train/Rails") != std::string::npos;
             const bool animal = item.path.find("Boar") != std::string::npos;  // and their meat and hide
-            if (item.kind == "building" || (item.kind == "node" && !animal) || prop || hill) camp.meshes.insert(item.mesh);
+            if (item.kind == "building" || (item.kind == "node" && !animal) || prop || hill || rails)
+                camp.meshes.insert(item.mesh);
             if (prop) ++camp.props;
             if (item.kind == "effect" && item.path.find("/Scenery/Weather/") != std::string::npos)
                 camp.weather.insert(item.path.substr(item.path.rfind('/') + 1));

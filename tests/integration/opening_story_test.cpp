@@ -1,12 +1,14 @@
 // The opening as a new player watches it, frame by frame at 1/60 s from an empty save: which
 // caption is up at each moment (read as --dump-ui lists it), the train turning into the wreck at
 // the blast (read as --dump-world lists it), the blast's effects playing out to nothing, and the
-// camera travelling from the crash to the camp's view without a jump.
+// camera travelling from the crash to the camp's view without a jump, and the survivors the last
+// caption names standing by the wreck while it is up.
 //
 // The shipped timeline: the loading bar fills for 2 s, the ride runs 5 s (the blast at 7 s), the
 // wreck rolls 5 s (the opening ends at 12 s) and the level starts half a second later.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -63,13 +65,30 @@ protected:
         }
         return std::nullopt;
     }
-    // The meshes drawn for the train (the ride's and the wreck's objects).
+    // The meshes drawn for the train (the ride's and the wreck's objects, not the people by it).
     std::vector<std::string> TrainMeshes() {
         std::vector<std::string> meshes;
         for (const WorldDumpItem& item : DumpWorld(session_->scene(), *meshes_))
-            if (item.path.rfind("World/Train/", 0) == 0 && item.kind != "effect" && item.mesh != "rails")
+            if (item.path.rfind("World/Train/", 0) == 0 && item.kind != "effect" && item.mesh != "rails" &&
+                item.path.rfind("World/Train/Survivors/", 0) != 0)
                 meshes.push_back(item.mesh);
         return meshes;
+    }
+    // The rectangles of the figures standing by the wreck, as drawn now.
+    std::vector<WorldDumpItem> CrashSurvivors() {
+        std::vector<WorldDumpItem> figures;
+        for (const WorldDumpItem& item : DumpWorld(session_->scene(), *meshes_))
+            if (item.path.rfind("World/Train/Survivors/", 0) == 0 && item.mesh == "survivor") figures.push_back(item);
+        return figures;
+    }
+    // The caption's box as --dump-ui gives it: x, y, width, height in reference pixels.
+    std::optional<Vec4> CaptionBox() {
+        for (const std::string& line : DumpUi(session_->scene())) {
+            if (line.rfind("UI/Intro/Container/Caption ", 0) != 0) continue;
+            Vec4 r;
+            if (std::sscanf(line.c_str(), "%*s rect=(%f,%f,%f,%f)", &r.x, &r.y, &r.z, &r.w) == 4) return r;
+        }
+        return std::nullopt;
     }
     int LiveBlastParticles() {
         int live = 0;
@@ -130,6 +149,32 @@ TEST_F(OpeningStory, TheTrainIsTheWreckFromTheBlastOnAndTheBlastPlaysOutToNothin
         ASSERT_NE(effect.Get(), nullptr);
         EXPECT_FALSE(effect->HasLiveParticles()) << effect->gameObject().Name();
     }
+}
+
+// "A few survived the crash." has them in view: a few figures stand by the wreck, whole, on the
+// screen and clear of the caption, from before the caption comes until the camp's own survivors
+// take over at the level start.
+TEST_F(OpeningStory, TheSurvivorsTheCaptionNamesStandByTheWreckWhileItIsUp) {
+    PlayUntil(6.9f);
+    EXPECT_TRUE(CrashSurvivors().empty()) << "nobody stands by a train that has not crashed";
+    for (float at : {10.4f, 11.2f, 12.3f}) {
+        PlayUntil(at);
+        ASSERT_EQ(Caption(), std::optional<std::string>("A few survived the crash.")) << "at " << at << " s";
+        const std::optional<Vec4> box = CaptionBox();
+        ASSERT_TRUE(box.has_value());
+        const std::vector<WorldDumpItem> figures = CrashSurvivors();
+        EXPECT_GE(figures.size(), 3u) << "at " << at << " s";
+        for (const WorldDumpItem& f : figures) {
+            EXPECT_GE(f.max.y - f.min.y, 60.0f) << "at " << at << " s, not yet out: " << WorldDumpLine(f);
+            EXPECT_TRUE(f.min.x >= 0 && f.max.x <= 1080 && f.min.y >= 0 && f.max.y <= 1920)
+                << "at " << at << " s, off the screen: " << WorldDumpLine(f);
+            const bool underCaption = f.max.x > box->x && f.min.x < box->x + box->z && f.max.y > box->y &&
+                                      f.min.y < box->y + box->w;
+            EXPECT_FALSE(underCaption) << "at " << at << " s, under the caption: " << WorldDumpLine(f);
+        }
+    }
+    PlayUntil(13.0f);
+    EXPECT_TRUE(CrashSurvivors().empty()) << "the opening's figures stay once the camp's survivors have taken over";
 }
 
 TEST_F(OpeningStory, TheCameraTravelsFromTheCrashToTheCampsViewWithoutAJump) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 
 #include <unistd.h>
 
@@ -122,6 +123,41 @@ TEST_F(CampDrawing, EachBiomeHasItsOwnGroundAndSky) {
     EXPECT_GT(distance(western, grass), 40);
     EXPECT_GT(western.r, western.b) << "a warm, dry ground";
     EXPECT_GT(grass.g, grass.r) << "a green ground";
+}
+
+// A start shows its loading screen at once: the first frame is the interface alone, and the world
+// is drawn under it only once its textures are made, without showing through.
+TEST_F(CampDrawing, TheLoadingScreenComesFirstAndTheWorldIsDrawnUnderItUnseen) {
+    const auto dir = std::filesystem::temp_directory_path() / ("hl_camp_loading_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    SessionConfig config;
+    config.dataDir = HEARTHLINE_SOURCE_DATA_DIR;
+    config.saveDir = SaveDirectory::Prepare(dir);
+    config.scenePath = SceneForBiome("winter");
+    {
+        GameSession session(config);
+        session.LoadScene();
+        GameView view(session, gl::RenderQuality::Low);
+        view.FitTo({kWidth, kHeight});
+        session.Step(1.0f / 60);
+        view.Draw(kWidth, kHeight);
+        EXPECT_FALSE(view.DrewWorld());
+        EXPECT_GT(view.UiQuads(), 0u);
+        const gl::Pixels loading = gl::ReadFramebuffer(kWidth, kHeight);
+        EXPECT_GT(Commonest(loading).Luma(), 150) << "the loading screen's light background";
+        // The textures are made on a thread meanwhile; the screen stays as it is.
+        bool drewWorld = false;
+        for (int i = 0; i < 600 && !drewWorld; ++i) {
+            view.Draw(kWidth, kHeight);
+            drewWorld = view.DrewWorld();
+            if (!drewWorld) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_TRUE(drewWorld) << "the world is drawn under the cover once its textures are made";
+        EXPECT_GT(view.Stats().scene.drawCalls, 5);
+        EXPECT_EQ(gl::ReadFramebuffer(kWidth, kHeight).rgba, loading.rgba) << "nothing of it shows through";
+        session.Quit();
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // stream reach the mixer; a clip file is loaded once; and without a device there is one log line
 // and no backend. Short clips only: the dummy driver takes as long as a real one.
 #include "app/sdl/MixerAudioBackend.h"
+#include "app/sdl/PendingMixerAudio.h"
 
 #include <gtest/gtest.h>
 
@@ -322,6 +323,64 @@ TEST(MixerAudioWithoutDevice, WritesOneLineAndAnswersNoBackend) {
     EXPECT_GT(line.size(), std::string("[audio] no sound device (); playing on in silence").size()) << "SDL's reason is given";
     EXPECT_EQ(scene.GetService<AudioBackend>(), nullptr);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+
+// The window's audio while the device is being found: the first sound waits for the device and is
+// heard, and from then on the mixer is the scene's backend; without a device the scene plays on
+// in silence, keeping time.
+TEST_F(MixerAudio, APendingDeviceIsTakenByTheFirstSoundWhichPlaysOnIt) {
+    audio.reset();  // one device at a time
+    PendingMixerAudio pending(scene, std::make_unique<MixerAudioOpening>(MixerAudioOptions{ClipFolders(HEARTHLINE_SOURCE_DATA_DIR)}));
+    EXPECT_EQ(scene.GetService<AudioBackend>(), &pending);
+    EXPECT_FALSE(pending.IsPlaying(1)) << "nothing has played yet";
+    AudioPlayRequest request;
+    request.clip = Clip("knife");
+    request.loop = true;
+    const AudioVoice voice = scene.GetService<AudioBackend>()->Play(request);
+    ASSERT_TRUE(pending.Taken());
+    MixerAudioBackend* mixer = pending.Poll();
+    ASSERT_NE(mixer, nullptr);
+    EXPECT_EQ(scene.GetService<AudioBackend>(), mixer);
+    EXPECT_TRUE(mixer->IsPlaying(voice)) << "the first sound plays on the device";
+    mixer->Stop(voice);
+    EXPECT_FALSE(mixer->IsPlaying(voice));
+}
+
+TEST_F(MixerAudio, APendingDeviceFoundBeforeAnySoundIsTakenByPoll) {
+    audio.reset();
+    PendingMixerAudio pending(scene, std::make_unique<MixerAudioOpening>(MixerAudioOptions{}));
+    MixerAudioBackend* mixer = nullptr;
+    for (int i = 0; i < 500 && !mixer; ++i) {
+        mixer = pending.Poll();
+        if (!mixer) std::this_thread::sleep_for(5ms);
+    }
+    ASSERT_NE(mixer, nullptr);
+    EXPECT_EQ(scene.GetService<AudioBackend>(), mixer);
+}
+
+TEST(MixerAudioWithoutDevice, APendingDeviceThatIsNotFoundLeavesTheScenePlayingInSilence) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "no_such_driver");
+    LogCapture log;
+    AssetKinds assetKinds;
+    ComponentKinds componentKinds;
+    RegisterAudioKinds(assetKinds, componentKinds);
+    AssetDatabase clips(HEARTHLINE_SOURCE_DATA_DIR, assetKinds, componentKinds);
+    Scene scene;
+    {
+        PendingMixerAudio pending(scene, std::make_unique<MixerAudioOpening>(MixerAudioOptions{}));
+        AudioPlayRequest request;
+        request.clip = clips.Load<AudioClip>("audio/clips/knife.json");
+        request.loop = true;
+        const AudioVoice voice = pending.Play(request);
+        EXPECT_EQ(pending.Poll(), nullptr);
+        AudioBackend* silent = scene.GetService<AudioBackend>();
+        ASSERT_NE(silent, nullptr);
+        EXPECT_NE(silent, &pending);
+        EXPECT_TRUE(silent->IsPlaying(voice)) << "a silent loop still plays until stopped";
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_EQ(log.lines[0].rfind("[audio] no sound device (", 0), 0u) << log.lines[0];
+    }
+    EXPECT_EQ(scene.GetService<AudioBackend>(), nullptr);
 }
 
 }  // namespace

@@ -271,5 +271,45 @@ TEST(ParticleSystem, WeatherStartsInItsBoxSharesItsDriftAndIsFullAtOnce) {
         << "the weather drew from the scene's numbers";
 }
 
+// In a scene nobody sees an effect keeps no particles, yet plays exactly as long, loops and stops
+// as it would, and takes the same numbers from the scene's source, so the game around it plays
+// the same.
+TEST(ParticleSystem, UnseenAnEffectKeepsNoParticlesButPlaysAndDrawsAsADrawnOne) {
+    struct Run {
+        std::vector<int> playing;  // frames it played, one-shot then loop
+        float nextNumber;          // what the scene's source gives next
+        std::size_t mostParticles = 0;
+    };
+    auto run = [](bool drawn) {
+        FxScene s(7);
+        s.scene.SetDrawn(drawn);
+        Run r{};
+        s.fx->duration = 0.5f;
+        s.fx->burstCount = 5;
+        s.fx->emissionRate = 40.0f;
+        s.fx->lifetimeSpread = 0.3f;
+        s.fx->Play();
+        r.playing.push_back(s.FramesUntilStopped());
+        s.fx->looping = true;
+        s.fx->prewarm = true;
+        s.fx->Play();
+        for (int i = 0; i < 90; ++i) {
+            s.scene.Step(kFrame);
+            r.mostParticles = std::max(r.mostParticles, s.fx->Particles().size());
+        }
+        r.playing.push_back(s.fx->IsPlaying() ? 90 : 0);
+        s.fx->Stop();
+        r.playing.push_back(s.FramesUntilStopped());
+        r.nextNumber = s.scene.random().Range(0.0f, 1.0f);
+        return r;
+    };
+    const Run drawn = run(true);
+    const Run unseen = run(false);
+    EXPECT_EQ(unseen.playing, drawn.playing);
+    EXPECT_EQ(unseen.nextNumber, drawn.nextNumber);
+    EXPECT_GT(drawn.mostParticles, 0u);
+    EXPECT_EQ(unseen.mostParticles, 0u);
+}
+
 }  // namespace
 }  // namespace hl::test

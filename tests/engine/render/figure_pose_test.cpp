@@ -247,6 +247,40 @@ TEST(FigurePoser, AMeshWithoutBonesDrawsAsItIsAndAFigureWithoutAnimatorStandsAtR
     for (const glm::mat4& m : *bones) EXPECT_EQ(m, glm::mat4(1.0f));
 }
 
+// A poser kept for a whole game sees objects come and go: entries it dropped are reused for new
+// objects, which must get their own answers, never the ones of whatever held the entry before.
+TEST(FigurePoser, ObjectsThatComeAndGoGetTheirOwnAnswersFromReusedEntries) {
+    Doll doll(PoseFile(Lift("arm", 90), R"([ { "object": "Hand", "bone": "arm" } ])"));
+    FigurePoser kept(doll.meshes, doll.figurePoses);
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        Camp camp;  // new objects every round; the last round's are gone
+        std::vector<GameObject*> loose;
+        for (int i = 0; i < 100; ++i) {
+            loose.push_back(camp.scene.CreateObject("Loose"));
+            loose.back()->AddComponent<MeshRenderer>()->mesh = "rock";
+        }
+        camp.root->GetComponent<Animator>()->Advance(0.3f * static_cast<float>(round));
+        FigurePoser fresh(doll.meshes, doll.figurePoses);
+        kept.Begin();
+        fresh.Begin();
+        // Odd rounds ask for the riding object last, so it may get an entry a loose one had.
+        std::vector<GameObject*> asked = loose;
+        if (round % 2) asked.insert(asked.end(), {camp.load, camp.tool});
+        else asked.insert(asked.begin(), {camp.tool, camp.load});
+        for (GameObject* o : asked) {
+            const auto want = fresh.AttachmentOf(*o);
+            const auto got = kept.AttachmentOf(*o);
+            ASSERT_EQ(got.has_value(), want.has_value()) << o->Name();
+            if (want) {
+                EXPECT_EQ(*got, *want) << o->Name();
+            }
+        }
+        ASSERT_NE(kept.PoseOf(*camp.skinned), nullptr);
+        EXPECT_EQ(*kept.PoseOf(*camp.skinned), *fresh.PoseOf(*camp.skinned));
+    }
+}
+
 struct BadPoses {
     const char* what;
     std::string file;

@@ -202,6 +202,45 @@ TEST_F(UiBatchTest, ACanvasLaidOutForOneScreenIsScaledOntoTheSurface) {
     }
 }
 
+// A frame leaves the 3D scene out under a box that hides all of it, so a box that lets any pixel of
+// the scene through must never count.
+TEST_F(UiBatchTest, OnlyAnOpaqueSquareBoxOverTheWholeSurfaceCoversIt) {
+    struct Case {
+        const char* what;
+        ScreenRect rect;
+        Color color;
+        std::string sprite;
+        Vec2 target;
+        bool covers;
+    };
+    const Case cases[] = {
+        {"an opaque screen-sized panel", {0, 0, 1000, 1000}, kRed, "", {1000, 1000}, true},
+        {"one laid out for another screen, scaled onto it", {0, 0, 1000, 1000}, kRed, "", {540, 960}, true},
+        {"a panel wider than the screen", {-50, -50, 1100, 1100}, kRed, "", {1000, 1000}, true},
+        {"a pixel short at the bottom", {0, 0, 1000, 999}, kRed, "", {1000, 1000}, false},
+        {"a pixel short at the left", {1, 0, 999, 1000}, kRed, "", {1000, 1000}, false},
+        {"a translucent panel", {0, 0, 1000, 1000}, {1, 0, 0, 0.99f}, "", {1000, 1000}, false},
+        {"rounded corners", {0, 0, 1000, 1000}, kRed, "pill", {1000, 1000}, false},
+    };
+    for (const Case& c : cases) {
+        Image* image = AddImage(Box("Panel", c.rect), c.color, c.sprite);
+        EXPECT_EQ(Batch(c.target).CoversSurface(), c.covers) << c.what;
+        scene.DestroyImmediate(&image->gameObject());
+    }
+}
+
+TEST_F(UiBatchTest, ACoverCutByAScrollViewOrClearedNoLongerCovers) {
+    GameObject* list = Box("List", {0, 0, 1000, 500});
+    GameObject* content = Box("Content", {0, 0, 1000, 1000}, list);
+    list->AddComponent<ScrollView>()->content = content->GetComponent<RectTransform>();
+    AddImage(Box("Page", {0, 0, 1000, 1000}, content), kRed);
+    EXPECT_FALSE(Batch().CoversSurface()) << "only the list's half of the page shows";
+    AddImage(Box("Cover", {0, 0, 1000, 1000}), kRed);
+    EXPECT_TRUE(Batch().CoversSurface());
+    batch.Clear();
+    EXPECT_FALSE(batch.CoversSurface());
+}
+
 TEST_F(UiBatchTest, ASpriteWithoutARecipeDrawsPlainAndIsReported) {
     AddImage(Box("Odd", {0, 0, 10, 10}), kRed, "ui/nothing");
     const UiBatch& b = Batch();

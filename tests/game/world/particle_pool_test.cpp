@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -157,6 +158,59 @@ TEST(ShippedWorldPrefabs, EffectAndCellTemplatesLoadAndCarryTheirComponents) {
     auto* cell = Instantiate(scene, *database.Load<Prefab>("prefabs/wh_cell.json"))->GetComponent<WHCell>();
     ASSERT_NE(cell, nullptr);
     EXPECT_TRUE(cell->cellUnit);
+}
+
+// A chimney's puff is a soft cloud, not a block: it rises, spreads and fades to nothing before the
+// pool takes its effect back (a puff still showing then would vanish in mid-air), so one chimney
+// keeps only the few effects one puff's life holds.
+TEST(ShippedWorldPrefabs, AChimneyPuffRisesSpreadsAndFadesOutBeforeThePoolTakesItBack) {
+    AssetKinds assets;
+    ComponentKinds components;
+    RegisterFxKinds(components);
+    components.Register<ParticleObject>("ParticleObject");
+    AssetDatabase database(HEARTHLINE_SOURCE_DATA_DIR, assets, components);
+    Scene scene;
+    GameObject* object = scene.CreateDormant("Effects");
+    auto* pool = object->AddComponent<ParticleController>();
+    pool->particles.push_back(database.Load<Prefab>("prefabs/particles/chimney_smoke.json"));
+    scene.Birth(object);
+
+    ParticleController::PlayParticleAction.Raise(Vec3(0, 3, 0), ParticleType::ChimneySmoke);
+    ParticleObject* puff = nullptr;
+    for (const auto& effect : pool->ParticleObjects())
+        if (effect->Type() == ParticleType::ChimneySmoke && effect->IsBusy()) puff = effect.Get();
+    ASSERT_NE(puff, nullptr);
+    ParticleSystem& smoke = *puff->particleEffect;
+    EXPECT_EQ(smoke.Look(), ParticleLook::Soft);
+    ASSERT_FALSE(smoke.Particles().empty());
+
+    const Particle first = smoke.Particles().front();
+    float lastHeight = first.position.y, lastSize = smoke.SizeOf(first), lastAlpha = smoke.ColorOf(first).a;
+    while (puff->IsBusy() && !smoke.Particles().empty()) {
+        scene.Step(1.0f / 60.0f);
+        if (smoke.Particles().empty()) break;
+        const Particle& p = smoke.Particles().front();
+        EXPECT_GE(p.position.y, lastHeight) << "at " << p.age << " s: smoke rises";
+        EXPECT_GE(smoke.SizeOf(p), lastSize) << "at " << p.age << " s: and spreads";
+        EXPECT_LE(smoke.ColorOf(p).a, lastAlpha) << "at " << p.age << " s: and thins";
+        lastHeight = p.position.y, lastSize = smoke.SizeOf(p), lastAlpha = smoke.ColorOf(p).a;
+    }
+    EXPECT_TRUE(smoke.Particles().empty()) << "the pool hid a puff still in the air";
+    EXPECT_GT(lastSize, 2.0f * smoke.SizeOf(first));
+    EXPECT_LT(lastAlpha, 0.05f) << "it fades out rather than blinking away";
+
+    // A chimney's rhythm for a minute: the pool grows to what one puff's life holds, then reuses.
+    for (int second = 0; second < 60; ++second) {
+        for (int frame = 0; frame < 60; ++frame) {
+            if (frame % 36 == 0) ParticleController::PlayParticleAction.Raise(Vec3(0, 3, 0), ParticleType::ChimneySmoke);
+            scene.Step(1.0f / 60.0f);
+        }
+    }
+    std::size_t puffs = 0;
+    for (const auto& effect : pool->ParticleObjects()) puffs += effect->Type() == ParticleType::ChimneySmoke ? 1 : 0;
+    // As many as are busy at once, and one more for the frame a puff is asked for before the
+    // oldest one's end is noticed.
+    EXPECT_LE(puffs, static_cast<std::size_t>(std::ceil(smoke.duration / 0.6f)) + 1u);
 }
 
 }  // namespace
