@@ -253,6 +253,12 @@ WINDOW_FRAME_TARGETS = {
     (1, 960, 0): ("≤ 8 ms at the median", 8.0, None),
     (1, 960, 1): ("≤ 11 ms at the median", 11.0, None),
 }
+# The frame rates a player needs at the phone's half size, beside the heat budget above: the late
+# camp at 540x960 playing smoothly at low and at an even 30 at high.
+WINDOW_PLAYABLE_TARGETS = {
+    (1, 960, 0): ("≥ 60 fps at the median", 1000.0 / 60.0),
+    (1, 960, 1): ("≥ 30 fps at the median", 1000.0 / 30.0),
+}
 
 
 def window_rows(t):
@@ -272,6 +278,12 @@ def window_rows(t):
               p50, "ms", f"{fmt(p50)} ({fmt(p99)}), {fmt(c(name, 'fps_p50'), 0)} fps, scene {scene}", target, met,
               f"empty frame {fmt(c(name, 'empty_ms'))} ms; full scene scale {fmt(c(name, 'full_p50_ms'))} "
               f"({fmt(c(name, 'full_p99_ms'))})", missing=t.why_missing(name), window=True)
+        if (late, height, high) in WINDOW_PLAYABLE_TARGETS:
+            target, p50_limit = WINDOW_PLAYABLE_TARGETS[(late, height, high)]
+            t.add(f"window_{camp}_{height}_{quality}_rate", f"window frame rate, {camp} camp {width}x{height}, {quality}",
+                  c(name, "fps_p50"), "fps", f"{fmt(c(name, 'fps_p50'), 0)} fps ({fmt(p50)} ms)", target,
+                  p50 is not None and p50 <= p50_limit, f"empty frame {fmt(c(name, 'empty_ms'))} ms",
+                  missing=t.why_missing(name), window=True)
     # Our code's (what it asks operator new for on the frame's thread during the draw and the swap),
     # beside the GL driver's own: its shader compiler is C++ and allocates a hundred times on the frame
     # that meets a new shader variant, which no code of ours can keep it from.

@@ -30,6 +30,22 @@ BuiltMesh UnitCube() {
     return mesh;
 }
 
+// A top this low casts on nothing: whatever stands on the ground is above it, and the ground under
+// it lies nearer than the shadow test's bias (a few tenths of a world unit along the light).
+constexpr float kFlatOnTheGround = 0.05f;
+
+// The highest world y of a mesh's bounds placed by `world`.
+float WorldTop(const BuiltMesh& mesh, const glm::mat4& world) {
+    const Vec3 centre = mesh.bounds.Center(), half = mesh.bounds.Size() * 0.5f;
+    return world[3].y + world[0].y * centre.x + world[1].y * centre.y + world[2].y * centre.z +
+           std::abs(world[0].y) * half.x + std::abs(world[1].y) * half.y + std::abs(world[2].y) * half.z;
+}
+
+// The low quality has no shadow map: its light is all worked out per vertex.
+std::string MeshShaderPrefix(RenderQuality quality) {
+    return quality == RenderQuality::Low ? shaders::kVertexLitDefine : "";
+}
+
 }  // namespace
 
 int SceneRows(RenderQuality quality) {
@@ -49,8 +65,10 @@ bool ParseRenderQuality(std::string_view text, RenderQuality& out) {
 SceneRenderer::SceneRenderer(RenderQuality quality, TextureSource textures)
     : quality_(quality),
       textureSource_(std::move(textures)),
-      meshProgram_("mesh", shaders::kMeshVertex, shaders::kMeshFragment),
-      cutoutProgram_("mesh with holes", shaders::kMeshVertex, std::string(shaders::kMeshCutoutDefine) + shaders::kMeshFragment),
+      meshProgram_("mesh", MeshShaderPrefix(quality) + shaders::kMeshVertex,
+                   MeshShaderPrefix(quality) + shaders::kMeshFragment),
+      cutoutProgram_("mesh with holes", MeshShaderPrefix(quality) + shaders::kMeshVertex,
+                     MeshShaderPrefix(quality) + shaders::kMeshCutoutDefine + shaders::kMeshFragment),
       shadowProgram_("shadow", shaders::kShadowVertex, shaders::kShadowFragment),
       blobProgram_("contact shadow", shaders::kBlobVertex, shaders::kBlobFragment),
       puffProgram_("particle glow", shaders::kPuffVertex, shaders::kPuffFragment),
@@ -233,13 +251,15 @@ void SceneRenderer::BuildBatches(const SceneFrame& frame) {
                      batches_.back().mesh == d.mesh && batches_.back().texture == d.texture &&
                      batches_.back().transparent == d.transparent;
         if (!joins) batches_.push_back({d.mesh, d.texture, instances_.size(), 0, d.bones, d.transparent, 0.0f});
-        batches_.back().count++;
+        Batch& batch = batches_.back();
+        batch.count++;
         const float scale = std::max({glm::length(Vec3(d.world[0])), glm::length(Vec3(d.world[1])), glm::length(Vec3(d.world[2]))});
-        batches_.back().reach = std::max(batches_.back().reach, glm::length(d.mesh->bounds.Size()) * scale);
+        batch.reach = std::max(batch.reach, glm::length(d.mesh->bounds.Size()) * scale);
+        batch.castsShadow = batch.castsShadow || !d.bones.empty() || WorldTop(*d.mesh, d.world) > kFlatOnTheGround;
         instances_.push_back(inst);
     }
     if (particleCount) {
-        batches_.push_back({&particleCube_, {}, instances_.size(), particleCount, {}, false, 0.0f});
+        batches_.push_back({&particleCube_, {}, instances_.size(), particleCount, {}, false, 0.0f, true});
         for (const ParticleDraw& p : frame.particles) {
             if (p.look != ParticleLook::Solid) continue;
             const glm::mat4 placed = glm::translate(glm::mat4(1.0f), p.position) * glm::mat4_cast(p.rotation);
@@ -285,6 +305,7 @@ void SceneRenderer::DrawBatches(const GlProgram& program, Pass pass) {
     const GLint meshSize = shadowPass ? -1 : program.Uniform("uMeshSize");
     for (const Batch& b : batches_) {
         if (b.transparent != (pass == Pass::Transparent)) continue;
+        if (shadowPass && !b.castsShadow) continue;
         const GpuTexture* texture = shadowPass ? nullptr : &TextureFor(b.texture);
         if (pass == Pass::Solid && texture->cutout) continue;
         if (pass == Pass::Cutout && !texture->cutout) continue;
@@ -523,14 +544,11 @@ void SceneRenderer::Draw(const SceneFrame& frame, const RenderLook* lookOrNull, 
 
     SetMeshUniforms(cutoutProgram_, look, frame, viewProjection, lightViewProjection, focusDepth, shadowMap);
     SetMeshUniforms(meshProgram_, look, frame, viewProjection, lightViewProjection, focusDepth, shadowMap);
-    glActiveTexture(GL_TEXTURE1);
-    if (shadowMap) glBindTexture(GL_TEXTURE_2D, shadowDepth_);
-    else {
-        // A shadow sampler must see a depth texture even when the shader never reads it.
-        EnsureShadowTarget();
+    if (shadowMap) {
+        glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowDepth_);
+        glActiveTexture(GL_TEXTURE0);
     }
-    glActiveTexture(GL_TEXTURE0);
     DrawBatches(meshProgram_, Pass::Solid);
     cutoutProgram_.Use();
     DrawBatches(cutoutProgram_, Pass::Cutout);

@@ -139,6 +139,9 @@ private:
         std::span<const glm::mat4> bones;  // a posed figure: one instance
         bool transparent = false;
         float reach = 0;  // the largest world size of its instances: small things are drawn first
+        // Whether any instance stands above the ground: what lies flat on it (the ground itself, a
+        // snow layer) shades nothing in the sun's view, yet would cover the whole shadow map.
+        bool castsShadow = false;
     };
     std::vector<Instance> instances_;
     std::vector<Batch> batches_;

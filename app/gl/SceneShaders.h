@@ -4,6 +4,13 @@ namespace hl::gl::shaders {
 
 // Per vertex: position, normal, colour, and (tint, bone). Per instance: the world matrix in four
 // columns and the material colour. A posed figure is drawn as one instance with its bones.
+//
+// The light is worked out per vertex: every face is flat, so its vertices share one normal and
+// the result is the same as per pixel, for a fraction of the cost on software GL. Without a shadow
+// map (kVertexLitDefine, the low quality) the vertex hands the pixel only its lit colour, haze and
+// texture position: software GL sets up and interpolates every value a triangle passes on, so
+// nine values instead of twenty-five make each triangle and each pixel cheaper.
+inline constexpr const char* kVertexLitDefine = "#define VERTEX_LIT 1\n";
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -20,8 +27,6 @@ uniform mat4 uView;
 uniform mat4 uLightViewProjection;
 uniform mat4 uBones[16];
 uniform int uPosed;
-// The light is worked out per vertex: every face is flat, so its vertices share one normal and
-// the result is the same as per pixel, for a fraction of the cost on software GL.
 uniform vec3 uSunDirection;   // towards the sun
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
@@ -29,6 +34,21 @@ uniform vec3 uGroundBounce;
 uniform vec2 uHazeRange;      // view depth where it starts and where it is strongest
 uniform float uHazeAmount;
 
+#ifdef VERTEX_LIT
+uniform float uTextureScale;
+uniform int uMeshMapping;     // 1: the picture spans the mesh's x-z bounds once
+uniform vec2 uMeshMin;
+uniform vec2 uMeshSize;
+out vec4 vLitColor;           // colour times light; alpha
+out vec2 vUv;
+out float vHaze;
+
+vec2 PlanarUv(vec3 n, vec3 w) {
+    vec3 a = abs(n);
+    if (a.y >= a.x && a.y >= a.z) return w.xz;
+    return a.x > a.z ? w.zy : w.xy;
+}
+#else
 out vec3 vNormal;
 out vec4 vColor;
 out vec3 vFillLight;
@@ -38,21 +58,32 @@ out vec3 vWorldPosition;
 out vec4 vLightPosition;
 out float vViewDepth;
 out vec3 vMeshPosition;
+#endif
 
 void main() {
     mat4 world = mat4(aWorld0, aWorld1, aWorld2, aWorld3);
     if (uPosed != 0) world = world * uBones[int(aTintBone.y + 0.5)];
     vec4 p = world * vec4(aPosition, 1.0);
+    vec3 normal = normalize(mat3(world) * aNormal);
+    vec3 tinted = mix(vec3(1.0), aMaterial.rgb, aTintBone.x);
+    vec4 color = vec4(aColor.rgb * tinted, aColor.a * aMaterial.a);
+    float viewDepth = (uView * p).z;
+    vec3 fill = mix(uGroundBounce, uAmbient, normal.y * 0.5 + 0.5) * 0.55;
+    vec3 sun = uSunColor * max(dot(normal, uSunDirection), 0.0);
+    vHaze = smoothstep(uHazeRange.x, uHazeRange.y, viewDepth) * uHazeAmount;
+#ifdef VERTEX_LIT
+    vLitColor = vec4(color.rgb * (fill + sun), color.a);
+    vUv = uMeshMapping != 0 ? (aPosition.xz - uMeshMin) / uMeshSize : PlanarUv(normal, p.xyz) * uTextureScale;
+#else
     vMeshPosition = aPosition;
     vWorldPosition = p.xyz;
-    vNormal = normalize(mat3(world) * aNormal);
-    vec3 tinted = mix(vec3(1.0), aMaterial.rgb, aTintBone.x);
-    vColor = vec4(aColor.rgb * tinted, aColor.a * aMaterial.a);
+    vNormal = normal;
+    vColor = color;
     vLightPosition = uLightViewProjection * p;
-    vViewDepth = (uView * p).z;
-    vFillLight = mix(uGroundBounce, uAmbient, vNormal.y * 0.5 + 0.5) * 0.55;
-    vSunLight = uSunColor * max(dot(vNormal, uSunDirection), 0.0);
-    vHaze = smoothstep(uHazeRange.x, uHazeRange.y, vViewDepth) * uHazeAmount;
+    vViewDepth = viewDepth;
+    vFillLight = fill;
+    vSunLight = sun;
+#endif
     gl_Position = uViewProjection * p;
 }
 )";
@@ -62,6 +93,24 @@ void main() {
 // solid meshes, drawn small before large, then shade each covered pixel about once.
 inline constexpr const char* kMeshCutoutDefine = "#define CUTOUT 1\n";
 inline constexpr const char* kMeshFragment = R"(
+uniform vec3 uHazeColor;
+uniform sampler2D uTexture;
+out vec4 outColor;
+
+#ifdef VERTEX_LIT
+in vec4 vLitColor;
+in vec2 vUv;
+in float vHaze;
+
+void main() {
+    vec4 texel = texture(uTexture, vUv);
+    float alpha = vLitColor.a * texel.a;
+#ifdef CUTOUT
+    if (alpha < 0.02) discard;
+#endif
+    outColor = vec4(mix(vLitColor.rgb * texel.rgb, uHazeColor, vHaze), alpha);
+}
+#else
 in vec3 vNormal;
 in vec4 vColor;
 in vec3 vWorldPosition;
@@ -73,17 +122,13 @@ in vec3 vSunLight;
 in float vHaze;
 
 uniform float uShadowStrength;
-uniform vec3 uHazeColor;
 uniform int uShadowMode;      // 0: none, 1: shadow map
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
-uniform sampler2D uTexture;
 uniform float uTextureScale;
 uniform int uMeshMapping;     // 1: the picture spans the mesh's x-z bounds once
 uniform vec2 uMeshMin;
 uniform vec2 uMeshSize;
-
-out vec4 outColor;
 
 float ShadowLight() {
     if (uShadowMode == 0) return 1.0;
@@ -118,6 +163,7 @@ void main() {
     vec3 lit = base * (vFillLight + vSunLight * mix(1.0 - uShadowStrength, 1.0, shadow));
     outColor = vec4(mix(lit, uHazeColor, vHaze), alpha);
 }
+#endif
 )";
 
 // Depth only, from the sun.

@@ -2,8 +2,9 @@
 // SceneTarget: where the 3D pass draws when it runs at fewer pixels than the window. Software GL
 // (and a phone's GPU, for its heat) pays for every pixel the scene shades, while the interface's
 // text must stay sharp; so the scene is drawn into this colour-and-depth target at a share of the
-// window's size and stretched onto the window (bilinear, by one triangle over the window: cheaper
-// on software GL than a blit) before the interface is drawn over it at full resolution.
+// window's size and stretched onto the window (by one triangle over the window: cheaper on software
+// GL than a blit; bilinear, or the nearest texel when the window is a whole multiple of the scene)
+// before the interface is drawn over it at full resolution.
 //
 //     target.Begin(sceneWidth, sceneHeight);   // bound; made or resized on demand
 //     ...draw the scene...
@@ -37,6 +38,7 @@ private:
     GlProgram stretch_;  // made on first use
     GLuint emptyVao_ = 0;
     int width_ = 0, height_ = 0;
+    GLint filter_ = 0;  // the colour texture's, as last set
 };
 
 }  // namespace hl::gl

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "app/gl/GlApi.h"
+#include "app/sdl/FrameHeap.h"
 
 namespace hl::sdl {
 namespace {
@@ -25,6 +26,7 @@ bool GlWindow::EnvironmentWantsEs() {
 }
 
 GlWindow::GlWindow(const GlWindowOptions& options) : es_(options.es) {
+    KeepFreedHeapForFrames();
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw WindowError(SdlReason("no display for a window"));
         ownsVideo_ = true;
