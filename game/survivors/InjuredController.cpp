@@ -338,8 +338,15 @@ SurvivorAnimationDriver* InjuredController::Anim() const {
 
 SurvivorNavAgent* InjuredController::Agent() const {
     Component* part = navAgent.Get();
-    if (auto* own = dynamic_cast<SurvivorNavAgent*>(part)) return own;
+    if (part && agentLookedAt_.Get() == part) return ownAgentFound_ ? ownAgentFound_ : &navLink_;
+    if (auto* own = dynamic_cast<SurvivorNavAgent*>(part)) {
+        agentLookedAt_ = navAgent;
+        ownAgentFound_ = own;
+        return own;
+    }
     if (auto* engineAgent = dynamic_cast<hl::NavAgent*>(part)) {
+        agentLookedAt_ = navAgent;
+        ownAgentFound_ = nullptr;
         navLink_.agent = engineAgent;
         return &navLink_;
     }
