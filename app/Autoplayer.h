@@ -142,7 +142,7 @@ private:
     game::RecipeStorage* recipes_ = nullptr;
     game::TechnologyStorage* technologies_ = nullptr;
     mutable std::vector<std::pair<game::TechnologyType, int>> lastLevels_;  // empty: not worked out yet
-    mutable bool lastLevelsForDevMode_ = false;                            // which recipe list they are of
+    mutable bool lastLevelsForDevMode_ = false;                             // which recipe list they are of
 
     std::vector<Milestone> milestones_;
     std::vector<StageSpan> stages_;
