@@ -333,7 +333,11 @@ int InjuredController::Level(TechnologyType type) const {
 }
 
 SurvivorAnimationDriver* InjuredController::Anim() const {
-    return dynamic_cast<SurvivorAnimationDriver*>(animController.Get());
+    Component* part = animController.Get();
+    if (part && animLookedAt_.Get() == part) return animFound_;
+    animLookedAt_ = animController;
+    animFound_ = dynamic_cast<SurvivorAnimationDriver*>(part);
+    return animFound_;
 }
 
 SurvivorNavAgent* InjuredController::Agent() const {

@@ -330,6 +330,9 @@ private:
     // goes null with its target, so a new component at the same address is looked at afresh.
     mutable Ref<Component> agentLookedAt_;
     mutable SurvivorNavAgent* ownAgentFound_ = nullptr;  // null: the engine's agent, through navLink_
+    // The same for Anim(): the animation driver in `animController`, asked every frame too.
+    mutable Ref<Component> animLookedAt_;
+    mutable SurvivorAnimationDriver* animFound_ = nullptr;
     hl::TweenHandle progressTween_;
     hl::TweenHandle takeInPop_;
     Vec3 popRestScale_{1, 1, 1};
