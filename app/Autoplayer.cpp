@@ -91,6 +91,7 @@ void Autoplayer::Attach(GameSession& session) {
     playerStorage_ = flow->playerStorageSO;
     recipes_ = flow->recipeStorageSO;
     technologies_ = session.assets().Load<game::TechnologyStorage>(kTechnologyCatalogue);
+    lastLevels_.clear();
     levelStarted_ = false;
     sinceAct_ = 0;
     game::GameManagerEvents::LevelStartAction.SubscribeFn(this, [this] {
@@ -112,6 +113,7 @@ void Autoplayer::Detach() {
     playerStorage_ = nullptr;
     recipes_ = nullptr;
     technologies_ = nullptr;
+    lastLevels_.clear();
     levelStarted_ = false;
 }
 
@@ -313,8 +315,11 @@ int Autoplayer::LevelOf(TechnologyType type) const {
     return 0;
 }
 
-std::vector<std::pair<TechnologyType, int>> Autoplayer::LastLevels() const {
-    std::vector<std::pair<TechnologyType, int>> out;
+const std::vector<std::pair<TechnologyType, int>>& Autoplayer::LastLevels() const {
+    std::vector<std::pair<TechnologyType, int>>& out = lastLevels_;
+    if (!out.empty() && lastLevelsForDevMode_ == game::GameSettings::IsDevMode) return out;
+    out.clear();
+    lastLevelsForDevMode_ = game::GameSettings::IsDevMode;
     if (!recipes_) return out;
     const auto& list = game::GameSettings::IsDevMode ? recipes_->TestRecipes() : recipes_->Recipes();
     auto note = [&out](TechnologyType type, int level) {
@@ -338,7 +343,7 @@ std::vector<std::pair<TechnologyType, int>> Autoplayer::LastLevels() const {
 
 bool Autoplayer::GoalReached() const {
     if (!ThePlayer()) return false;
-    auto levels = LastLevels();
+    const auto& levels = LastLevels();
     if (levels.empty()) return false;
     for (const auto& [type, last] : levels)
         if (LevelOf(type) < last) return false;
@@ -355,7 +360,7 @@ std::string Autoplayer::ProgressLine() const {
         line << " loading";
         return line.str();
     }
-    auto levels = LastLevels();
+    const auto& levels = LastLevels();
     int done = 0;
     std::string owned;
     for (const auto& [type, last] : levels) {

@@ -121,8 +121,10 @@ private:
     void ScreenChanged() { screenFresh_ = false; }
 
     int LevelOf(game::TechnologyType type) const;
-    // Every technology type with a recipe, in catalogue order, with its last recipe level.
-    std::vector<std::pair<game::TechnologyType, int>> LastLevels() const;
+    // Every technology type with a recipe, in catalogue order, with its last recipe level. Worked
+    // out once per attached game (the recipes and the catalogue are data that stay): a loop that
+    // asks GoalReached every frame went through every recipe per catalogue entry each time.
+    const std::vector<std::pair<game::TechnologyType, int>>& LastLevels() const;
     void OnTechChanged(game::TechnologyType type);
     void OnStageChanged(int stage);
 
@@ -139,6 +141,8 @@ private:
     game::PlayerStorage* playerStorage_ = nullptr;
     game::RecipeStorage* recipes_ = nullptr;
     game::TechnologyStorage* technologies_ = nullptr;
+    mutable std::vector<std::pair<game::TechnologyType, int>> lastLevels_;  // empty: not worked out yet
+    mutable bool lastLevelsForDevMode_ = false;                             // which recipe list they are of
 
     std::vector<Milestone> milestones_;
     std::vector<StageSpan> stages_;

@@ -204,8 +204,12 @@ def build_rows(runs, cores):
 # The whole game on one core (the release build), before its scene was played unseen: with the
 # scenery and living-camp objects, particles in flight and idle clips were still worked out for a
 # picture nobody draws (BM_WholeGame pinned to one core, three runs 1,197-1,209×). Before world
-# transforms were kept and the camp had its scenery it ran at 2,479× as a process.
+# transforms were kept and the camp had its scenery it ran at 2,479× as a process. Played unseen it
+# ran at 1,519× (1,740× as a process): the benchmark then asked whether the goal was reached every
+# frame, working out the technologies' last levels through every recipe each time, and the site
+# marker walked the interface up to its canvas for every move and read.
 WHOLE_GAME_BEFORE = 1200
+WHOLE_GAME_UNSEEN = 1519
 
 
 def simulation_scale_rows(t):
@@ -239,7 +243,8 @@ def simulation_scale_rows(t):
     t.add("whole_game", "the whole game autoplayed, one core", ratio, "× real time",
           f"{fmt(ratio, 0)}× ({fmt(c(game, 'sim_minutes'), 1)} sim min in {fmt(c(game, 'wall_s'))} s)",
           "≥ 4,000× real time", ratio is not None and ratio >= 4000,
-          f"{fmt(c(game, 'sim_per_cpu'), 0)}× of its CPU time; {WHOLE_GAME_BEFORE:,}× before it played unseen",
+          f"{fmt(c(game, 'sim_per_cpu'), 0)}× of its CPU time; {WHOLE_GAME_BEFORE:,}× before it played unseen, "
+          f"{WHOLE_GAME_UNSEEN:,}× just after",
           missing=t.why_missing(game))
 
 

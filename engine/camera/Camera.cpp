@@ -72,6 +72,7 @@ void Camera::KeepPose() const {
     }
     keptPosition_ = transform().Position();
     keptRotation_ = transform().Rotation();
+    keptToView_ = glm::conjugate(glm::normalize(keptRotation_));
     keptLevels_ = level;
 }
 
@@ -82,8 +83,10 @@ Camera::Pose Camera::WorldPose() const {
 }
 
 Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
+    // Markers project several points a frame through one pose; its inverse is kept with it.
     const Pose pose = WorldPose();
-    Vec3 view = glm::conjugate(glm::normalize(pose.rotation)) * (world - pose.position);
+    const Quat toView = keptLevels_ == 0 ? glm::conjugate(glm::normalize(pose.rotation)) : keptToView_;
+    Vec3 view = toView * (world - pose.position);
     float halfHeight = OrthographicSize();
     Vec2 ndc{view.x / (halfHeight * Aspect()), view.y / halfHeight};
     Vec2 pixel = ScreenPointFromNdc(ndc, screenSize_);

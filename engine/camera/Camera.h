@@ -84,6 +84,7 @@ private:
     mutable int keptLevels_ = 0;  // 0: nothing kept
     mutable Vec3 keptPosition_{0, 0, 0};
     mutable Quat keptRotation_ = IdentityQuat();
+    mutable Quat keptToView_ = IdentityQuat();  // conjugate(normalize(keptRotation_)): world to view
 
     float orthographicSize_ = 5.0f;
     float near_ = 0.3f;

@@ -40,14 +40,28 @@ RectLayout RectTransform::Layout() const {
     return LayoutIn(ParentLayout());
 }
 
+RectLayout RectTransform::Layout(const RectLayout& parent) const {
+    if (const Canvas* canvas = gameObject().GetComponent<Canvas>()) return canvas->RootLayout();
+    return LayoutIn(parent);
+}
+
 Vec2 RectTransform::ScreenPosition() const {
     const RectLayout l = Layout();
     return l.origin + l.size * pivot * l.scale;
 }
 
+Vec2 RectTransform::ScreenPosition(const RectLayout& parent) const {
+    const RectLayout l = Layout(parent);
+    return l.origin + l.size * pivot * l.scale;
+}
+
 void RectTransform::SetScreenPosition(Vec2 screenPoint) {
     if (gameObject().GetComponent<Canvas>()) return;  // the canvas is the screen
-    const RectLayout parent = ParentLayout();
+    SetScreenPosition(screenPoint, ParentLayout());
+}
+
+void RectTransform::SetScreenPosition(Vec2 screenPoint, const RectLayout& parent) {
+    if (gameObject().GetComponent<Canvas>()) return;  // the canvas is the screen
     const Vec2 boxMin = anchorMin * parent.size;
     const Vec2 boxMax = anchorMax * parent.size;
     const Vec2 anchorAt = boxMin + (boxMax - boxMin) * pivot;

@@ -63,6 +63,9 @@ public:
     RectLayout ParentLayout() const;
     // This rectangle's own layout (the screen, if this object holds a Canvas).
     RectLayout Layout() const;
+    // The same, given ParentLayout(): for a caller that places one rectangle several times a
+    // frame, as markers do, with the walk up to the canvas done once.
+    RectLayout Layout(const RectLayout& parent) const;
 
     // Screen rectangle in pixels, after every scale on the way up.
     ScreenRect GetScreenRect() const { return Layout().Rect(); }
@@ -72,6 +75,9 @@ public:
     // anchoredPosition; anchors, size and scale stay. This is how markers follow a world point
     // projected to the screen. An axis whose parent scale is zero cannot be placed and is left.
     void SetScreenPosition(Vec2 screenPoint);
+    // ScreenPosition and SetScreenPosition given ParentLayout(), which moving this rectangle leaves as it is.
+    Vec2 ScreenPosition(const RectLayout& parent) const;
+    void SetScreenPosition(Vec2 screenPoint, const RectLayout& parent);
     // Moves the rectangle (as SetScreenPosition does) the least it takes to lie within `bounds`
     // shrunk by `margin` pixels on every side (see ShiftWithin). For markers that follow a world
     // point near the screen's edge.

@@ -333,13 +333,24 @@ int InjuredController::Level(TechnologyType type) const {
 }
 
 SurvivorAnimationDriver* InjuredController::Anim() const {
-    return dynamic_cast<SurvivorAnimationDriver*>(animController.Get());
+    Component* part = animController.Get();
+    if (part && animLookedAt_.Get() == part) return animFound_;
+    animLookedAt_ = animController;
+    animFound_ = dynamic_cast<SurvivorAnimationDriver*>(part);
+    return animFound_;
 }
 
 SurvivorNavAgent* InjuredController::Agent() const {
     Component* part = navAgent.Get();
-    if (auto* own = dynamic_cast<SurvivorNavAgent*>(part)) return own;
+    if (part && agentLookedAt_.Get() == part) return ownAgentFound_ ? ownAgentFound_ : &navLink_;
+    if (auto* own = dynamic_cast<SurvivorNavAgent*>(part)) {
+        agentLookedAt_ = navAgent;
+        ownAgentFound_ = own;
+        return own;
+    }
     if (auto* engineAgent = dynamic_cast<hl::NavAgent*>(part)) {
+        agentLookedAt_ = navAgent;
+        ownAgentFound_ = nullptr;
         navLink_.agent = engineAgent;
         return &navLink_;
     }

@@ -325,6 +325,14 @@ private:
     };
     DisplayPlacement displayPlacedFor_;
     mutable SurvivorNavLink navLink_;  // speaks for an engine navigation agent in `navAgent`
+    // What Agent() last found in `navAgent`, and for which component: a walker asks several times a
+    // frame, and telling the agent's kind apart is a cast through a deep class tree. The kept Ref
+    // goes null with its target, so a new component at the same address is looked at afresh.
+    mutable Ref<Component> agentLookedAt_;
+    mutable SurvivorNavAgent* ownAgentFound_ = nullptr;  // null: the engine's agent, through navLink_
+    // The same for Anim(): the animation driver in `animController`, asked every frame too.
+    mutable Ref<Component> animLookedAt_;
+    mutable SurvivorAnimationDriver* animFound_ = nullptr;
     hl::TweenHandle progressTween_;
     hl::TweenHandle takeInPop_;
     Vec3 popRestScale_{1, 1, 1};

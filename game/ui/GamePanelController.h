@@ -54,6 +54,8 @@ public:
     // The screen rectangle of what shows below `root` (its active descendants' images and texts),
     // or empty.
     static ScreenRect ShownPart(const RectTransform& root);
+    // The same, given the root's own layout.
+    static ScreenRect ShownPart(const RectTransform& root, const RectLayout& rootLayout);
     static constexpr float kProgressTweenSeconds = 0.2f;
 
     GamePanelController() : SimplePanel(game::UIPanelType::Game) {}
@@ -197,6 +199,8 @@ private:
     // moves it the least it takes for what shows of it to lie within the marker bounds; false when
     // there is no such building or no camera (the caller keeps it hidden).
     bool PlaceAboveBuilding(RectTransform& rect, TechnologyType type) const;
+    // The same, from the building's screen point `anchor` and the marker bounds already worked out.
+    void PlaceAbove(RectTransform& rect, Vec2 anchor, const ScreenRect& bounds) const;
     // The progress marker over the task's site, or, while the site is off the screen, the arrow
     // at the edge towards it with the marker beside it.
     void PlaceSiteMarker(TechnologyType type);

@@ -52,39 +52,51 @@ std::optional<Vec2> GamePanelController::MarkerAnchor(TechnologyType type) const
 bool GamePanelController::PlaceAboveBuilding(RectTransform& rect, TechnologyType type) const {
     const std::optional<Vec2> anchor = MarkerAnchor(type);
     if (!anchor) return false;
-    rect.SetScreenPosition(*anchor);
+    PlaceAbove(rect, *anchor, MarkerBounds());
+    return true;
+}
+
+void GamePanelController::PlaceAbove(RectTransform& rect, Vec2 anchor, const ScreenRect& bounds) const {
+    // Moving the rectangle leaves the layout it sits in alone: worked out once, not per move.
+    const RectLayout parent = rect.ParentLayout();
+    rect.SetScreenPosition(anchor, parent);
     // A building near an edge or under the top bar still shows its marker, as near it as fits. What
     // must fit is what shows (the counters in use), not the whole row laid out for every counter.
-    const ScreenRect shown = ShownPart(rect);
-    if (shown.Empty()) return true;
-    const Vec2 delta = ShiftWithin(shown, MarkerBounds(), MarkerMargin());
-    if (delta.x != 0.0f || delta.y != 0.0f) rect.SetScreenPosition(rect.ScreenPosition() + delta);
-    return true;
+    const ScreenRect shown = ShownPart(rect, rect.Layout(parent));
+    if (shown.Empty()) return;
+    const Vec2 delta = ShiftWithin(shown, bounds, MarkerMargin());
+    if (delta.x != 0.0f || delta.y != 0.0f) rect.SetScreenPosition(rect.ScreenPosition(parent) + delta, parent);
 }
 
 void GamePanelController::PlaceSiteMarker(TechnologyType type) {
     RectTransform* marker = buildingProgressContainer.Get();
-    if (!marker || !PlaceAboveBuilding(*marker, type)) return HideSiteArrow();
+    const std::optional<Vec2> anchor = marker ? MarkerAnchor(type) : std::nullopt;
+    if (!anchor) return HideSiteArrow();
+    // The bars the bounds come from are neither the marker nor the arrow: placing those leaves them.
+    const ScreenRect bounds = MarkerBounds();
+    PlaceAbove(*marker, *anchor, bounds);
     RectTransform* arrow = siteArrow.Get();
     if (!arrow) return;
     // Off the screen is where the player cannot see the site: the middle of what it covers (or,
     // without a collider, the marker's point) lies outside the room between the bars.
-    const ScreenRect bounds = MarkerBounds();
     const ScreenRect site = BuildingOnScreen(type);
-    const Vec2 target = site.Empty() ? MarkerAnchor(type).value_or(bounds.Center()) : site.Center();
+    const Vec2 target = site.Empty() ? *anchor : site.Center();
     if (bounds.Empty() || bounds.Contains(target)) return HideSiteArrow();
 
     arrowBuilding_ = type;
     SetObjectActive(siteArrow, true);
     const float margin = MarkerMargin();
-    const Vec2 size = arrow->GetScreenRect().Size();
+    const RectLayout arrowParent = arrow->ParentLayout();
+    const Vec2 size = arrow->Layout(arrowParent).Rect().Size();
     const EdgeArrow placed = PlaceEdgeArrow(bounds, target, size, margin);
-    arrow->SetScreenPosition(placed.centre - arrow->GetScreenRect().Size() * (Vec2(0.5f, 0.5f) - arrow->pivot));
+    arrow->SetScreenPosition(placed.centre - size * (Vec2(0.5f, 0.5f) - arrow->pivot), arrowParent);
     if (Image* image = siteArrowImage.Get()) image->sprite = EdgeArrowSprite(placed.heading);
 
     // The marker's counters or bar right beside the arrow, on the screen's side of it, so the two
-    // read as one sign: the way to the site and how far its work has come.
-    const ScreenRect shown = ShownPart(*marker);
+    // read as one sign: the way to the site and how far its work has come. The arrow is the
+    // marker's sibling, so the marker's layout is still the one it was placed in.
+    const RectLayout markerParent = marker->ParentLayout();
+    const ScreenRect shown = ShownPart(*marker, marker->Layout(markerParent));
     if (shown.Empty()) return;
     const ScreenRect onArrow{placed.centre.x - shown.width * 0.5f, placed.centre.y - shown.height * 0.5f, shown.width,
                              shown.height};
@@ -93,7 +105,8 @@ void GamePanelController::PlaceSiteMarker(TechnologyType type) {
     beside.x += within.x;
     beside.y += within.y;
     const Vec2 delta = beside.Min() - shown.Min();
-    if (delta.x != 0.0f || delta.y != 0.0f) marker->SetScreenPosition(marker->ScreenPosition() + delta);
+    if (delta.x != 0.0f || delta.y != 0.0f)
+        marker->SetScreenPosition(marker->ScreenPosition(markerParent) + delta, markerParent);
 }
 
 void GamePanelController::HideSiteArrow() {
@@ -141,7 +154,9 @@ void GamePanelController::CentreShownCounters() {
     }
 }
 
-ScreenRect GamePanelController::ShownPart(const RectTransform& root) {
+ScreenRect GamePanelController::ShownPart(const RectTransform& root) { return ShownPart(root, root.Layout()); }
+
+ScreenRect GamePanelController::ShownPart(const RectTransform& root, const RectLayout& rootLayout) {
     bool any = false;
     Vec2 lo{0, 0}, hi{0, 0};
     // Laid out top down, each object in the layout of the nearest rectangle above it: what
@@ -163,7 +178,6 @@ ScreenRect GamePanelController::ShownPart(const RectTransform& root) {
         for (const Transform* child : t.Children()) self(self, *child, layout);
     };
     // Not the root's own image: it is the row's backing, laid out for every counter.
-    const RectLayout rootLayout = root.Layout();
     for (const Transform* child : root.gameObject().transform().Children()) walk(walk, *child, rootLayout);
     return any ? ScreenRect::FromCorners(lo, hi) : ScreenRect{};
 }

@@ -151,6 +151,37 @@ TEST_F(RectTransformTest, SetScreenPositionPutsThePivotOnThePoint) {
     }
 }
 
+TEST_F(RectTransformTest, PlacingWithTheParentLayoutInHandMatchesBitForBit) {
+    // Markers hand the layout they sit in to every move and read; the taps hit-test where they
+    // end, so it must be where the plain calls put them, not merely near it.
+    GameObject* holder = Box("Holder", {100.3f, 50.7f, 600, 600});
+    holder->transform().SetLocalScale({0.37f, 0.61f, 1});
+    auto* plain = scene.CreateObject("Plain", holder)->AddComponent<RectTransform>();
+    auto* handed = scene.CreateObject("Handed", holder)->AddComponent<RectTransform>();
+    for (RectTransform* r : {plain, handed}) {
+        r->anchorMin = {0.1f, 0.2f};
+        r->anchorMax = {0.7f, 0.3f};
+        r->pivot = {0.3f, 0.9f};
+        r->sizeDelta = {81.3f, 40.1f};
+        r->transform().SetLocalScale({1.7f, 2.3f, 1});
+    }
+    const RectLayout parent = handed->ParentLayout();
+    for (const Vec2 point : {Vec2(333.3f, 777.7f), Vec2(-12.9f, 1e4f), Vec2(0.1f, 0.0f)}) {
+        plain->SetScreenPosition(point);
+        handed->SetScreenPosition(point, parent);
+        EXPECT_EQ(handed->anchoredPosition, plain->anchoredPosition);
+        EXPECT_EQ(handed->ScreenPosition(parent), plain->ScreenPosition());
+        EXPECT_EQ(handed->Layout(parent).origin, plain->Layout().origin);
+    }
+    // The canvas is the screen whatever layout it is handed, and is never moved.
+    auto* root = canvasObject->GetComponent<RectTransform>();
+    const Vec2 before = root->anchoredPosition;
+    root->SetScreenPosition({5, 5}, parent);
+    EXPECT_EQ(root->anchoredPosition, before);
+    EXPECT_EQ(root->Layout(parent).Rect().Size(), root->Layout().Rect().Size());
+    EXPECT_EQ(root->ScreenPosition(parent), root->ScreenPosition());
+}
+
 TEST_F(RectTransformTest, KeepWithinMovesAnEdgeMarkerTheLeastItTakes) {
     // A 200x100 pixel bubble (100x50 scaled by 2) placed by its pivot, then kept inside a
     // 1000x800 screen with a 10 px margin.
