@@ -9,7 +9,7 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavObstacle.h"
 #include "engine/store/SaveDirectory.h"
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 #include "game/player/PlayerStorage.h"
 #include "game/survivors/InjuredController.h"
 #include "game/survivors/WorldController.h"

@@ -33,18 +33,10 @@ def leaf_include(target):
     return target in LEAF_TYPES or target.endswith(EVENTS) or not target.startswith('game/')
 
 # Includes that still point up the game's order of pieces (core, tools, audio, tasks, player,
-# world, survivors, camera, ui), each with why it is there. With them left out the pieces must
+# world, dispatch, survivors, camera, ui, flow), each with why it is there. With them left out the pieces must
 # form no circle; a new upward include fails, and so does a listed one that is gone (strike it).
 KNOWN_UPWARD = {
-    ('game/core', 'game/audio'): 'the game flow (core/GameManager) starts the melody through '
-                                 'SoundManager::PlaySomeSoundContinuous, which could join SoundManagerEvents.h',
-    ('game/core', 'game/player'): 'the game flow loads, times and saves the player',
-    ('game/core', 'game/tasks'): 'the game flow prepares the recipes\' special version',
-    ('game/core', 'game/tools'): 'the game flow reports to the analytics (Metrica)',
-    ('game/core', 'game/ui'): 'the game flow shows the opening panel through UIController\'s event',
     ('game/core', 'game/world'): 'the registry answers buildings and resource nodes by kind and place',
-    ('game/tasks', 'game/player'): 'recipes cost technology levels; the dispatcher reads the player record',
-    ('game/tasks', 'game/world'): 'the dispatcher asks the registry\'s buildings for their sites',
     ('game/world', 'game/survivors'): 'a building holds the trolley\'s seated figure',
 }
 
