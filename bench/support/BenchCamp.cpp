@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <system_error>
 
 #include "app/DataLocator.h"
@@ -50,12 +51,12 @@ BenchCamp::~BenchCamp() {
 }
 
 void BenchCamp::PlayMinutes(double minutes) {
-    const auto frames = static_cast<long>(minutes * 60.0 * 60.0 + 0.5);
+    const auto frames = std::lround(minutes * 60.0 * 60.0);
     for (long f = 0; f < frames && player_.Failure().empty(); ++f) Frame();
 }
 
 bool BenchCamp::PlayToEnd(double maxMinutes) {
-    const auto frames = static_cast<long>(maxMinutes * 60.0 * 60.0 + 0.5);
+    const auto frames = std::lround(maxMinutes * 60.0 * 60.0);
     for (long f = 0; f < frames && !player_.GoalReached() && player_.Failure().empty(); ++f) Frame();
     return player_.GoalReached();
 }
