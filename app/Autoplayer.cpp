@@ -10,7 +10,7 @@
 #include "app/ScreenReader.h"
 #include "engine/input/PointerGesture.h"
 #include "engine/input/TapRouting.h"
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerStorage.h"
 #include "game/tasks/GameTask.h"

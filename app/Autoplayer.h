@@ -25,7 +25,7 @@
 
 #include "engine/core/Ref.h"
 #include "game/core/Types.h"
-#include "game/player/Technology.h"
+#include "game/tasks/Technology.h"
 
 namespace hl::game {
 class DependencyContainer;

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/Log.h"
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 #include "game/player/PlayerStorage.h"
 #include "game/ui/PromoPanelController.h"
 

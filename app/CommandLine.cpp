@@ -60,7 +60,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string& a = words[i];
         // A second copy of an option would silently win over the first; say which one is meant.
-        if (a.rfind("-", 0) == 0 && !seen.insert(a).second) {
+        if (a.rfind('-', 0) == 0 && !seen.insert(a).second) {
             r.error = a + " is given more than once";
             return r;
         }

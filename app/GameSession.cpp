@@ -5,7 +5,7 @@
 #include "engine/nav/NavSceneData.h"
 #include "game/GameKinds.h"
 #include "game/audio/VibrationController.h"
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 #include "game/player/AwayTime.h"
 #include "game/player/PlayerStorage.h"
 #include "game/player/SaveFailureBanner.h"

@@ -7,7 +7,7 @@
 #include "app/HeadlessPlayer.h"
 #include "app/StopSignals.h"
 #include "game/audio/SoundManager.h"
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 #include "game/player/PlayerStorage.h"
 
 namespace hl::app {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <system_error>
 
 #include "app/DataLocator.h"
@@ -9,7 +10,7 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavObstacle.h"
 #include "engine/store/SaveDirectory.h"
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 #include "game/player/PlayerStorage.h"
 #include "game/survivors/InjuredController.h"
 #include "game/survivors/WorldController.h"
@@ -51,12 +52,12 @@ BenchCamp::~BenchCamp() {
 }
 
 void BenchCamp::PlayMinutes(double minutes) {
-    const auto frames = static_cast<long>(minutes * 60.0 * 60.0 + 0.5);
+    const auto frames = std::lround(minutes * 60.0 * 60.0);
     for (long f = 0; f < frames && player_.Failure().empty(); ++f) Frame();
 }
 
 bool BenchCamp::PlayToEnd(double maxMinutes) {
-    const auto frames = static_cast<long>(maxMinutes * 60.0 * 60.0 + 0.5);
+    const auto frames = std::lround(maxMinutes * 60.0 * 60.0);
     for (long f = 0; f < frames && !player_.GoalReached() && player_.Failure().empty(); ++f) Frame();
     return player_.GoalReached();
 }

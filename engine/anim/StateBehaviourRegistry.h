@@ -62,7 +62,7 @@ private:
 class StateBehaviourRegistry {
 public:
     template <class T>
-    void Add(std::string kind) {
+    void Add(std::string kind) {  // NOLINT(performance-unnecessary-value-param): moved on; missed in a template
         static_assert(std::is_base_of_v<StateBehaviour, T>);
         AddFactory(std::move(kind), [](const StateBehaviourEntry& entry, std::string& error) {
             auto behaviour = std::make_unique<T>();

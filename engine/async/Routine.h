@@ -175,8 +175,8 @@ private:
         if (scheduler_) return;
         if constexpr (std::is_same_v<T, RoutineScheduler>) scheduler_ = &arg;
         else if constexpr (std::is_same_v<T, RoutineScheduler*>) scheduler_ = arg;
-        else if constexpr (std::is_same_v<U, Scene>) scheduler_ = SchedulerOf(arg);
-        else if constexpr (std::is_class_v<U> && std::is_base_of_v<Component, U>) scheduler_ = SchedulerOf(arg);
+        else if constexpr (std::is_same_v<U, Scene> || (std::is_class_v<U> && std::is_base_of_v<Component, U>))
+            scheduler_ = SchedulerOf(arg);
     }
     // Tells the owner how the routine ended and lets go of it.
     void Finish(RoutineState state) noexcept;

@@ -31,7 +31,7 @@ public:
     template <class F>
     requires(!std::is_same_v<std::remove_cvref_t<F>, InplaceFunction> &&
              std::is_invocable_r_v<R, std::decay_t<F>&, Args...>)
-        InplaceFunction(F&& callable) {  // implicit, as std::function's
+        InplaceFunction(F&& callable) {  // NOLINT(bugprone-forwarding-reference-overload): implicit, as std::function's; never an InplaceFunction
         using D = std::decay_t<F>;
         static_assert(sizeof(D) <= Capacity,
                       "InplaceFunction: the callable is too large; capture a pointer to its state");

@@ -13,7 +13,8 @@ class Lifetime {
 public:
     Lifetime() : token_(std::make_shared<char>(0)) {}
     Lifetime(const Lifetime&) : Lifetime() {}  // a copy is a new life
-    Lifetime& operator=(const Lifetime&) { return *this; }
+    // Assigning keeps this life (so a self-assignment has nothing to guard against).
+    Lifetime& operator=(const Lifetime&) { return *this; }  // NOLINT(bugprone-unhandled-self-assignment)
     void End() { token_.reset(); }
     bool Alive() const { return token_ != nullptr; }
     std::weak_ptr<const void> Watch() const { return token_; }

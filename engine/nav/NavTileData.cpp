@@ -22,6 +22,8 @@ constexpr std::int64_t kMostElements = 1 << 24;
 constexpr float kFarthest = 1e6f;
 
 std::int64_t Align4(std::int64_t n) { return (n + 3) & ~std::int64_t{3}; }
+// Bytes of `count` items of `unit` bytes, in signed arithmetic: a negative count stays negative.
+std::int64_t Bytes(std::size_t unit, int count) { return static_cast<std::int64_t>(unit) * count; }
 
 bool Finite(const float* f, std::int64_t count) {
     for (std::int64_t i = 0; i < count; ++i)
@@ -80,13 +82,13 @@ std::string CheckAligned(const unsigned char* data, std::int64_t size) {
         return "the tile's bounds or agent sizes are not numbers Detour can use";
 
     // Detour's own layout of the arrays after the header (dtNavMesh::addTile).
-    const std::int64_t vertsSize = Align4(sizeof(float) * 3 * std::int64_t{h->vertCount});
-    const std::int64_t polysSize = Align4(sizeof(dtPoly) * std::int64_t{h->polyCount});
-    const std::int64_t linksSize = Align4(sizeof(dtLink) * std::int64_t{h->maxLinkCount});
-    const std::int64_t detailMeshesSize = Align4(sizeof(dtPolyDetail) * std::int64_t{h->detailMeshCount});
-    const std::int64_t detailVertsSize = Align4(sizeof(float) * 3 * std::int64_t{h->detailVertCount});
+    const std::int64_t vertsSize = Align4(Bytes(sizeof(float) * 3, h->vertCount));
+    const std::int64_t polysSize = Align4(Bytes(sizeof(dtPoly), h->polyCount));
+    const std::int64_t linksSize = Align4(Bytes(sizeof(dtLink), h->maxLinkCount));
+    const std::int64_t detailMeshesSize = Align4(Bytes(sizeof(dtPolyDetail), h->detailMeshCount));
+    const std::int64_t detailVertsSize = Align4(Bytes(sizeof(float) * 3, h->detailVertCount));
     const std::int64_t detailTrisSize = Align4(4 * std::int64_t{h->detailTriCount});
-    const std::int64_t bvSize = Align4(sizeof(dtBVNode) * std::int64_t{h->bvNodeCount});
+    const std::int64_t bvSize = Align4(Bytes(sizeof(dtBVNode), h->bvNodeCount));
     const std::int64_t expected =
         headerSize + vertsSize + polysSize + linksSize + detailMeshesSize + detailVertsSize + detailTrisSize + bvSize;
     if (expected != size)

@@ -363,7 +363,7 @@ void WriteFreshDatabase(const std::filesystem::path& file, const std::vector<Sto
     insert.reset();
     if (sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) fail();
     if (sqlite3_close(db.get()) != SQLITE_OK) fail();
-    db.release();
+    static_cast<void>(db.release());  // closed just above: the guard only lets go of it
 }
 
 }  // namespace hl::sqlite_recovery

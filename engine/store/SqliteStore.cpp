@@ -305,7 +305,9 @@ void SqliteStore::Configure() {
 
 std::string SqliteStore::GetString(const std::string& key, const std::string& fallback) const {
     std::optional<std::string> found = Find(key);
-    return found ? std::move(*found) : fallback;
+    // Not a conditional expression: its common type is a const string, which copies the value.
+    if (found) return std::move(*found);
+    return fallback;
 }
 
 std::optional<std::string> SqliteStore::Find(const std::string& key) const {

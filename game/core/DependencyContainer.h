@@ -1,12 +1,15 @@
 #pragma once
 // The scene registry: buildings and resource nodes currently available in the world, and the
 // few scene components everyone needs to reach. Lists keep registration order and never hold a
-// component twice; entries whose objects were destroyed answer "none" to the queries.
+// component twice; entries whose objects were destroyed answer "none" to the queries. The
+// registry asks its buildings and nodes only what RegisteredSites.h names, so it needs none of
+// the world's headers.
 #include <vector>
 
 #include "engine/assets/DataAsset.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "game/core/RegisteredSites.h"
 #include "game/core/Types.h"
 
 namespace hl {
@@ -49,8 +52,16 @@ public:
 
     // Drops every registered building and node; the single references stay.
     void ClearDependency();
-    void AddBuilding(BuildingController* building);
-    void AddResource(ResourceController* resource);
+    // Lists a building or a node once; null is ignored. Templates for the same reason as the
+    // setters: the entry is taken both as what the queries return and as what they ask.
+    template <class T>
+    void AddBuilding(T* building) {
+        if (building) ListBuilding(Ref<BuildingController>(building), *building);
+    }
+    template <class T>
+    void AddResource(T* resource) {
+        if (resource) ListResource(Ref<ResourceController>(resource), *resource);
+    }
 
     // First registered building of the type, or none (also when its object is gone).
     BuildingController* GetBuilding(TechnologyType type) const;
@@ -64,11 +75,18 @@ public:
     void Fields(V&) {}
 
 private:
+    void ListBuilding(const Ref<BuildingController>& building, const RegisteredBuilding& asked);
+    void ListResource(const Ref<ResourceController>& resource, const RegisteredNode& asked);
+
     Ref<TrainController> train_;
     std::vector<Ref<BuildingController>> buildings_;
+    // Beside each building, the same component as the registry asks it; read only while the
+    // building's Ref answers.
+    std::vector<const RegisteredBuilding*> buildingSites_;
     // The type each building had when it registered, so a destroyed first match still decides.
     std::vector<TechnologyType> buildingTypes_;
     std::vector<Ref<ResourceController>> resources_;
+    std::vector<const RegisteredNode*> resourceSites_;  // as buildingSites_, beside each node
     Ref<WorldController> worldController_;
     Ref<TaskSystem> taskSystem_;
     Ref<TutorialSystem> tutorial_;

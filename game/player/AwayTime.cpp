@@ -16,7 +16,7 @@ std::string Seconds(double s) {
     return text;
 }
 
-AwayDecision Capped(double away, double cap, std::string source) {
+AwayDecision Capped(double away, double cap, const std::string& source) {
     AwayDecision d;
     d.awaySeconds = away;
     if (cap <= 0) {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/audio/SoundManagerEvents.h"
-#include "game/player/PlayerLimits.h"
+#include "game/core/PlayerLimits.h"
 
 namespace hl::game {
 

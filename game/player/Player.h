@@ -19,9 +19,9 @@
 #include "game/player/Injured.h"
 #include "game/player/JsonDateTime.h"
 #include "game/player/PlayerWarehouse.h"
-#include "game/player/Technology.h"
 #include "game/tasks/GameTask.h"
 #include "game/tasks/Recipe.h"
+#include "game/tasks/Technology.h"
 
 namespace hl::game {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/player/PlayerLimits.h"
+#include "game/core/PlayerLimits.h"
 
 namespace hl::game {
 

@@ -28,8 +28,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/core/PlayerLimits.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerLimits.h"
 
 namespace hl::game {
 

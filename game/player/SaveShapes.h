@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "game/core/PlayerLimits.h"
 #include "game/core/Types.h"
-#include "game/player/PlayerLimits.h"
 
 namespace hl::game::save_shapes {
 

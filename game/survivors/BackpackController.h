@@ -23,7 +23,7 @@ public:
 
     // Cells below the sub-task's collected count show its current resource, the others are
     // hidden; without a sub-task (null) every cell is hidden.
-    void ShowBackPack(const UnitTask* unitTask);
+    void ShowBackPack(const UnitTask* unitTask) override;
 };
 
 }  // namespace hl::game

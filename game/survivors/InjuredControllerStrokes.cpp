@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "game/core/DependencyContainer.h"
+#include "game/dispatch/TaskSystem.h"
 #include "game/player/Injured.h"
 #include "game/player/Player.h"
 #include "game/survivors/InjuredController.h"
 #include "game/survivors/InjuredControllerNodeWork.h"
 #include "game/tasks/GameTask.h"
-#include "game/tasks/TaskSystem.h"
 #include "game/world/ResourceController.h"
 
 namespace hl::game {

@@ -4,12 +4,12 @@
 
 #include "engine/core/GameObject.h"
 #include "game/core/DependencyContainer.h"
+#include "game/dispatch/TaskSystem.h"
 #include "game/player/Injured.h"
 #include "game/survivors/InjuredController.h"
 #include "game/survivors/InjuredControllerNodeWork.h"
 #include "game/tasks/Resource.h"
 #include "game/tasks/ResourceStorage.h"
-#include "game/tasks/TaskSystem.h"
 #include "game/world/BuildingController.h"
 #include "game/world/ResourceController.h"
 

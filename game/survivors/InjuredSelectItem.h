@@ -35,7 +35,7 @@ public:
 
     // Shows the entries of `toolType` and hides every other one, one frame from now. Needs the
     // scene's routine scheduler; the wait ends with the component.
-    void ItemShow(ToolType toolType);
+    void ItemShow(ToolType toolType) override;
 
 private:
     Routine ShowNextFrame(ToolType toolType);

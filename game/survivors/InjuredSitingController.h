@@ -1,16 +1,16 @@
 #pragma once
 // InjuredSitingController: the seated survivor figure on the trolley, dressed as the survivor who
 // leaves the camp.
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Renderer.h"
+#include "game/world/TrolleySeat.h"
 
 namespace hl::game {
 
 class Injured;
 class InjuredStorage;
 
-class InjuredSitingController : public Component {
+class InjuredSitingController : public TrolleySeat {
 public:
     InjuredStorage* injuredStorageSO = nullptr;
     Ref<Renderer> injuredRenderer;
@@ -23,7 +23,7 @@ public:
 
     // The figure takes the look of the survivor's type. A type the catalogue lacks leaves the
     // figure as it is.
-    void Init(const Injured& injured);
+    void Init(const Injured& injured) override;
 };
 
 }  // namespace hl::game

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "game/core/Types.h"
-#include "game/player/Technology.h"
 #include "game/tasks/ResourceUnit.h"
+#include "game/tasks/Technology.h"
 
 namespace hl::game {
 

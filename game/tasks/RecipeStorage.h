@@ -12,9 +12,9 @@
 
 #include "engine/assets/DataAsset.h"
 #include "game/core/Types.h"
-#include "game/player/Technology.h"
 #include "game/tasks/Recipe.h"
 #include "game/tasks/ResourceUnit.h"
+#include "game/tasks/Technology.h"
 
 namespace hl::game {
 

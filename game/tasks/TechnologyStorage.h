@@ -6,7 +6,7 @@
 
 #include "engine/assets/DataAsset.h"
 #include "game/core/Types.h"
-#include "game/player/Technology.h"
+#include "game/tasks/Technology.h"
 #include "game/tasks/TechnologyUnit.h"
 
 namespace hl::game {

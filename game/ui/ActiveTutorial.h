@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "game/core/Types.h"
-#include "game/player/Technology.h"
+#include "game/tasks/Technology.h"
 
 namespace hl::game {
 

@@ -2,11 +2,11 @@
 // code that greys them so each stays a page long. Each answer applies the same rule as the
 // `interactable` it explains, read again at the tap: a reason that no longer holds is none.
 #include "game/core/DependencyContainer.h"
+#include "game/dispatch/TaskSystem.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerStorage.h"
 #include "game/player/PlayerWarehouse.h"
 #include "game/tasks/GameTask.h"
-#include "game/tasks/TaskSystem.h"
 #include "game/ui/GamePanelController.h"
 #include "game/ui/SkillViewer.h"
 

@@ -3,9 +3,9 @@
 #include <cstddef>
 
 #include "game/core/DependencyContainer.h"
+#include "game/dispatch/TaskSystem.h"
 #include "game/player/PlayerStorage.h"
 #include "game/tasks/RecipeStorage.h"
-#include "game/tasks/TaskSystem.h"
 #include "game/tasks/TechnologyStorage.h"
 
 namespace hl::game {

@@ -18,8 +18,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/Types.h"
-#include "game/player/Technology.h"
 #include "game/tasks/Recipe.h"
+#include "game/tasks/Technology.h"
 #include "game/ui/ResourceViewer.h"
 #include "game/ui/WidgetActivity.h"
 

@@ -2,9 +2,9 @@
 
 #include "game/core/DependencyContainer.h"
 #include "game/core/GameEvents.h"
+#include "game/dispatch/TaskSystem.h"
 #include "game/player/PlayerStorage.h"
 #include "game/tasks/RecipeStorage.h"
-#include "game/tasks/TaskSystem.h"
 #include "game/tasks/TechnologyStorage.h"
 #include "game/ui/ActiveTutorial.h"
 #include "game/ui/ButtonFeedback.h"

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "game/core/Types.h"
-#include "game/player/Technology.h"
+#include "game/tasks/Technology.h"
 
 namespace hl::game {
 

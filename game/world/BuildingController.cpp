@@ -9,7 +9,6 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerStorage.h"
 #include "game/player/PlayerWarehouse.h"
-#include "game/survivors/InjuredSitingController.h"
 #include "game/tasks/GameTask.h"
 #include "game/tasks/TechnologyStorage.h"
 #include "game/world/ResourceController.h"
@@ -28,7 +27,7 @@ void Show(const Ref<Transform>& part, bool shown) {
 // ---------------------------------------------------------------------------------------------
 
 void BuildingController::OnCreated() {
-    if (InjuredSitingController* seat = sitingController.Get()) seat->gameObject().SetActive(false);
+    if (TrolleySeat* seat = sitingController.Get()) seat->gameObject().SetActive(false);
     warehouces.clear();
     for (const auto& component : gameObject().Components())
         if (auto* node = dynamic_cast<ResourceController*>(component.get())) warehouces.push_back(node);
@@ -52,6 +51,8 @@ void BuildingController::OnDestroyed() {
     cancellationTokenSource.Cancel();
     rides.StopAll();
 }
+
+bool BuildingController::Standing() const { return !gameObject().IsDestroyRequested(); }
 
 // ---------------------------------------------------------------------------------------------
 // Level and looks

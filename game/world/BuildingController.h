@@ -28,8 +28,9 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "game/core/RegisteredSites.h"
 #include "game/core/Types.h"
-#include "game/survivors/InjuredSitingController.h"
+#include "game/world/TrolleySeat.h"
 
 namespace hl::game {
 
@@ -43,14 +44,15 @@ class Technology;
 class TechnologyStorage;
 class TechnologyUnit;
 
-class BuildingController : public Component {
+class BuildingController : public Component, public RegisteredBuilding {
 public:
     // Raised once for every warehouse record created after a technology change (not at loading);
     // warehouse nodes and their viewers refresh.
     static inline Event<> BuildWarehouseAction;
 
     ToolType NeededTool() const { return neededTool; }
-    TechnologyType BuildingType() const { return buildingType; }
+    TechnologyType BuildingType() const override { return buildingType; }
+    bool Standing() const override;
     int WorldEtapAvailability() const { return worldEtapAvailability; }
     // Where survivors stand to work at the building; the building itself when not set.
     Transform& ContactPoint() const { return contactPoint ? *contactPoint.Get() : transform(); }
@@ -65,8 +67,8 @@ public:
     Ref<Transform> buildingBody;  // the trolley's moving body
     Ref<Transform> basement;      // shown while level 1 is under construction
     Ref<Transform> contactPoint;
-    std::vector<Ref<Transform>> buildingVariants;   // one look per level, in level order
-    Ref<InjuredSitingController> sitingController;  // the trolley's seated figure, or none
+    std::vector<Ref<Transform>> buildingVariants;  // one look per level, in level order
+    Ref<TrolleySeat> sitingController;             // the trolley's seated figure, or none
 
     template <class V>
     void Fields(V& v) {

@@ -36,6 +36,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Renderer.h"
+#include "game/core/RegisteredSites.h"
 #include "game/core/Types.h"
 
 namespace hl::game {
@@ -55,7 +56,7 @@ enum class ResourcePrefabType : std::int32_t {
 // and 20 a side is already 8,000 cells.
 inline constexpr std::int64_t kMaxCellsAlongAnAxis = 20;
 
-class ResourceController : public Component {
+class ResourceController : public Component, public RegisteredNode {
 public:
     // Trunk and stump mesh names of the biome's trees; Tree_1 nodes take them.
     static inline Event<const std::string&, const std::string&> ChangeTreeSkinAction;
@@ -135,16 +136,17 @@ public:
     float killTimer = 0;  // seconds since the kill, in steps of checkNestedTime
 
     // ---- queries --------------------------------------------------------------------------------
-    ResourceType GetResourceType() const { return resourceType; }
-    bool IsWarehouse() const { return isWarehouse; }
+    ResourceType GetResourceType() const override { return resourceType; }
+    bool IsWarehouse() const override { return isWarehouse; }
     ToolType NeededTool() const { return neededTool; }
     // Collectable and at least one unit not yet promised to a survivor.
-    bool CanSelectResource() const { return iCollectable && freeCount > 0; }
+    bool CanSelectResource() const override { return iCollectable && freeCount > 0; }
     bool CanContinueCollect() const { return iCollectable && currentCount > 0; }
     // No reservation is outstanding.
     bool IsFree() const { return currentCount == freeCount; }
     // An animal can be hunted while it has hit points.
-    bool CanContinueHunt() const { return hp > 0; }
+    bool CanContinueHunt() const override { return hp > 0; }
+    Vec3 NodePosition() const override { return transform().Position(); }
 
     // ---- commands (legal once the node was created) --------------------------------------------
     // Promises up to `selectedCount` units (clamped to 0..freeCount) to the caller. A warehouse

@@ -8,7 +8,6 @@
 #include "game/player/Injured.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerStorage.h"
-#include "game/survivors/InjuredSitingController.h"
 #include "game/world/BuildingController.h"
 
 namespace hl::game {
@@ -45,7 +44,7 @@ Routine BuildingController::RunTrolley() {
 }
 
 void BuildingController::SeatAndDepart(const Injured& survivor) {
-    if (InjuredSitingController* seat = sitingController.Get()) {
+    if (TrolleySeat* seat = sitingController.Get()) {
         seat->Init(survivor);
         seat->gameObject().SetActive(true);
     }
@@ -54,13 +53,13 @@ void BuildingController::SeatAndDepart(const Injured& survivor) {
     if (!body || !tweens) return;
 
     Ref<Transform> bodyRef(body);
-    Ref<InjuredSitingController> seatRef = sitingController;
+    Ref<TrolleySeat> seatRef = sitingController;
     LocalZTo(*tweens, *body, kRideDistance, kRideSeconds).SetEase(Ease::Linear).OnComplete([tweens, bodyRef, seatRef] {
         if (Transform* parked = bodyRef.Get()) {
             parked->gameObject().SetActive(false);
             LocalZTo(*tweens, *parked, 0.0f, 0.0f);
         }
-        if (InjuredSitingController* seat = seatRef.Get()) seat->gameObject().SetActive(false);
+        if (TrolleySeat* seat = seatRef.Get()) seat->gameObject().SetActive(false);
     });
 }
 

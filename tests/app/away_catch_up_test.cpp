@@ -40,7 +40,7 @@ protected:
 
     // A save folder holding one of the test camps, imported as a player would.
     fs::path Camp(const std::string& name, const std::string& fixture) {
-        const fs::path dir = root_ / name;
+        fs::path dir = root_ / name;  // not const: returned by a move
         auto [status, output] = RunToEnd({"--import-save", std::string(HEARTHLINE_TEST_DATA_DIR) + "/saves/" + fixture,
                                           "--save-dir", dir.string()});
         EXPECT_EQ(status, 0) << output;

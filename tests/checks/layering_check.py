@@ -5,9 +5,9 @@ include each other in a circle.
 The layers, from the bottom: engine/ (no game, no app, no platform library: SDL, OpenGL and ImGui
 live in app/sdl and app/gl), game/ (the engine, never the app nor a platform library). Inside engine/ and game/ every
 folder is one piece (engine/core, game/world, ...); the graph of which piece includes which must
-have no cycle, so that each can be read, tested and built on the ones below it. The game's graph
-still has a few upward includes, listed with their reasons in KNOWN_UPWARD: the graph without them
-must have no cycle, a new one fails, and the list may only shrink.
+have no cycle, so that each can be read, tested and built on the ones below it (the game's pieces
+stand today in the order core, tools, audio, tasks, player, world, dispatch, survivors, camera,
+ui, flow, each including only those before it).
 
 The build enforces the layers too (cmake/Layers.cmake hands each library only its own folders);
 this check also covers files no library compiles yet, and names the offending line.
@@ -32,21 +32,6 @@ LEAF_TYPES = ('game/core/Types.h',)
 def leaf_include(target):
     return target in LEAF_TYPES or target.endswith(EVENTS) or not target.startswith('game/')
 
-# Includes that still point up the game's order of pieces (core, tools, audio, tasks, player,
-# world, survivors, camera, ui), each with why it is there. With them left out the pieces must
-# form no circle; a new upward include fails, and so does a listed one that is gone (strike it).
-KNOWN_UPWARD = {
-    ('game/core', 'game/audio'): 'the game flow (core/GameManager) starts the melody through '
-                                 'SoundManager::PlaySomeSoundContinuous, which could join SoundManagerEvents.h',
-    ('game/core', 'game/player'): 'the game flow loads, times and saves the player',
-    ('game/core', 'game/tasks'): 'the game flow prepares the recipes\' special version',
-    ('game/core', 'game/tools'): 'the game flow reports to the analytics (Metrica)',
-    ('game/core', 'game/ui'): 'the game flow shows the opening panel through UIController\'s event',
-    ('game/core', 'game/world'): 'the registry answers buildings and resource nodes by kind and place',
-    ('game/tasks', 'game/player'): 'recipes cost technology levels; the dispatcher reads the player record',
-    ('game/tasks', 'game/world'): 'the dispatcher asks the registry\'s buildings for their sites',
-    ('game/world', 'game/survivors'): 'a building holds the trolley\'s seated figure',
-}
 
 # What each layer must not include, by the first folder of the included path.
 FORBIDDEN = {
@@ -108,7 +93,7 @@ def tangles(graph):
     return found
 
 
-def check(root, known_upward):
+def check(root):
     problems = []
     for layer, forbidden in FORBIDDEN.items():
         graph = {}
@@ -131,12 +116,6 @@ def check(root, known_upward):
                     if other != piece and other.count('/') == 1:
                         graph.setdefault(piece, set()).add(other)
                         edges.setdefault((piece, other), place)
-        if layer == 'game':
-            for edge, why in sorted(known_upward.items()):
-                if edge in edges:
-                    graph[edge[0]].discard(edge[1])
-                else:
-                    problems.append(f'{edge[0]} no longer includes {edge[1]} ({why}): strike it from KNOWN_UPWARD')
         for group in tangles(graph):
             steps = [f'{a} -> {b} ({edges[(a, b)]})' for a in group for b in sorted(graph[a]) if b in group]
             problems.append(f'the folders {", ".join(group)} include each other in a circle:\n    '
@@ -169,12 +148,9 @@ def self_test():
             os.makedirs(os.path.dirname(os.path.join(root, name)), exist_ok=True)
             with open(os.path.join(root, name), 'w', encoding='utf-8') as out:
                 out.write(text)
-        problems = check(root, {})
-        stale = check(root, {('game/a', 'game/z'): 'gone'})
+        problems = check(root)
     missing = [line for line in expected if not any(p.startswith(line) for p in problems)]
     extra = [p for p in problems if not any(p.startswith(line) for line in expected)]
-    if not any('strike it' in p for p in stale):
-        missing.append('a listed upward include that is gone')
     for line in missing:
         print(f'self-test: the check missed: {line}')
     for line in extra:
@@ -186,7 +162,7 @@ def main():
     if sys.argv[1:] == ['--self-test']:
         return self_test()
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-    problems = check(root, KNOWN_UPWARD)
+    problems = check(root)
     for problem in problems:
         print(problem)
     if problems:

@@ -25,7 +25,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/DependencyContainer.h"
-#include "game/tasks/TaskSystem.h"
+#include "game/dispatch/TaskSystem.h"
 #include "game/ui/ActiveTutorial.h"
 #include "game/ui/EdgeArrow.h"
 #include "game/ui/GamePanelController.h"

@@ -14,7 +14,7 @@
 #include "engine/store/MemoryStore.h"
 #include "engine/tween/TweenManager.h"
 #include "game/GameKinds.h"
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 #include "game/player/PlayerStorage.h"
 #include "game/tasks/TechnologyStorage.h"
 #include "game/ui/GamePanelController.h"

@@ -68,8 +68,8 @@ TEST_F(Cancellation, AWaitBegunWithACancelledTokenEndsAtOnceWhateverItsKind) {
         const char* name;
         TimedWait wait;
     };
-    for (Case c : {Case{"Delay(0)", Delay(0, source.Token())}, Case{"Delay(500)", Delay(500, source.Token())},
-                   Case{"NextFrame", NextFrame(source.Token())}}) {
+    for (const Case& c : {Case{"Delay(0)", Delay(0, source.Token())}, Case{"Delay(500)", Delay(500, source.Token())},
+                          Case{"NextFrame", NextFrame(source.Token())}}) {
         bool freed = false;
         std::vector<std::string> trace;
         Routine r = GuardedWait(scene, c.wait, freed, trace);

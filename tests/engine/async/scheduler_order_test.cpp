@@ -129,7 +129,7 @@ TEST_F(SchedulerOrder, AnExceptionEndsOnlyItsRoutineWithOneLogLine) {
         const char* name;
         TimedWait wait;
     };
-    for (Case c : {Case{"before the first wait", Delay(0)}, Case{"after a wait", NextFrame()}}) {
+    for (const Case& c : {Case{"before the first wait", Delay(0)}, Case{"after a wait", NextFrame()}}) {
         logLines.clear();
         std::vector<std::string> trace;
         Routine bad = Throws(scene, c.wait, trace);

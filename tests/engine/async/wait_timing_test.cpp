@@ -27,7 +27,7 @@ TEST_F(WaitTiming, DelayResumesAtTheFirstStepThatReachesItsLength) {
     };
     // Frame times arrive as floats; 500 ms must land on frame 30 and 1000 ms on 60, while 17 ms is
     // more than one frame and must not be rounded down to it.
-    for (Case c : {Case{500, 30}, Case{1000, 60}, Case{16, 1}, Case{17, 2}, Case{1, 1}}) {
+    for (const Case& c : {Case{500, 30}, Case{1000, 60}, Case{16, 1}, Case{17, 2}, Case{1, 1}}) {
         Scene localScene;
         RoutineScheduler localRoutines(localScene);
         std::vector<std::string> trace;
@@ -89,8 +89,8 @@ TEST(WaitStart, NonPositiveDelayContinuesInsideTheStartingCallButAZeroTimedWaitY
         TimedWait wait;
         bool synchronous;
     };
-    for (Case c : {Case{"Delay(0)", Delay(0), true}, Case{"Delay(-20)", Delay(-20), true},
-                   Case{"WaitSeconds(0)", WaitSeconds(0.0), false}, Case{"NextFrame", NextFrame(), false}}) {
+    for (const Case& c : {Case{"Delay(0)", Delay(0), true}, Case{"Delay(-20)", Delay(-20), true},
+                          Case{"WaitSeconds(0)", WaitSeconds(0.0), false}, Case{"NextFrame", NextFrame(), false}}) {
         Scene scene;
         RoutineScheduler routines(scene);
         std::vector<std::string> trace;

@@ -66,7 +66,8 @@ TEST(InplaceFunction, EachCapturedValueIsDestroyedOnceThroughMovesReplacementAnd
         EXPECT_EQ(alive, 2);
         c = std::move(b);  // drops c's own callable, takes b's
         EXPECT_EQ(alive, 1);
-        c = std::move(c);  // moving into itself keeps it
+        InplaceFunction<int()>& itself = c;  // a self-move as it comes about: through another name
+        c = std::move(itself);               // moving into itself keeps it
         EXPECT_TRUE(c);
         EXPECT_EQ(alive, 1);
 

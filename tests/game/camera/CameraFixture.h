@@ -4,6 +4,7 @@
 // sequence over a short straight track; its camera anchor rides from (0, 10, -10) to (50, 10, -10).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/async/RoutineScheduler.h"
@@ -41,7 +42,7 @@ protected:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) scene.Step(kFrame);
     }
-    static int FramesOf(float seconds) { return static_cast<int>(seconds * 60.0f + 0.5f); }
+    static int FramesOf(float seconds) { return static_cast<int>(std::lround(seconds * 60.0f)); }
 
     // The rig with its camera as a child and a preview line, built dormant and born together.
     CameraController& MakeRig() {

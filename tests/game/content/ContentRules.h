@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "game/core/Types.h"
-#include "game/player/Technology.h"
 #include "game/tasks/RecipeStorage.h"
 #include "game/tasks/ResourceStorage.h"
+#include "game/tasks/Technology.h"
 #include "game/tasks/TechnologyStorage.h"
 
 namespace hl::game::content {

@@ -179,7 +179,7 @@ struct Mini {
         throw std::logic_error("no such recipe in the mini catalogue");
     }
     void Drop(T type, int level) { std::erase(recipes, Of(type, level)); }
-    void Replace(Recipe recipe) { Of(recipe.NewTech().TechnologyType(), recipe.NewTech().TechnologyLevel()) = recipe; }
+    void Replace(const Recipe& recipe) { Of(recipe.NewTech().TechnologyType(), recipe.NewTech().TechnologyLevel()) = recipe; }
     TechnologyUnit& Tech(T type) {
         for (TechnologyUnit& unit : techs)
             if (unit.GetTechnologyType() == type) return unit;

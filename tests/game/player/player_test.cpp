@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/audio/SoundManagerEvents.h"
-#include "game/player/PlayerLimits.h"
+#include "game/core/PlayerLimits.h"
 
 namespace hl::game {
 namespace {

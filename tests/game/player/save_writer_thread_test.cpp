@@ -14,7 +14,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 #include "game/player/PlayerStorage.h"
 #include "game/player/SaveBackup.h"
 #include "game/player/SaveFormat.h"

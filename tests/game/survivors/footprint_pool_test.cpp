@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Scene.h"
 #include "engine/tween/TweenManager.h"
@@ -37,7 +39,7 @@ protected:
         fade = controller->Steps().at(0)->timeToShowStep;
     }
     void Seconds(float s) {
-        for (int i = 0; i < static_cast<int>(s * 60 + 0.5f); ++i) scene.Step(kFrame);
+        for (int i = 0; i < static_cast<int>(std::lround(s * 60)); ++i) scene.Step(kFrame);
     }
     static Color ShownColor(const Step& step) { return step.stepRenderer->DrawMaterial()->color; }
     static bool Visible(const Step& step) { return step.stepRenderer->gameObject().ActiveSelf(); }

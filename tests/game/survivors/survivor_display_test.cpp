@@ -2,6 +2,8 @@
 // tap on the body does, and shows smelting and forging over their whole duration.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/assets/AssetDatabase.h"
 #include "engine/camera/Camera.h"
 #include "engine/input/TapRouting.h"
@@ -205,7 +207,7 @@ TEST(SurvivorDisplay, SmeltingAndForgingTakeTheirTimeWithTheFillRising) {
         EXPECT_TRUE(Shown(s.controller->progressPanel));
         const auto steps = s.anim->started.size();
 
-        const int total = static_cast<int>(c.seconds * 60.0f + 0.5f);
+        const int total = static_cast<int>(std::lround(c.seconds * 60.0f));
         camp.Frames(total / 2);
         EXPECT_NEAR(s.controller->progressFill->FillAmount(), 0.75f, 0.02f) << "half way, eased out";
         EXPECT_NEAR(std::stoi(s.controller->progressText->text), 75, 2);

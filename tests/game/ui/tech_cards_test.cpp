@@ -9,11 +9,11 @@
 
 #include "engine/core/Scene.h"
 #include "game/core/DependencyContainer.h"
+#include "game/dispatch/TaskSystem.h"
 #include "game/player/PlayerStorage.h"
 #include "game/player/PlayerWarehouse.h"
 #include "game/tasks/RecipeStorage.h"
 #include "game/tasks/ResourceStorage.h"
-#include "game/tasks/TaskSystem.h"
 #include "game/tasks/TechnologyStorage.h"
 #include "game/ui/ActiveTutorial.h"
 #include "game/ui/SkillViewer.h"

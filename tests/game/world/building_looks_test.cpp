@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "game/tasks/TaskSystem.h"
+#include "game/dispatch/TaskSystem.h"
 #include "tests/game/world/BuildingFixture.h"
 
 namespace hl::game::testing {

@@ -2,6 +2,7 @@
 // level stays clear.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "game/world/ChimneySmoke.h"
@@ -30,7 +31,7 @@ protected:
     // Seconds of frames; the puffs seen during them.
     std::vector<Vec3> PuffsDuring(float seconds) {
         puffs.clear();
-        Frames(static_cast<int>(seconds * 60.0f + 0.5f));
+        Frames(static_cast<int>(std::lround(seconds * 60.0f)));
         return puffs;
     }
 

@@ -38,7 +38,7 @@ protected:
         database = std::make_unique<AssetDatabase>(data.Root(), assets, components);
     }
 
-    ParticleController* MakeController(std::vector<std::string> templates) {
+    ParticleController* MakeController(const std::vector<std::string>& templates) {
         GameObject* object = scene.CreateDormant("Effects");
         auto* controller = object->AddComponent<ParticleController>();
         for (const std::string& path : templates) controller->particles.push_back(database->Load<Prefab>(path));

@@ -27,7 +27,8 @@ protected:
         return survivor;
     }
     Transform& Body() const { return *trolley->buildingBody; }
-    Renderer& SeatRenderer() const { return *trolley->sitingController->injuredRenderer; }
+    // The fixture seats an InjuredSitingController, which the building knows only as its seat.
+    Renderer& SeatRenderer() const { return *static_cast<InjuredSitingController&>(*trolley->sitingController).injuredRenderer; }
     bool Seated() const { return trolley->sitingController->gameObject().ActiveSelf(); }
 
     BuildingController* trolley = nullptr;

@@ -72,7 +72,8 @@ TEST_F(WarehouseNodeTest, CellsFillALayerRowByRowBeforeTheLayerAbove) {
     for (int level = 0; level < 2; ++level) {
         for (int row = 0; row < 2; ++row) {
             for (int column = 0; column < 3; ++column) {
-                const WHCell* cell = pile->whCells[static_cast<std::size_t>(level * 6 + row * 3 + column)].Get();
+                const int index = level * 6 + row * 3 + column;
+                const WHCell* cell = pile->whCells[static_cast<std::size_t>(index)].Get();
                 EXPECT_EQ(cell->transform().Parent(), origin);
                 EXPECT_EQ(cell->transform().LocalPosition(), Vec3(0.5f * row, 0.5f * level, 0.5f * column))
                     << level << "/" << row << "/" << column;

@@ -1,7 +1,8 @@
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,7 @@ protected:
         UIController::ShowUIPanelAloneAction.SubscribeFn(this, [this](UIPanelType t) {
             log.push_back("Panel" + std::to_string(static_cast<int>(t)));
         });
-        SoundManager::PlaySomeSoundContinuous.SubscribeFn(this, [this](SoundType t, SoundCondition) {
+        SoundManager::PlaySomeSoundContinuous.SubscribeFn(this, [this](SoundType t, const SoundCondition&) {
             log.push_back("Sound" + std::to_string(static_cast<int>(t)));
         });
     }
@@ -59,7 +60,7 @@ protected:
         SoundManager::PlaySomeSoundContinuous.UnsubscribeFn(this);
         Metrica::SetSink(nullptr);
     }
-    void Watch(Event<>& e, std::string name) {
+    void Watch(Event<>& e, const std::string& name) {
         watched.push_back(&e);
         e.SubscribeFn(this, [this, name] { log.push_back(name); });
     }
@@ -93,7 +94,7 @@ protected:
     }
     int SavedLevel(TechnologyType type) { return Saved()->GetPlayerTechnology(type).TechnologyLevel(); }
     void RunSeconds(float s) {
-        for (int i = 0; i < static_cast<int>(s * 60 + 0.5f); ++i) scene.Step(1.0f / 60);
+        for (int i = 0; i < static_cast<int>(std::lround(s * 60)); ++i) scene.Step(1.0f / 60);
     }
 
     // Assets outlive the scene, as they do in the game.

@@ -1,4 +1,4 @@
-#include "game/tasks/TaskSystem.h"
+#include "game/dispatch/TaskSystem.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,8 +1,8 @@
 #pragma once
 // Technology: a technology type and a level (0 = not obtained yet). Names a player's
 // technology, a recipe's result and a recipe's prerequisite.
+#include "game/core/PlayerLimits.h"
 #include "game/core/Types.h"
-#include "game/player/PlayerLimits.h"
 
 namespace hl::game {
 
