@@ -25,12 +25,12 @@
 #include "game/player/PlayerStorage.h"
 #include "game/world/BuildingController.h"
 #include "game/world/ResourceController.h"
+#include "tests/support/Frame.h"
 #include "tests/support/FreshCamp.h"
 
 namespace hl::app {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 // The reference screen below the top bar (its bottom edge in reference pixels).
 constexpr float kTopBarBottom = 160.0f;
 
