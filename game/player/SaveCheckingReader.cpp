@@ -27,7 +27,7 @@ using Json = nlohmann::ordered_json;
 // {...}, and the walk stops once the excerpt is long enough.
 constexpr std::size_t kShownLength = 40;
 
-std::string Quoted(const std::string& text) {
+std::string QuotedExcerpt(const std::string& text) {
     std::string head = text.size() > kShownLength ? text.substr(0, kShownLength) : text;
     // A cut may fall inside a character; replace what no longer decodes rather than throw.
     return Json(head).dump(-1, ' ', false, Json::error_handler_t::replace);
@@ -36,7 +36,7 @@ std::string Quoted(const std::string& text) {
 std::string Glance(const Json& value) {
     switch (value.type()) {
         case Json::value_t::null: return "null";
-        case Json::value_t::string: return Quoted(value.get_ref<const std::string&>());
+        case Json::value_t::string: return QuotedExcerpt(value.get_ref<const std::string&>());
         case Json::value_t::array: return value.empty() ? "[]" : "[...]";
         case Json::value_t::object: return value.empty() ? "{}" : "{...}";
         default: return value.dump();  // a boolean or a number: short by nature
@@ -51,7 +51,7 @@ std::string Shown(const Json& value) {
     for (auto it = value.begin(); it != value.end() && body.size() <= kShownLength; ++it) {
         if (!first) body += ',';
         first = false;
-        if (!isArray) body += Quoted(it.key()) + ':';
+        if (!isArray) body += QuotedExcerpt(it.key()) + ':';
         body += Glance(*it);
     }
     body += isArray ? ']' : '}';

@@ -18,7 +18,7 @@ namespace {
 constexpr std::int64_t kClickVibrationMs = 30;
 
 // The camera the player looks through: the first active, enabled one in creation order.
-const Camera* MainCamera(const Scene& scene) {
+const Camera* FirstActiveCamera(const Scene& scene) {
     for (const Camera* camera : scene.FindAll<Camera>())
         if (camera->IsActiveAndEnabled()) return camera;
     return nullptr;
@@ -188,7 +188,7 @@ void InfoBarController::ShowAnimation() {
 }
 
 void InfoBarController::ShowFromPosition(Vec3 position, int /*count*/) {
-    const Camera* camera = MainCamera(scene());
+    const Camera* camera = FirstActiveCamera(scene());
     if (!camera) return;  // nothing to project through
     RectTransform* coin = GetCoin();
     if (!coin) return;

@@ -10,16 +10,13 @@
 #include <string>
 
 #include "app/RunLog.h"
+#include "tests/support/Files.h"
 
 namespace hl::app {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using test::ReadBytes;
 
 // A string stands in for the terminal, so the test's own output stays quiet.
 class RunLogFile : public ::testing::Test {
@@ -54,8 +51,8 @@ TEST_F(RunLogFile, KeepsWhatBothStreamsAndTheEngineSayAndThePreviousRunBesideIt)
         std::cerr << "hearthline: a failure\n";
         log::Info("store", "opened");
     }
-    EXPECT_EQ(Contents(folder_ / "hearthline.log"), "window: opened\nhearthline: a failure\n[store] opened\n");
-    EXPECT_EQ(Contents(folder_ / "hearthline.log.1"), "first run\n");
+    EXPECT_EQ(ReadBytes(folder_ / "hearthline.log"), "window: opened\nhearthline: a failure\n[store] opened\n");
+    EXPECT_EQ(ReadBytes(folder_ / "hearthline.log.1"), "first run\n");
     EXPECT_EQ(out_.str(), "first run\nwindow: opened\n");  // the terminal still gets every line
     EXPECT_EQ(err_.str(), "hearthline: a failure\n[store] opened\n");
 }
@@ -67,7 +64,7 @@ TEST_F(RunLogFile, StopsGrowingAtItsLimitWhileTheTerminalGetsEverything) {
         ASSERT_TRUE(log);
         for (std::size_t written = 0; written < 2 * kMaxLogBytes; written += line.size() + 1) std::cout << line << '\n';
     }
-    const std::string kept = Contents(folder_ / "hearthline.log");
+    const std::string kept = ReadBytes(folder_ / "hearthline.log");
     EXPECT_LT(kept.size(), kMaxLogBytes + 100);
     EXPECT_NE(kept.find("the log stops here"), std::string::npos);
     EXPECT_GE(out_.str().size(), 2 * kMaxLogBytes);

@@ -35,13 +35,13 @@
 #include "game/survivors/InjuredController.h"
 #include "game/survivors/InjuredStorage.h"
 #include "game/world/ParticleController.h"
+#include "tests/support/Frame.h"
 
 namespace hl::app {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr const char* kPanel = "UI/Game/Container/";
 constexpr const char* kNewcomerOk = "World/Survivors/Camp/Survivor/InjuredUI/Anchor/InfoPanel/InfoOk";
 

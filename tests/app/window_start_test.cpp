@@ -12,10 +12,13 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/Files.h"
+
 namespace hl::app {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ReadBytes;
 
 struct Finished {
     int status = -1;
@@ -34,16 +37,11 @@ Finished RunGameWith(const std::string& environment, const std::string& args) {
     return f;
 }
 
-std::string Contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 // Every file under `dir` with its bytes: "untouched" means this stays equal, journal files included.
 std::map<std::string, std::string> Snapshot(const fs::path& dir) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(dir))
-        if (entry.is_regular_file()) files[fs::relative(entry.path(), dir).string()] = Contents(entry.path());
+        if (entry.is_regular_file()) files[fs::relative(entry.path(), dir).string()] = ReadBytes(entry.path());
     return files;
 }
 
@@ -90,10 +88,10 @@ TEST_F(WindowStart, WithoutADisplayOrOpenGLTheGameSaysWhyExitsOneAndLeavesTheSav
         EXPECT_EQ(f.output.find("event GameStartAction"), std::string::npos) << "it played anyway:\n"
                                                                              << f.output;
         EXPECT_EQ(Snapshot(Saves()), before);
-        EXPECT_NE(Contents(State() / "hearthline" / "hearthline.log").find(line), std::string::npos);
+        EXPECT_NE(ReadBytes(State() / "hearthline" / "hearthline.log").find(line), std::string::npos);
     }
     // The first case's log was moved aside by the second run, not lost.
-    EXPECT_NE(Contents(State() / "hearthline" / "hearthline.log.1").find("no display for a window"), std::string::npos);
+    EXPECT_NE(ReadBytes(State() / "hearthline" / "hearthline.log.1").find("no display for a window"), std::string::npos);
 }
 
 TEST_F(WindowStart, AHeadlessRunNeedsNoDisplayAndWritesNoLog) {

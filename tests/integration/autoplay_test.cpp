@@ -37,11 +37,11 @@
 #include "game/ui/TutorialPoint.h"
 #include "game/ui/TutorialStorage.h"
 #include "game/ui/TutorialSystem.h"
+#include "tests/support/Frame.h"
 
 namespace hl::app {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kFramesPerMinute = 60 * 60;
 // The quick recipes finish in about 23 simulated minutes; the bound only stops a stuck camp.
 constexpr int kMaxMinutes = 60;

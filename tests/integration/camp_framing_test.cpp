@@ -30,12 +30,12 @@
 #include "game/player/PlayerStorage.h"
 #include "game/world/BuildingController.h"
 #include "game/world/ResourceController.h"
+#include "tests/support/Frame.h"
 #include "tests/support/FreshCamp.h"
 
 namespace hl::app {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 // The widgets always over the camp at the game pose, by their --dump-ui paths.
 const char* const kBars[] = {"UI/Game/Container/TopBar", "UI/InfoBar/SettingsButton",
                              "UI/Game/Container/ListButtons/BuildingButton", "UI/Game/Container/ListButtons/SkillButton"};

@@ -30,12 +30,12 @@
 #include "game/ui/EdgeArrow.h"
 #include "game/ui/GamePanelController.h"
 #include "game/world/BuildingController.h"
+#include "tests/support/Frame.h"
 #include "tests/support/FreshCamp.h"
 
 namespace hl::app {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 const char* const kBubble = "UI/Game/Container/InfoBubble/Content";
 const char* const kMarker = "UI/Game/Container/ProgressMarker/Resources/Res0";
 // Every counter the marker may show; those hidden for this site are skipped.

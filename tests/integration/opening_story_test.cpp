@@ -25,12 +25,11 @@
 #include "engine/render/MeshLibrary.h"
 #include "game/camera/CameraController.h"
 #include "game/world/TrainController.h"
+#include "tests/support/Frame.h"
 #include "tests/support/FreshCamp.h"
 
 namespace hl::app {
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 class OpeningStory : public ::testing::Test {
 protected:

@@ -27,8 +27,8 @@
 namespace hl::app {
 namespace {
 
-constexpr int kWidth = 360;
-constexpr int kHeight = 640;
+constexpr int kWindowWidth = 360;
+constexpr int kWindowHeight = 640;
 constexpr const char* kTakeIn = "/InfoPanel/InfoOk";
 constexpr const char* kBuildingButton = "UI/Game/Container/ListButtons/BuildingButton";
 constexpr const char* kBuildingList = "UI/Game/Container/BuildingList/Window";
@@ -60,7 +60,7 @@ Mean MeanOver(const gl::Pixels& p, const ScreenRect& rect) {
 class CampPlay : public ::testing::Test {
 protected:
     void SetUp() override {
-        window_ = test::OpenOffscreenGl(kWidth, kHeight);
+        window_ = test::OpenOffscreenGl(kWindowWidth, kWindowHeight);
         dir_ = std::filesystem::temp_directory_path() / ("hl_camp_play_" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);
         SessionConfig config;
@@ -83,13 +83,13 @@ protected:
 
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) {
-            view_->FitTo({kWidth, kHeight});
+            view_->FitTo({kWindowWidth, kWindowHeight});
             session_->Step(1.0f / 60);
         }
     }
     gl::Pixels Draw() {
-        view_->Draw(kWidth, kHeight);
-        return gl::ReadFramebuffer(kWidth, kHeight);
+        view_->Draw(kWindowWidth, kWindowHeight);
+        return gl::ReadFramebuffer(kWindowWidth, kWindowHeight);
     }
     // A left click as SDL delivers it: press and release at one point, in window units (the
     // offscreen window's units are its pixels).
@@ -165,7 +165,7 @@ TEST_F(CampPlay, AClickOnTheNewcomersButtonTakesItInAndItStandsWhereItIsDrawn) {
     for (SkinnedMesh* figure : session_->scene().FindAll<SkinnedMesh>()) {
         if (!figure->IsDrawn() || figure->SharedMesh() != "survivor") continue;
         const Vec3 chest = camera->WorldToScreenPoint(figure->gameObject().transform().Position() + Vec3(0, 1.0f, 0));
-        if (chest.x < 4 || chest.y < 4 || chest.x > kWidth - 4 || chest.y > kHeight - 4) continue;
+        if (chest.x < 4 || chest.y < 4 || chest.x > kWindowWidth - 4 || chest.y > kWindowHeight - 4) continue;
         ++onScreen;
         figure->visible = false;
         const gl::Pixels without = Draw();

@@ -12,16 +12,13 @@
 
 #include "app/gl/Screenshot.h"
 #include "tests/engine/store/TempDirectory.h"
+#include "tests/support/Files.h"
 
 namespace hl::gl {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::ReadBytes;
 
 TEST(ScreenshotWrite, OnlyANewOrRegularFileIsWrittenAndEverythingElseIsLeftAsItWas) {
     const Pixels frame{2, 2, std::vector<std::uint8_t>(16, 200)};

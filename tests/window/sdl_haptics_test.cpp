@@ -132,7 +132,7 @@ struct FakeDevice final : RumbleDevice {
     const std::int64_t& now_;
 };
 
-struct HapticsFixture : testing::Test {
+struct HapticsFixture : ::testing::Test {
     std::int64_t now = 1000;
     FakeDevice::Log device;
     bool deviceAttached = true;  // what the finder sees

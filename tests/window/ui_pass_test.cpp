@@ -19,6 +19,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "tests/support/Frame.h"
 #include "tests/window/OffscreenGl.h"
 
 namespace hl {
@@ -26,7 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr float kFrame = 1.0f / 60;
 constexpr Color kSnow{0.86f, 0.9f, 0.95f, 1};  // what the winter camp mostly is behind the panels
 
 // The winter camp from an empty save, its canvases laid out for the window's size.

@@ -14,10 +14,9 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/StateBehaviourRegistry.h"
 #include "engine/core/Scene.h"
+#include "tests/support/Frame.h"
 
 namespace hl::testing {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 struct Fired {
     std::int64_t frame;

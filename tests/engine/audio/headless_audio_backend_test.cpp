@@ -10,11 +10,10 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
+#include "tests/support/Frame.h"
 
 namespace hl {
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 AudioClip Clip(const char* name, float length) {
     AudioClip clip;
@@ -58,8 +57,8 @@ TEST(HeadlessAudioBackend, AClipSoundsForItsLengthInWholeFixedStepsWhateverTheTi
     // A backend without a record (the game session's) keeps the same time.
     for (bool keepRecord : {true, false})
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << "length " << c.length << ", time scale " << c.timeScale
-                                            << (keepRecord ? ", recorded" : ", not recorded"));
+            SCOPED_TRACE(::testing::Message() << "length " << c.length << ", time scale " << c.timeScale
+                                              << (keepRecord ? ", recorded" : ", not recorded"));
             AudioScene s(keepRecord);
             AudioClip clip = Clip("tone", c.length);
             s.scene.SetTimeScale(c.timeScale);

@@ -4,10 +4,9 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Scene.h"
+#include "tests/support/Frame.h"
 
 namespace hl::test {
-
-inline constexpr float kFrame = 1.0f / 60.0f;
 
 inline void ExpectVecNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-3f) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);

@@ -8,7 +8,7 @@
 namespace hl {
 namespace {
 
-struct Recorder {
+struct EventRecorder {
     std::vector<std::string>* log;
     std::string name;
     void OnA(int v) { log->push_back(name + "A" + std::to_string(v)); }
@@ -17,26 +17,26 @@ struct Recorder {
 
 TEST(Event, RaiseCallsPairsInSubscriptionOrder) {
     std::vector<std::string> log;
-    Recorder x{&log, "x"}, y{&log, "y"};
+    EventRecorder x{&log, "x"}, y{&log, "y"};
     Event<int> e;
-    e.Subscribe<&Recorder::OnA>(&y);
-    e.Subscribe<&Recorder::OnA>(&x);
-    e.Subscribe<&Recorder::OnB>(&y);
+    e.Subscribe<&EventRecorder::OnA>(&y);
+    e.Subscribe<&EventRecorder::OnA>(&x);
+    e.Subscribe<&EventRecorder::OnB>(&y);
     e.Raise(1);
     EXPECT_EQ(log, (std::vector<std::string>{"yA1", "xA1", "yB1"}));
 }
 
 TEST(Event, UnsubscribeRemovesOnlyTheLastEqualPair) {
     std::vector<std::string> log;
-    Recorder x{&log, "x"}, y{&log, "y"};
+    EventRecorder x{&log, "x"}, y{&log, "y"};
     Event<int> e;
-    e.Subscribe<&Recorder::OnA>(&x);
-    e.Subscribe<&Recorder::OnA>(&y);
-    e.Subscribe<&Recorder::OnA>(&x);
-    e.Subscribe<&Recorder::OnB>(&x);
-    e.Unsubscribe<&Recorder::OnA>(&x);  // the third pair goes, not the first
-    e.Unsubscribe<&Recorder::OnA>(&x);  // now the first
-    e.Unsubscribe<&Recorder::OnB>(&y);  // absent: nothing happens
+    e.Subscribe<&EventRecorder::OnA>(&x);
+    e.Subscribe<&EventRecorder::OnA>(&y);
+    e.Subscribe<&EventRecorder::OnA>(&x);
+    e.Subscribe<&EventRecorder::OnB>(&x);
+    e.Unsubscribe<&EventRecorder::OnA>(&x);  // the third pair goes, not the first
+    e.Unsubscribe<&EventRecorder::OnA>(&x);  // now the first
+    e.Unsubscribe<&EventRecorder::OnB>(&y);  // absent: nothing happens
     e.Raise(2);
     EXPECT_EQ(log, (std::vector<std::string>{"yA2", "xB2"}));
 }
@@ -113,13 +113,13 @@ TEST(Event, ARaiseInsideAHandlerSeesTheHandlersChangeAndTheOuterRaiseDoesNot) {
 
 TEST(Event, ACopiedEventChangesApartFromItsOriginal) {
     std::vector<std::string> log;
-    Recorder x{&log, "x"}, y{&log, "y"};
+    EventRecorder x{&log, "x"}, y{&log, "y"};
     Event<int> original;
-    original.Subscribe<&Recorder::OnA>(&x);
+    original.Subscribe<&EventRecorder::OnA>(&x);
     Event<int> copy = original;
-    copy.Subscribe<&Recorder::OnA>(&y);
-    original.Unsubscribe<&Recorder::OnA>(&x);
-    original.Subscribe<&Recorder::OnB>(&y);
+    copy.Subscribe<&EventRecorder::OnA>(&y);
+    original.Unsubscribe<&EventRecorder::OnA>(&x);
+    original.Subscribe<&EventRecorder::OnB>(&y);
     original.Raise(1);
     copy.Raise(2);
     EXPECT_EQ(log, (std::vector<std::string>{"yB1", "xA2", "yA2"}));

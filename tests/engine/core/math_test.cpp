@@ -7,7 +7,7 @@
 namespace hl {
 namespace {
 
-void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-3f) {
+void ExpectClose(const Vec3& a, const Vec3& b, float eps = 1e-3f) {
     EXPECT_NEAR(a.x, b.x, eps);
     EXPECT_NEAR(a.y, b.y, eps);
     EXPECT_NEAR(a.z, b.z, eps);
@@ -20,17 +20,17 @@ TEST(Math, EulerRoundTrips) {
         Quat back = QuatFromEuler(EulerFromQuat(q));
         EXPECT_LT(AngleBetween(q, back), 0.01f) << e.x << "," << e.y << "," << e.z;
     }
-    ExpectNear(EulerFromQuat(QuatFromEuler({0, 90, 0})), {0, 90, 0});
+    ExpectClose(EulerFromQuat(QuatFromEuler({0, 90, 0})), {0, 90, 0});
 }
 
 TEST(Math, YawTurnsForwardTowardsRight) {
-    ExpectNear(QuatFromEuler({0, 90, 0}) * kForward, kRight);
-    ExpectNear(QuatFromEuler({90, 0, 0}) * kForward, {0, -1, 0});  // pitch down
+    ExpectClose(QuatFromEuler({0, 90, 0}) * kForward, kRight);
+    ExpectClose(QuatFromEuler({90, 0, 0}) * kForward, {0, -1, 0});  // pitch down
 }
 
 TEST(Math, LookRotationPointsForwardAlongTheDirection) {
     const Vec3 dirs[] = {{1, 0, 0}, {0, 0, -1}, {1, 1, 1}, {0, 1, 0}};
-    for (const Vec3& d : dirs) ExpectNear(LookRotation(d) * kForward, glm::normalize(d));
+    for (const Vec3& d : dirs) ExpectClose(LookRotation(d) * kForward, glm::normalize(d));
     EXPECT_LT(AngleBetween(LookRotation({0, 0, 0}), IdentityQuat()), 1e-3f);
 }
 
@@ -48,13 +48,13 @@ TEST(Transform, WorldAndLocalPoseUnderAParent) {
     parent->transform().SetEulerAngles({0, 90, 0});
     GameObject* child = scene.CreateObject("child", parent);
     child->transform().SetLocalPosition({0, 0, 1});
-    ExpectNear(child->transform().Position(), {11, 0, 0});
+    ExpectClose(child->transform().Position(), {11, 0, 0});
     child->transform().SetPosition({10, 0, 2});
-    ExpectNear(child->transform().LocalPosition(), {-2, 0, 0});
+    ExpectClose(child->transform().LocalPosition(), {-2, 0, 0});
     // Re-parenting keeps the world pose by default.
     child->transform().SetParent(nullptr);
-    ExpectNear(child->transform().Position(), {10, 0, 2});
-    ExpectNear(child->transform().EulerAngles(), {0, 90, 0});
+    ExpectClose(child->transform().Position(), {10, 0, 2});
+    ExpectClose(child->transform().EulerAngles(), {0, 90, 0});
 }
 
 TEST(Random, SeedRepeatsAndRangesHoldTheirBounds) {

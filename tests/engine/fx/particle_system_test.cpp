@@ -10,11 +10,10 @@
 
 #include "engine/core/Scene.h"
 #include "engine/fx/ParticleSystem.h"
+#include "tests/support/Frame.h"
 
 namespace hl::test {
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 struct FxScene {
     explicit FxScene(std::uint32_t seed = 1) : scene(seed) {

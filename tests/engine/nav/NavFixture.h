@@ -10,10 +10,12 @@
 #include "engine/nav/NavObstacle.h"
 #include "engine/nav/NavSceneData.h"
 #include "engine/nav/NavWorld.h"
+#include "tests/support/Frame.h"
 
 namespace hl::navtest {
 
-constexpr float kFrame = 1.0f / 60.0f;
+// How close an agent counts as "there".
+inline constexpr float kThere = 0.2f;
 
 struct NavScene {
     Scene scene;

@@ -12,9 +12,6 @@ struct OpenGround : NavScene {
     OpenGround() { Ground({0, 0, 0}, {40, 0, 40}); }
 };
 
-// How close the survivors count as "there".
-constexpr float kThere = 0.2f;
-
 TEST(NavAgent, WalksToItsDestinationAtItsSpeedOnTheGround) {
     for (float speed : {2.0f, 5.0f, 6.5f}) {
         OpenGround s;

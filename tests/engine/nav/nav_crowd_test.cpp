@@ -11,8 +11,6 @@
 namespace hl::navtest {
 namespace {
 
-constexpr float kThere = 0.2f;
-
 // Two groups of `perSide` walkers, in rows of ten, facing each other across a 70 x 50 field with
 // four footprints in the middle; each walker heads for the mirror image of where it starts, so
 // the groups cross through each other and around the footprints. The places are two metres apart

@@ -5,10 +5,9 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "tests/support/Frame.h"
 
 namespace hl::test {
-
-inline constexpr float kFrame = 1.0f / 60.0f;
 
 struct PhysicsScene {
     PhysicsScene() : world(scene) {}

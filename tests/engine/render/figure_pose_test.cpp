@@ -40,7 +40,7 @@ std::string Lift(const std::string& bone, float degrees) {
 
 Vec3 Apply(const glm::mat4& m, const Vec3& p) { return Vec3(m * Vec4(p, 1.0f)); }
 
-void ExpectNear(const Vec3& got, const Vec3& want) {
+void ExpectSamePoint(const Vec3& got, const Vec3& want) {
     EXPECT_NEAR(got.x, want.x, 1e-4f) << "x";
     EXPECT_NEAR(got.y, want.y, 1e-4f) << "y";
     EXPECT_NEAR(got.z, want.z, 1e-4f) << "z";
@@ -71,7 +71,7 @@ TEST(FigureMesh, PartsCarryTheirBoneAndTintAndTheBonesTheirParents) {
     EXPECT_EQ(mesh.bones[1].name, "torso");
     EXPECT_EQ(mesh.bones[1].parent, 0);
     EXPECT_EQ(mesh.bones[2].parent, 1);
-    ExpectNear(mesh.bones[2].pivot, {1, 1, 0});
+    ExpectSamePoint(mesh.bones[2].pivot, {1, 1, 0});
     // 24 vertices per box, in part order: base, torso, arm.
     ASSERT_EQ(mesh.vertices.size(), 72u);
     for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
@@ -90,15 +90,15 @@ TEST(FigurePose, ABoneTurnsItsPartsAboutItsPivotAndLeavesTheRootAlone) {
     const auto bones = doll.Pose("lift");
     ASSERT_EQ(bones.size(), 3u);
     EXPECT_EQ(bones[0], glm::mat4(1.0f));
-    ExpectNear(Apply(bones[1], {0, 1, 0}), {0, 1, 0});  // the pivot stays
+    ExpectSamePoint(Apply(bones[1], {0, 1, 0}), {0, 1, 0});  // the pivot stays
     // Rolling 90 degrees about z takes +x to +y, so the torso's top (0, 2, 0) swings to (-1, 1, 0).
-    ExpectNear(Apply(bones[1], {0, 2, 0}), {-1, 1, 0});
+    ExpectSamePoint(Apply(bones[1], {0, 2, 0}), {-1, 1, 0});
 }
 
 TEST(FigurePose, AChildBoneFollowsItsParentAndAddsItsOwnTurn) {
     {
         Doll doll;  // the torso turns, the arm does not: the hand goes round the torso's pivot
-        ExpectNear(Apply(doll.Pose("lift")[2], {2, 1, 0}), {0, 3, 0});
+        ExpectSamePoint(Apply(doll.Pose("lift")[2], {2, 1, 0}), {0, 3, 0});
     }
     {
         Doll doll(PoseFile(R"({ "clip": "lift", "keys": [ { "phase": 0, "bones": [
@@ -106,8 +106,8 @@ TEST(FigurePose, AChildBoneFollowsItsParentAndAddsItsOwnTurn) {
         // The arm's own turn undoes the torso's, about the shoulder the torso moved to (0, 2, 0);
         // its offset then moves it in the torso's turned space.
         const auto bones = doll.Pose("lift");
-        ExpectNear(Apply(bones[2], {2, 1, 0}), {1, 2, 0.5f});
-        ExpectNear(Apply(bones[2], {1, 1, 0}), {0, 2, 0.5f});
+        ExpectSamePoint(Apply(bones[2], {2, 1, 0}), {1, 2, 0.5f});
+        ExpectSamePoint(Apply(bones[2], {1, 1, 0}), {0, 2, 0.5f});
     }
 }
 
@@ -163,13 +163,13 @@ TEST(FigurePose, KeysInterpolateSmoothlyAndLoopRound) {
         { "phase": 0, "bones": [ { "bone": "torso", "rotation": [0, 0, 0] } ] },
         { "phase": 0.5, "bones": [ { "bone": "arm", "rotation": [0, 0, 90] } ] },
         { "phase": 1, "bones": [ { "bone": "torso", "rotation": [0, 0, 90] } ] } ] })"));
-    ExpectNear(Apply(doll.Pose("lift", 1.0f)[1], {0, 2, 0}), {-1, 1, 0});
-    ExpectNear(Apply(doll.Pose("lift", 0.0f)[2], {2, 1, 0}), {1, 2, 0});  // the arm's only key holds
+    ExpectSamePoint(Apply(doll.Pose("lift", 1.0f)[1], {0, 2, 0}), {-1, 1, 0});
+    ExpectSamePoint(Apply(doll.Pose("lift", 0.0f)[2], {2, 1, 0}), {1, 2, 0});  // the arm's only key holds
 }
 
 // A survivor-like tree: Root (animator) / Body / { Figure (the doll), Hand / Tool, Bag / Load }.
-struct Camp {
-    Camp() {
+struct PosedCamp {
+    PosedCamp() {
         controller.defaultState = "Lift";
         controller.clips = {{"lift", 1.0f, {}}};
         controller.states = {{"Lift", "lift", 1.0f, true, {}}};
@@ -204,7 +204,7 @@ TEST(FigurePoser, AnObjectUnderAnAttachmentFollowsItsBoneInTheWorld) {
         PoseFile(R"({ "clip": "lift", "keys": [ { "phase": 0, "bones": [ { "bone": "arm", "rotation": [0, 0, 0] } ] },
                                                        { "phase": 0.5, "bones": [ { "bone": "arm", "rotation": [0, 0, 90] } ] } ] })",
                  R"([ { "object": "Hand", "bone": "arm" } ])"));
-    Camp camp;
+    PosedCamp camp;
     FigurePoser poser(doll.meshes, doll.figurePoses);
     camp.root->GetComponent<Animator>()->Advance(0.5f);
     poser.Begin();
@@ -216,7 +216,7 @@ TEST(FigurePoser, AnObjectUnderAnAttachmentFollowsItsBoneInTheWorld) {
     // The hand at the arm's end (2, 1, 0) swings about the shoulder (1, 1, 0) to (1, 2, 0) of the
     // figure, wherever the root stands and faces.
     const Vec3 toolWorld = camp.tool->transform().Position();
-    ExpectNear(Apply(*extra, toolWorld), camp.root->transform().TransformPoint({1, 2, 0}));
+    ExpectSamePoint(Apply(*extra, toolWorld), camp.root->transform().TransformPoint({1, 2, 0}));
     EXPECT_FALSE(poser.AttachmentOf(*camp.load).has_value());  // the bag is no attachment here
     // The figure's object itself rides nothing, and the answer is the same when asked again.
     EXPECT_FALSE(poser.AttachmentOf(camp.skinned->gameObject()).has_value());
@@ -225,12 +225,12 @@ TEST(FigurePoser, AnObjectUnderAnAttachmentFollowsItsBoneInTheWorld) {
     // Next frame, at the loop's end, the arm is down again and the tool back where it hangs.
     camp.root->GetComponent<Animator>()->Advance(0.5f);
     poser.Begin();
-    ExpectNear(Apply(*poser.AttachmentOf(*camp.tool), toolWorld), toolWorld);
+    ExpectSamePoint(Apply(*poser.AttachmentOf(*camp.tool), toolWorld), toolWorld);
 }
 
 TEST(FigurePoser, AMeshWithoutBonesDrawsAsItIsAndAFigureWithoutAnimatorStandsAtRest) {
     Doll doll(PoseFile(Lift("arm", 90), R"([ { "object": "Hand", "bone": "arm" } ])"));
-    Camp camp;
+    PosedCamp camp;
     FigurePoser poser(doll.meshes, doll.figurePoses);
     poser.Begin();
     EXPECT_EQ(poser.PoseOf(*camp.tool->GetComponent<MeshRenderer>()), nullptr);

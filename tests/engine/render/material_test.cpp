@@ -6,11 +6,10 @@
 #include "engine/render/RenderTweens.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/TweenManager.h"
+#include "tests/support/Frame.h"
 
 namespace hl::test {
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 // Two trees sharing a bark material, as the scene loader would leave them.
 struct Grove {

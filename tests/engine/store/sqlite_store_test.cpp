@@ -19,21 +19,14 @@
 
 #include "engine/core/Log.h"
 #include "tests/engine/store/TempDirectory.h"
+#include "tests/support/Files.h"
 
 namespace hl {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
+using test::ReadBytes;
+using test::WriteBytes;
 
 std::set<std::string> NamesIn(const fs::path& directory) {
     std::set<std::string> names;

@@ -13,20 +13,14 @@
 #include "engine/core/Log.h"
 #include "engine/store/SqliteStore.h"
 #include "tests/engine/store/TempDirectory.h"
+#include "tests/support/Files.h"
 
 namespace hl {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
+using test::ReadBytes;
+using test::WriteBytes;
 
 void FlipBit(const fs::path& file, std::size_t at) {
     std::string bytes = ReadBytes(file);

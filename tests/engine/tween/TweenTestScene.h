@@ -4,10 +4,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/tween/TweenManager.h"
+#include "tests/support/Frame.h"
 
 namespace hl::test {
-
-inline constexpr float kFrame = 1.0f / 60.0f;
 
 struct Gauge : Component {
     float value = 0.0f;

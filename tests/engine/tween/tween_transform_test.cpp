@@ -17,8 +17,8 @@ void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-4
 }
 
 // A parent that is moved, turned and scaled, so world and local coordinates differ in every way.
-struct Rig : TweenTestScene {
-    Rig() {
+struct TweenRig : TweenTestScene {
+    TweenRig() {
         parent = scene.CreateObject("rig");
         parent->transform().SetPosition({10, 0, 0});
         parent->transform().SetEulerAngles({0, 90, 0});
@@ -30,7 +30,7 @@ struct Rig : TweenTestScene {
 };
 
 TEST(TweenTransform, LocalMoveEndsOnTheLocalTargetUnderAParent) {
-    Rig r;
+    TweenRig r;
     r.tweens.LocalMoveTo(r.child->transform(), {1, 0, 0}, 0.5f);
     r.Steps(30);
     EXPECT_EQ(r.child->transform().LocalPosition(), Vec3(1, 0, 0));
@@ -38,7 +38,7 @@ TEST(TweenTransform, LocalMoveEndsOnTheLocalTargetUnderAParent) {
 }
 
 TEST(TweenTransform, WorldMoveEndsOnTheWorldTargetEvenWhileTheParentMoves) {
-    Rig r;
+    TweenRig r;
     r.tweens.MoveTo(r.child->transform(), {1, 2, 3}, 1.0f).SetEase(Ease::Linear);
     r.Steps(30);
     ExpectNear(r.child->transform().Position(), {5.5f, 1.0f, 1.5f});  // halfway in world space
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Spaces, TweenRotateShortWay,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TweenTransform, WorldRotationUnderATurnedParentEndsOnTheWorldTarget) {
-    Rig r;
+    TweenRig r;
     const Quat end = QuatFromEuler({30, 200, 0});
     r.tweens.RotateTo(r.child->transform(), end, 0.3f);
     r.Steps(18);
@@ -90,7 +90,7 @@ TEST(TweenTransform, WorldRotationUnderATurnedParentEndsOnTheWorldTarget) {
 }
 
 TEST(TweenTransform, ScaleTweenWritesTheLocalScale) {
-    Rig r;
+    TweenRig r;
     r.child->transform().SetLocalScale({0, 0, 0});
     r.tweens.ScaleTo(r.child->transform(), {1, 1, 1}, 0.3f).SetEase(Ease::Linear);
     r.Steps(9);

@@ -19,10 +19,9 @@
 #include "game/audio/AudioSourceObject.h"
 #include "game/audio/SoundManager.h"
 #include "game/audio/SoundsStorage.h"
+#include "tests/support/Frame.h"
 
 namespace hl::game::testing {
-
-inline constexpr float kFrame = 1.0f / 60.0f;
 
 class SoundManagerTest : public ::testing::Test {
 protected:

@@ -10,7 +10,7 @@ namespace hl::game {
 namespace {
 
 // Writes down every call the way it would reach the device.
-class RecordingHaptics : public hl::Haptics {
+class HapticsCallLog : public hl::Haptics {
 public:
     void Vibrate(std::int64_t milliseconds) override { calls.push_back("vibrate " + std::to_string(milliseconds)); }
     void VibratePattern(const std::vector<std::int64_t>& pattern, int repeat) override {
@@ -39,7 +39,7 @@ protected:
         VibrationController::Vibrate();
         VibrationController::Cancel();
     }
-    RecordingHaptics device;
+    HapticsCallLog device;
 };
 
 TEST_F(VibrationControllerTest, SwitchDecidesWhetherPulsesGoOutButCancelAlwaysDoes) {

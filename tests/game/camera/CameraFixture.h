@@ -20,10 +20,10 @@
 #include "game/player/PlayerStorage.h"
 #include "game/world/TrainController.h"
 #include "tests/game/player/FakeKeyValueStore.h"
+#include "tests/support/Frame.h"
 
 namespace hl::game::testing {
 
-inline constexpr float kFrame = 1.0f / 60.0f;
 inline const Vec3 kStartPosition{0, 20, -20};
 inline const Vec3 kStartRotation{45, 0, 0};
 

@@ -44,7 +44,7 @@ int MostNeeds(const RecipeStorage& recipes, TechnologyType type) {
     return static_cast<int>(most);
 }
 
-std::string Joined(const std::vector<std::string>& problems) {
+std::string JoinedLines(const std::vector<std::string>& problems) {
     std::string out;
     for (const std::string& p : problems) out += "\n  " + p;
     return out;
@@ -107,7 +107,7 @@ TEST_F(GamePanelLayout, EveryTechnologyHasOneCardOfItsClassWithEveryWidgetAndEno
     for (const TechnologyUnit& unit : techs->Techs())
         if (cards[unit.GetTechnologyType()] != 1)
             problems.push_back(unit.TechnologyName() + " has " + std::to_string(cards[unit.GetTechnologyType()]) + " cards");
-    EXPECT_TRUE(problems.empty()) << Joined(problems);
+    EXPECT_TRUE(problems.empty()) << JoinedLines(problems);
 }
 
 TEST_F(GamePanelLayout, EveryStoredResourceHasATopBarCounterAndEveryCounterShowsAKnownResource) {
@@ -134,7 +134,7 @@ TEST_F(GamePanelLayout, EveryStoredResourceHasATopBarCounterAndEveryCounterShows
     if (panel->buildingResViewers.size() < largest) problems.push_back("the progress marker has too few counters");
     if (static_cast<int>(panel->trolleyResViewers.size()) < MostNeeds(*recipes, TechnologyType::Trolley))
         problems.push_back("the trolley button has too few counters");
-    EXPECT_TRUE(problems.empty()) << Joined(problems);
+    EXPECT_TRUE(problems.empty()) << JoinedLines(problems);
 }
 
 TEST_F(GamePanelLayout, EveryTapTargetIsAtLeastAThumbWideAndTheSettingsCornerIsFree) {
@@ -153,7 +153,7 @@ TEST_F(GamePanelLayout, EveryTapTargetIsAtLeastAThumbWideAndTheSettingsCornerIsF
     for (const RectTransform* rect : panel->topPanelContainer->GetComponentsInChildren<RectTransform>(true))
         if (Intersect(rect->GetScreenRect(), kSettingsSpot).width > 0)
             problems.push_back(rect->gameObject().Path() + ": covers the settings corner");
-    EXPECT_TRUE(problems.empty()) << Joined(problems);
+    EXPECT_TRUE(problems.empty()) << JoinedLines(problems);
 }
 
 // What is wrong with `text` drawn in `label` at a canvas scale of `scale`: wrapped onto more than
@@ -203,7 +203,7 @@ TEST_F(GamePanelLayout, EveryCounterShowsItsLargestFigureOnOneLineInsideItsRecta
         for (const Ref<ResourceViewer>& counter : card->resViewers) check(counter->resourceText.Get(), std::to_string(need));
     for (const Ref<SkillViewer>& card : panel->HumanTechViewers())
         for (const Ref<ResourceViewer>& counter : card->resViewers) check(counter->resourceText.Get(), std::to_string(need));
-    EXPECT_TRUE(problems.empty()) << Joined(problems);
+    EXPECT_TRUE(problems.empty()) << JoinedLines(problems);
 }
 
 TEST_F(GamePanelLayout, ACardsTutorialMarkerLeavesItsNameTextCostAndButtonInSightAndHoldsTheLongestWords) {
@@ -232,7 +232,7 @@ TEST_F(GamePanelLayout, ACardsTutorialMarkerLeavesItsNameTextCostAndButtonInSigh
     };
     for (const Ref<TechViewer>& card : panel->BuildTechViewers()) check(*card);
     for (const Ref<SkillViewer>& card : panel->HumanTechViewers()) check(*card);
-    EXPECT_TRUE(problems.empty()) << Joined(problems);
+    EXPECT_TRUE(problems.empty()) << JoinedLines(problems);
 }
 
 }  // namespace

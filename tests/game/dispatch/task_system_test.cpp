@@ -27,7 +27,7 @@ public:
     std::vector<TechnologyType> seen;
 };
 
-Recipe Build(TechnologyType tech, int level, int points, std::vector<ResourceUnit> needs) {
+Recipe MakeRecipe(TechnologyType tech, int level, int points, std::vector<ResourceUnit> needs) {
     return Recipe(TaskType::Construction, Technology(tech, level), tech, points, std::move(needs), Technology());
 }
 
@@ -40,10 +40,10 @@ protected:
     FakeSite* woodSitePtr = nullptr;
     ResourceStorage resources{{Resource(ResourceType::Wood, 1), Resource(ResourceType::Stone, 1),
                                Resource(ResourceType::Ore, 2)}};
-    RecipeStorage recipes{{Build(TechnologyType::WoodWarehouse, 1, 2, {{ResourceType::Wood, 2}}),
-                           Build(TechnologyType::Smelter, 1, 1, {{ResourceType::Stone, 1}}),
-                           Build(TechnologyType::Forge, 1, 1, {}),
-                           Build(TechnologyType::Tower, 2, 1, {})}};
+    RecipeStorage recipes{{MakeRecipe(TechnologyType::WoodWarehouse, 1, 2, {{ResourceType::Wood, 2}}),
+                           MakeRecipe(TechnologyType::Smelter, 1, 1, {{ResourceType::Stone, 1}}),
+                           MakeRecipe(TechnologyType::Forge, 1, 1, {}),
+                           MakeRecipe(TechnologyType::Tower, 2, 1, {})}};
     GameStorage config;
     hl::Scene scene;
     TaskSystem* tasks = nullptr;
@@ -138,7 +138,7 @@ TEST_F(TaskSystemTest, SubTasksFollowTheGlobalTaskThenTheWarehouses) {
         std::vector<ResourceUnit> needs;
         for (const Need& n : c.needs) needs.emplace_back(n.type, n.needed);
         auto task = c.status == TaskStatus::None ? std::make_shared<GameTask>()
-                                                 : std::make_shared<GameTask>(Build(kSite, 1, 1, needs));
+                                                 : std::make_shared<GameTask>(MakeRecipe(kSite, 1, 1, needs));
         for (const Need& n : c.needs) {
             task->ReservResource(n.type, n.reserved + n.delivered);
             task->TaskProgress(n.type, n.delivered);
@@ -218,7 +218,7 @@ TEST_F(TaskSystemTest, SurvivorsKeptForTheWarehousesFillThemAndHelpWhenTheyAreFu
         for (const auto& survivor : storage.ConcretePlayer().Injureds()) already += survivor->IsActive() ? 1 : 0;
         for (int i = already; i < c.takenIn; ++i) storage.AddNewReadyInjured();
         for (int i = 0; i < c.waiting; ++i) storage.AddNewInjured();
-        auto task = std::make_shared<GameTask>(Build(kSite, 1, 1, {{ResourceType::Wood, 30}}));
+        auto task = std::make_shared<GameTask>(MakeRecipe(kSite, 1, 1, {{ResourceType::Wood, 30}}));
         task->SetBusySurvivors(c.busy);
         storage.ConcretePlayer().SetCurrentTask(task);
         auto store = std::make_shared<PlayerWarehouse>(ResourceType::Wood, 10, TechnologyType::WoodWarehouse);

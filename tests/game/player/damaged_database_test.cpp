@@ -22,18 +22,14 @@
 #include "game/player/SaveChecksum.h"
 #include "game/player/SaveFormat.h"
 #include "tests/engine/store/TempDirectory.h"
+#include "tests/support/Files.h"
 
 namespace hl::game {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+using test::ReadBytes;
+using test::WriteBytes;
 
 // Where things are in the fixture's database file.
 struct Layout {

@@ -32,7 +32,7 @@ namespace {
 using testing::CompactFixture;
 using testing::FakeKeyValueStore;
 
-class RecordingSink final : public hl::AnalyticsSink {
+class RecordingAnalytics final : public hl::AnalyticsSink {
 public:
     std::vector<std::pair<std::string, hl::AnalyticsParams>> events;
     void ReportEvent(const std::string& name, const hl::AnalyticsParams& params) override { events.emplace_back(name, params); }
@@ -47,7 +47,7 @@ protected:
     std::vector<std::string> logLines;
     std::vector<std::string> events;  // the order of load-time events
     hl::log::Sink previousSink;
-    RecordingSink analytics;
+    RecordingAnalytics analytics;
     std::chrono::system_clock::time_point now = JsonDateTime::FromFileTime(133537536000000000);
 
     void SetUp() override {

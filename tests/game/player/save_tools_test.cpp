@@ -26,7 +26,7 @@ namespace {
 using testing::CompactFixture;
 using testing::FakeKeyValueStore;
 
-const auto kNow = JsonDateTime::FromFileTime(133537536000000000);  // 2024-03-01T08:00:00Z
+const auto kSaveNow = JsonDateTime::FromFileTime(133537536000000000);  // 2024-03-01T08:00:00Z
 
 std::string TempPath(const char* name) {
     // The process id keeps two suites running at once (two checkouts, two build types) apart.
@@ -92,7 +92,7 @@ TEST(SaveTools, ImportRefusesATextThatDoesNotReadAndKeepsTheCurrentSave) {
     for (const std::string& text : bad) {
         FakeKeyValueStore store;
         store.values["_playerSave"] = CompactFixture("new_player.json");
-        SaveToolResult result = ImportSave(store, text, kPlayerSaveKey, kNow);
+        SaveToolResult result = ImportSave(store, text, kPlayerSaveKey, kSaveNow);
         EXPECT_FALSE(result.ok) << text;
         EXPECT_NE(result.message.find("nothing was changed"), std::string::npos) << result.message;
         EXPECT_EQ(store.values.size(), 1u) << text;
@@ -115,7 +115,7 @@ TEST(SaveTools, ImportRefusesATextThatLacksAMemberAndNamesTheFirst) {
     for (const auto& [text, first] : cases) {
         FakeKeyValueStore store;
         store.values["_playerSave"] = CompactFixture("new_player.json");
-        SaveToolResult result = ImportSave(store, text, kPlayerSaveKey, kNow);
+        SaveToolResult result = ImportSave(store, text, kPlayerSaveKey, kSaveNow);
         EXPECT_FALSE(result.ok) << first;
         EXPECT_NE(result.message.find("nothing was changed: it lacks " + first), std::string::npos) << result.message;
         EXPECT_EQ(store.values.size(), 1u) << first;
@@ -125,7 +125,7 @@ TEST(SaveTools, ImportRefusesATextThatLacksAMemberAndNamesTheFirst) {
 TEST(SaveTools, ImportStoresTheGamesOwnFormAndKeepsTheReplacedSave) {
     FakeKeyValueStore store;
     store.values["_playerSave"] = CompactFixture("new_player.json");
-    SaveToolResult result = ImportSave(store, testing::ReadFixture("camp_in_progress.json"), kPlayerSaveKey, kNow);
+    SaveToolResult result = ImportSave(store, testing::ReadFixture("camp_in_progress.json"), kPlayerSaveKey, kSaveNow);
     ASSERT_TRUE(result.ok) << result.message;
     EXPECT_EQ(store.values.at("_playerSave"), CompactFixture("camp_in_progress.json"));
     EXPECT_EQ(store.values.at("_playerSave.replaced.2024-03-01T08:00:00Z"), CompactFixture("new_player.json"));
@@ -143,7 +143,7 @@ TEST(SaveTools, ImportRepairsWhatThePlayerWouldOtherwiseLoseAndSaysSo) {
     edited["<WorldEtap>k__BackingField"] = 20000;
     edited["<PlayerWarehouses>k__BackingField"][0]["<ResourceCells>k__BackingField"] = 1'000'000'000;
     FakeKeyValueStore store;
-    SaveToolResult result = ImportSave(store, edited.dump(), kPlayerSaveKey, kNow);
+    SaveToolResult result = ImportSave(store, edited.dump(), kPlayerSaveKey, kSaveNow);
     ASSERT_TRUE(result.ok) << result.message;
     EXPECT_NE(result.message.find("repaired <WorldEtap>k__BackingField: 20000 is outside 1 to 10000"), std::string::npos)
         << result.message;
@@ -163,7 +163,7 @@ TEST(SaveTools, NewGameSetsTheSaveAsideSoTheNextStartIsNew) {
     store.values["_playerSave.checksum"] = SaveChecksum(CompactFixture("camp_in_progress.json"));
     // The generation ten minutes back would otherwise bring the old camp back at the next start.
     store.values["_playerSave.older"] = CompactFixture("camp_in_progress.json");
-    SaveToolResult result = NewGame(store, kPlayerSaveKey, kNow);
+    SaveToolResult result = NewGame(store, kPlayerSaveKey, kSaveNow);
     ASSERT_TRUE(result.ok) << result.message;
     EXPECT_FALSE(store.HasKey("_playerSave"));
     EXPECT_FALSE(store.HasKey("_playerSave.older"));
@@ -177,7 +177,7 @@ TEST(SaveTools, NewGameSetsTheSaveAsideSoTheNextStartIsNew) {
     EXPECT_EQ(storage.ConcretePlayer().WorldEtap(), 1);
     EXPECT_EQ(storage.ConcretePlayer().Injureds().size(), 1u);
 
-    EXPECT_TRUE(NewGame(store, kPlayerSaveKey, kNow).ok);  // nothing to set aside is fine
+    EXPECT_TRUE(NewGame(store, kPlayerSaveKey, kSaveNow).ok);  // nothing to set aside is fine
 }
 
 TEST(SaveTools, NewGamesKeepTheCopiesOfTheLastFewOnly) {
@@ -186,7 +186,7 @@ TEST(SaveTools, NewGamesKeepTheCopiesOfTheLastFewOnly) {
     for (int day = 1; day <= 6; ++day) {
         store.values["_playerSave"] = camp;
         store.values["_playerSave.previous"] = camp;
-        const auto when = kNow + std::chrono::hours(24 * day);
+        const auto when = kSaveNow + std::chrono::hours(24 * day);
         SaveToolResult result = NewGame(store, kPlayerSaveKey, when);
         ASSERT_TRUE(result.ok) << result.message;
     }
@@ -201,8 +201,8 @@ TEST(SaveTools, AFailingStoreIsReportedNotThrown) {
     FakeKeyValueStore store;
     store.values["_playerSave"] = CompactFixture("new_player.json");
     store.failWrites = true;
-    EXPECT_FALSE(NewGame(store, kPlayerSaveKey, kNow).ok);
-    EXPECT_FALSE(ImportSave(store, CompactFixture("camp_in_progress.json"), kPlayerSaveKey, kNow).ok);
+    EXPECT_FALSE(NewGame(store, kPlayerSaveKey, kSaveNow).ok);
+    EXPECT_FALSE(ImportSave(store, CompactFixture("camp_in_progress.json"), kPlayerSaveKey, kSaveNow).ok);
     EXPECT_EQ(store.values.at("_playerSave"), CompactFixture("new_player.json"));
 }
 

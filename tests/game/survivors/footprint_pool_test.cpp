@@ -14,11 +14,10 @@
 #include "game/survivors/Step.h"
 #include "game/world/BiomeStorage.h"
 #include "tests/game/survivors/PresentationKinds.h"
+#include "tests/support/Frame.h"
 
 namespace hl::game {
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 class FootprintPool : public ::testing::Test {
 protected:

@@ -14,11 +14,11 @@
 #include "engine/core/Scene.h"
 #include "game/survivors/IdlePoseSelector.h"
 #include "tests/game/survivors/PresentationKinds.h"
+#include "tests/support/Frame.h"
 
 namespace hl::game {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 const std::set<std::string> kPoses = {"SitByFire", "Stretch", "TalkLeft", "TalkRight"};
 
 class IdlePoses : public ::testing::Test {

@@ -19,11 +19,10 @@
 #include "game/survivors/RandomAnimationSelector.h"
 #include "game/survivors/StepController.h"
 #include "tests/game/player/FakeKeyValueStore.h"
+#include "tests/support/Frame.h"
 
 namespace hl::game {
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 struct WorkLog : InjuredWorkReceiver {
     std::vector<std::string> calls;

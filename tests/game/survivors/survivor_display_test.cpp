@@ -21,11 +21,10 @@
 #include "game/survivors/state/UnitStepCatalogue.h"
 #include "game/tasks/UnitTask.h"
 #include "tests/game/survivors/injured_fixture.h"
+#include "tests/support/Frame.h"
 
 namespace hl::game::testing {
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 RectTransform* Rect(hl::Scene& scene, const char* name, GameObject* parent, Vec2 size, Vec2 position = {0, 0}) {
     GameObject* o = scene.CreateDormant(name, parent);

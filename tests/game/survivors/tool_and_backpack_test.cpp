@@ -9,11 +9,10 @@
 #include "game/survivors/BackpackController.h"
 #include "game/survivors/InjuredSelectItem.h"
 #include "game/tasks/UnitTask.h"
+#include "tests/support/Frame.h"
 
 namespace hl::game {
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 class ToolInHand : public ::testing::Test {
 protected:

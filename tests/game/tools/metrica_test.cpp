@@ -9,7 +9,7 @@ namespace hl::game {
 namespace {
 
 // Keeps reports and flushes in one ordered list so "flushed after the event" can be checked.
-class RecordingSink : public hl::AnalyticsSink {
+class MetricaSink : public hl::AnalyticsSink {
 public:
     struct Entry {
         std::string name;  // "flush" for a flush
@@ -21,13 +21,13 @@ public:
     std::vector<Entry> entries;
 };
 
-using Entry = RecordingSink::Entry;
+using Entry = MetricaSink::Entry;
 
 class MetricaTest : public ::testing::Test {
 protected:
     void SetUp() override { Metrica::SetSink(&sink); }
     void TearDown() override { Metrica::SetSink(nullptr); }
-    RecordingSink sink;
+    MetricaSink sink;
 };
 
 TEST_F(MetricaTest, LevelEventsCarryTheStageAndSecondsAsTextAndAreSentAtOnce) {

@@ -187,16 +187,16 @@ TEST_F(GamePanel, TheCountersInUseAndTheConstructionBarSitInTheMiddleOverTheSite
     EXPECT_LT(bar.width, camera->ScreenSize().x * 0.5f);
 }
 
-struct ArrowCase {
+struct PanelArrowCase {
     const char* name;
     Vec3 site;
     bool offScreen;
 };
 
-class GamePanelSiteArrow : public GamePanel, public ::testing::WithParamInterface<ArrowCase> {};
+class GamePanelSiteArrow : public GamePanel, public ::testing::WithParamInterface<PanelArrowCase> {};
 
 TEST_P(GamePanelSiteArrow, ASiteOutOfViewGetsAnArrowAtTheEdgeTowardsItWithTheMarkerBeside) {
-    const ArrowCase c = GetParam();
+    const PanelArrowCase c = GetParam();
     StartTask(T::Smelter, 1);
     BuildingController* site = Build(T::Smelter, c.site);
     ShowPanel();
@@ -227,9 +227,9 @@ TEST_P(GamePanelSiteArrow, ASiteOutOfViewGetsAnArrowAtTheEdgeTowardsItWithTheMar
 }
 
 INSTANTIATE_TEST_SUITE_P(Sites, GamePanelSiteArrow,
-                         ::testing::Values(ArrowCase{"inView", {2, 0, 2}, false}, ArrowCase{"farRight", {60, 0, 0}, true},
-                                           ArrowCase{"farLeft", {-60, 0, 0}, true}, ArrowCase{"upTheScreen", {10, 0, 90}, true},
-                                           ArrowCase{"downTheScreen", {-5, 0, -70}, true}),
+                         ::testing::Values(PanelArrowCase{"inView", {2, 0, 2}, false}, PanelArrowCase{"farRight", {60, 0, 0}, true},
+                                           PanelArrowCase{"farLeft", {-60, 0, 0}, true}, PanelArrowCase{"upTheScreen", {10, 0, 90}, true},
+                                           PanelArrowCase{"downTheScreen", {-5, 0, -70}, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GamePanel, AnOpenListOrTheDeveloperKeysTakeTheArrowAway) {

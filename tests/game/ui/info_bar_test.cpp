@@ -18,11 +18,12 @@
 #include "game/player/PlayerStorage.h"
 #include "game/ui/UIController.h"
 #include "tests/game/player/FakeKeyValueStore.h"
+#include "tests/support/Frame.h"
 
 namespace hl::game {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;  // TimeToInteractUI is 0.3 s in the shipped data: 18 frames
+// A step is kFrame; TimeToInteractUI is 0.3 s in the shipped data: 18 frames.
 
 // The shipped info bar on a 1080x1920 canvas, over a loaded new player, with every click sound,
 // vibration and melody request counted.

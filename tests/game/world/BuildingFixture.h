@@ -25,10 +25,9 @@
 #include "game/world/BuildingController.h"
 #include "game/world/ResourceController.h"
 #include "tests/game/player/FakeKeyValueStore.h"
+#include "tests/support/Frame.h"
 
 namespace hl::game::testing {
-
-inline constexpr float kFrame = 1.0f / 60.0f;
 
 struct BuildingSetup {
     TechnologyType type = TechnologyType::Hearth;

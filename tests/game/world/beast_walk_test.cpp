@@ -15,11 +15,10 @@
 #include "game/camera/CameraController.h"
 #include "game/core/GameEvents.h"
 #include "game/survivors/StepController.h"
+#include "tests/support/Frame.h"
 
 namespace hl::game {
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 // The shipped beast's shape: idle below "Speed" 0.1, a walk with a left and a right footfall.
 AnimatorController BeastAnimation() {

@@ -19,11 +19,10 @@
 #include "game/core/GameEvents.h"
 #include "game/player/PlayerStorage.h"
 #include "tests/game/player/FakeKeyValueStore.h"
+#include "tests/support/Frame.h"
 
 namespace hl::game {
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 AnimatorController TrainAnimation() {
     AnimatorController c;
