@@ -254,7 +254,7 @@ TEST(FigurePoser, ObjectsThatComeAndGoGetTheirOwnAnswersFromReusedEntries) {
     FigurePoser kept(doll.meshes, doll.figurePoses);
     for (int round = 0; round < 8; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        Camp camp;  // new objects every round; the last round's are gone
+        PosedCamp camp;  // new objects every round; the last round's are gone
         std::vector<GameObject*> loose;
         for (int i = 0; i < 100; ++i) {
             loose.push_back(camp.scene.CreateObject("Loose"));
