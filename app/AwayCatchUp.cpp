@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/fx/ParticleSystem.h"
 #include "game/flow/GameManager.h"
 #include "game/player/PlayerStorage.h"
 #include "game/ui/PromoPanelController.h"
@@ -58,11 +60,19 @@ double AwayCatchUp::Progress() const {
 }
 
 bool AwayCatchUp::PlaySlice(std::int64_t maxFrames) {
+    // The loading panel covers the camp while it catches up, so the slice plays it unseen: its
+    // effects make no particles and its idle animators rest, which changes nothing it does. The
+    // window's drawing between slices sees the scene as it was.
+    Scene& scene = session_.scene();
+    const bool drawn = scene.Drawn();
+    scene.SetDrawn(false);
     for (std::int64_t i = 0; i < maxFrames && Playing(); ++i) {
         session_.Step(kStep);
         ++framesPlayed_;
         if (!before_ && PlayerLoaded()) before_ = Count();
     }
+    scene.SetDrawn(drawn);
+    playedUnseen_ = playedUnseen_ || (drawn && framesPlayed_ > 0);
     return Playing();
 }
 
@@ -82,6 +92,10 @@ void AwayCatchUp::Finish() {
     const bool complete = !Playing();
     if (!complete) fixedAt_ = StandsAt();
     finished_ = true;
+    // Weather that starts full starts full again, rather than the first snow falling in from
+    // the sky once the panel goes.
+    if (playedUnseen_)
+        for (ParticleSystem* effect : session_.scene().FindAll<ParticleSystem>()) effect->Refill();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
     const game::AwayReport r = Report();
     char line[240];

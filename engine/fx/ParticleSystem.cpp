@@ -31,6 +31,12 @@ void ParticleSystem::Play() {
         for (float t = 0.0f; t < particleLifetime; t += kPrewarmStep) Advance(kPrewarmStep);
 }
 
+void ParticleSystem::Refill() {
+    if (!playing_ || !prewarm || !looping || !random_ || !scene().Drawn()) return;
+    particles_.clear();
+    for (float t = 0.0f; t < particleLifetime; t += kPrewarmStep) Advance(kPrewarmStep);
+}
+
 void ParticleSystem::Stop(bool clear) {
     playing_ = false;
     emitDebt_ = 0.0f;

@@ -142,6 +142,10 @@ public:
 
     void Play();
     void Stop(bool clear = false);
+    // A playing, looping, prewarmed effect starts full again, as at its Play; others are left
+    // alone. For a scene shown again after it played unseen (which kept no particles). Draws only
+    // the effect's own random numbers.
+    void Refill();
     bool IsPlaying() const { return playing_; }
     bool HasLiveParticles() const { return playing_ || !particles_.empty(); }
     // Seconds into the current round of play.
