@@ -74,11 +74,12 @@ Color ParticleSystem::ColorOf(const Particle& p) const {
 // Ages, moves and lands the live particles, and lets go of those whose life is over.
 void ParticleSystem::Move(float dt) {
     const float slowing = drag > 0.0f ? std::exp(-drag * dt) : 1.0f;
+    // Lying on the snow: what sideways speed the landing left dies away quickly.
+    const float settling = std::exp(-8.0f * dt);
     for (Particle& p : particles_) {
         p.age += dt;
         if (p.landed) {
-            // Lying on the snow: what sideways speed the landing left dies away quickly.
-            p.velocity *= std::exp(-8.0f * dt);
+            p.velocity *= settling;
             p.position += p.velocity * dt;
             continue;
         }
