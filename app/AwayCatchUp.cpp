@@ -72,7 +72,6 @@ bool AwayCatchUp::PlaySlice(std::int64_t maxFrames) {
         if (!before_ && PlayerLoaded()) before_ = Count();
     }
     scene.SetDrawn(drawn);
-    playedUnseen_ = playedUnseen_ || (drawn && framesPlayed_ > 0);
     return Playing();
 }
 
@@ -93,8 +92,8 @@ void AwayCatchUp::Finish() {
     if (!complete) fixedAt_ = StandsAt();
     finished_ = true;
     // Weather that starts full starts full again, rather than the first snow falling in from
-    // the sky once the panel goes.
-    if (playedUnseen_)
+    // the sky once the panel goes (in a scene nobody draws it stays empty).
+    if (framesPlayed_ > 0)
         for (ParticleSystem* effect : session_.scene().FindAll<ParticleSystem>()) effect->Refill();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
     const game::AwayReport r = Report();

@@ -80,7 +80,6 @@ private:
     // Where saves keep saying the camp stands once a catch-up stopped before its end.
     std::optional<std::chrono::system_clock::time_point> fixedAt_;
     std::chrono::steady_clock::time_point wallStart_;
-    bool playedUnseen_ = false;  // frames of a drawn scene were played unseen
 };
 
 }  // namespace hl::app
